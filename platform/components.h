@@ -1,0 +1,194 @@
+#pragma once
+// Component state that the game's scripts read and write: physics flags, renderers, animators,
+// sound sources and UI. Headless runs keep this state without drawing or playing anything.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace furrow {
+
+/// A physics body. A kinematic body no longer takes part in the simulation.
+class Rigidbody : public Component {
+ public:
+  bool is_kinematic() const { return kinematic_; }
+  void set_kinematic(bool kinematic) { kinematic_ = kinematic; }
+
+ private:
+  bool kinematic_ = false;
+};
+
+/// Base of the collision volumes. A disabled collider, or one on an inactive object, makes no
+/// contact; a trigger reports entry and exit instead of colliding.
+class Collider : public Component {
+ public:
+  bool is_trigger() const { return trigger_; }
+  void set_trigger(bool trigger) { trigger_ = trigger; }
+
+ private:
+  bool trigger_ = false;
+};
+
+/// An axis-aligned box in the object's local frame, in metres.
+class BoxCollider : public Collider {
+ public:
+  Vec3 size() const { return size_; }
+  void set_size(Vec3 size) { size_ = size; }
+  Vec3 center() const { return center_; }
+  void set_center(Vec3 center) { center_ = center; }
+
+ private:
+  Vec3 size_{1, 1, 1};
+  Vec3 center_;
+};
+
+/// Draws the object's mesh while enabled.
+class MeshRenderer : public Component {};
+
+/// A named picture; drawing resolves the name to a texture.
+struct Sprite {
+  std::string name;
+  friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+/// Draws a sprite while enabled.
+class SpriteRenderer : public Component {
+ public:
+  const Sprite& sprite() const { return sprite_; }
+  void set_sprite(Sprite sprite) { sprite_ = std::move(sprite); }
+
+ private:
+  Sprite sprite_;
+};
+
+/// A ribbon through a list of world points.
+class LineRenderer : public Component {
+ public:
+  int position_count() const { return static_cast<int>(points_.size()); }
+  /// Grows with points at the origin, or drops points from the end.
+  void set_position_count(int count) { points_.resize(count < 0 ? 0 : count); }
+  Vec3 position(int index) const { return points_.at(index); }
+  void set_position(int index, Vec3 point) { points_.at(index) = point; }
+  float start_width() const { return start_width_; }
+  void set_start_width(float width) { start_width_ = width; }
+  float end_width() const { return end_width_; }
+  void set_end_width(float width) { end_width_ = width; }
+
+ private:
+  std::vector<Vec3> points_;
+  float start_width_ = 1;
+  float end_width_ = 1;
+};
+
+/// A set of animation states and transitions; the scene owns it, animators point at it.
+struct AnimatorController {
+  std::string name;
+};
+
+/// Plays the states of its controller, driven by named parameters.
+class Animator : public Component {
+ public:
+  /// A parameter that was never set reads false.
+  bool get_bool(std::string_view name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+  }
+  void set_bool(std::string_view name, bool value) { bools_.insert_or_assign(std::string(name), value); }
+  const AnimatorController* controller() const { return controller_; }
+  void set_controller(const AnimatorController* controller) { controller_ = controller; }
+
+ private:
+  std::map<std::string, bool, std::less<>> bools_;
+  const AnimatorController* controller_ = nullptr;
+};
+
+/// A sound that plays until stopped; the master volume scales every source.
+class AudioSource : public Component {
+ public:
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  bool is_playing() const { return playing_; }
+
+ private:
+  bool playing_ = false;
+};
+
+/// UI picture.
+class Image : public Component {
+ public:
+  const Sprite& sprite() const { return sprite_; }
+  void set_sprite(Sprite sprite) { sprite_ = std::move(sprite); }
+
+ private:
+  Sprite sprite_;
+};
+
+/// UI text.
+class Text : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void set_text(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::string text_;
+};
+
+/// UI progress bar or slider; the value is kept within its range.
+class Slider : public Component {
+ public:
+  float value() const { return value_; }
+  void set_value(float v) { value_ = v < min_ ? min_ : (v > max_ ? max_ : v); }
+  float min_value() const { return min_; }
+  float max_value() const { return max_; }
+  /// Sets the range and clamps the value into it.
+  void set_range(float min, float max) {
+    min_ = min;
+    max_ = max;
+    set_value(value_);
+  }
+
+ private:
+  float value_ = 0;
+  float min_ = 0;
+  float max_ = 1;
+};
+
+struct OperationInfo;
+
+/// UI button. Each binding calls one public operation of a script when the button is pressed,
+/// released, or clicked (a press followed by a release). An inactive or disabled button ignores
+/// the pointer.
+class Button : public Component {
+ public:
+  enum class Event { click, press, release };
+
+  /// Binds `operation` of `target`; a name missing from the script's table is a scene fault
+  /// and aborts the build.
+  void bind(Event event, Script& target, std::string_view operation);
+
+  /// The pointer goes down on the button: runs its press bindings.
+  void press();
+  /// The pointer comes up: runs its release bindings, then its click bindings if it was down.
+  void release();
+
+  /// Whether a binding for `event` calls CLASS.OPERATION.
+  bool is_bound_to(std::string_view script_class, std::string_view operation, Event event) const;
+  /// Whether the pointer can reach the button now.
+  bool interactable() const;
+
+ private:
+  struct Binding {
+    Event event;
+    Script* target;
+    const OperationInfo* operation;
+  };
+  void run(Event event);
+  std::vector<Binding> bindings_;
+  bool down_ = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,78 @@
+#pragma once
+// What the game writes to and reads from the vehicle-physics package: the vehicle controller,
+// the chase camera, its settings, and the mobile driving buttons. Driving physics sits behind
+// these components; the game's scripts only see the values below.
+
+#include <optional>
+
+#include "platform/object.h"
+
+namespace furrow {
+
+/// The tractor's drive train.
+class VehicleController : public Component {
+ public:
+  /// Current speed in the controller's own unit (km/h), never negative.
+  float current_speed() const { return speed_override_ ? *speed_override_ : physics_speed_; }
+  bool engine_running() const { return engine_running_; }
+  void set_engine_running(bool running) { engine_running_ = running; }
+
+  /// Written by the physics step.
+  void set_physics_speed(float speed) { physics_speed_ = speed; }
+
+  /// Tests and scenarios: every controller reports this speed until reset with nullopt.
+  static void set_speed_override(std::optional<float> speed) { speed_override_ = speed; }
+
+ private:
+  static inline std::optional<float> speed_override_;
+  float physics_speed_ = 0;
+  bool engine_running_ = false;
+};
+
+/// The camera that follows the vehicle. Disabled, it stops following and leaves its object alone.
+class VehicleCamera : public Component {
+ public:
+  /// Orbit angles in degrees: horizontal (around the vehicle) and vertical.
+  float orbit_x() const { return orbit_x_; }
+  float orbit_y() const { return orbit_y_; }
+  void set_orbit(float x, float y) {
+    orbit_x_ = x;
+    orbit_y_ = y;
+  }
+  /// Third-person view: distance behind and height above the vehicle in metres, pitch in degrees.
+  float distance() const { return distance_; }
+  void set_distance(float d) { distance_ = d; }
+  float height() const { return height_; }
+  void set_height(float h) { height_ = h; }
+  float pitch() const { return pitch_; }
+  void set_pitch(float p) { pitch_ = p; }
+
+ private:
+  float orbit_x_ = 0, orbit_y_ = 0;
+  float distance_ = 10, height_ = 3, pitch_ = 15;
+};
+
+/// The vehicle's own camera settings, read when its cameras are set up.
+class VehicleCameraSettings : public Component {
+ public:
+  float distance() const { return distance_; }
+  void set_distance(float d) { distance_ = d; }
+  float height() const { return height_; }
+  void set_height(float h) { height_ = h; }
+
+ private:
+  float distance_ = 10, height_ = 3;
+};
+
+/// The on-screen driving controls.
+class MobileDrivingButtons : public Component {
+ public:
+  /// 0 = touch-screen buttons, 1 = tilt, 2 = steering wheel, 3 = joystick.
+  int control_mode() const { return mode_; }
+  void set_control_mode(int mode) { mode_ = mode; }
+
+ private:
+  int mode_ = 0;
+};
+
+}  // namespace furrow

@@ -1,0 +1,43 @@
+#pragma once
+// The preference store: integers under string keys, kept in SQLite.
+//
+// Every write is one durable transaction (WAL, synchronous=FULL): a value that set_int returned
+// for survives the process being killed at any moment after. Opening detects a damaged file (open
+// error, not a database, failed quick check), keeps it aside for inspection, and restores the last
+// good copy, a backup the store keeps up to date; only with no good copy does it start empty. A
+// location that cannot be written gives an in-memory store for the run. Every such event is
+// reported through the error sink; nothing here throws or aborts.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace furrow::runtime {
+
+class PreferenceStore {
+ public:
+  using ErrorSink = std::function<void(std::string_view message)>;
+
+  /// Opens or creates the store in directory `dir` (created if missing).
+  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dir, ErrorSink errors);
+  /// A store that keeps its values for this run only.
+  static std::unique_ptr<PreferenceStore> in_memory(ErrorSink errors);
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  /// 0 when the key was never written.
+  int get_int(std::string_view key) const;
+  void set_int(std::string_view key, int value);
+  /// False for an in-memory store, including the fallback after an unwritable location.
+  bool is_persistent() const;
+
+ private:
+  struct Impl;
+  explicit PreferenceStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace furrow::runtime
