@@ -97,7 +97,9 @@ class Animator : public Component {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
   }
-  void set_bool(std::string_view name, bool value) { bools_.insert_or_assign(std::string(name), value); }
+  void set_bool(std::string_view name, bool value) {
+    bools_.insert_or_assign(std::string(name), value);
+  }
   const AnimatorController* controller() const { return controller_; }
   void set_controller(const AnimatorController* controller) { controller_ = controller; }
 

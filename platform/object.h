@@ -26,7 +26,7 @@ class Script;
 namespace runtime {
 class SceneGraph;
 struct Scene;
-}
+}  // namespace runtime
 
 /// Position and orientation of an object, relative to its parent.
 class Transform {
@@ -151,7 +151,8 @@ class GameObject {
  private:
   friend class runtime::SceneGraph;
   friend class Component;
-  GameObject(runtime::SceneGraph* graph, runtime::Scene* scene, std::string name, GameObject* parent);
+  GameObject(runtime::SceneGraph* graph, runtime::Scene* scene, std::string name,
+             GameObject* parent);
   void attach(std::unique_ptr<Component> component);
 
   runtime::SceneGraph* graph_;

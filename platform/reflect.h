@@ -74,13 +74,20 @@ struct ScriptInfo {
 namespace detail {
 template <class F>
 constexpr FieldKind field_kind() {
-  if constexpr (std::is_same_v<F, std::int32_t>) return FieldKind::integer;
-  else if constexpr (std::is_same_v<F, float>) return FieldKind::number;
-  else if constexpr (std::is_same_v<F, bool>) return FieldKind::boolean;
-  else if constexpr (std::is_same_v<F, std::string>) return FieldKind::text;
-  else if constexpr (std::is_same_v<F, StringList>) return FieldKind::text_list;
-  else if constexpr (std::is_same_v<F, GameObject*>) return FieldKind::object;
-  else if constexpr (std::is_same_v<F, std::vector<GameObject*>>) return FieldKind::object_list;
+  if constexpr (std::is_same_v<F, std::int32_t>)
+    return FieldKind::integer;
+  else if constexpr (std::is_same_v<F, float>)
+    return FieldKind::number;
+  else if constexpr (std::is_same_v<F, bool>)
+    return FieldKind::boolean;
+  else if constexpr (std::is_same_v<F, std::string>)
+    return FieldKind::text;
+  else if constexpr (std::is_same_v<F, StringList>)
+    return FieldKind::text_list;
+  else if constexpr (std::is_same_v<F, GameObject*>)
+    return FieldKind::object;
+  else if constexpr (std::is_same_v<F, std::vector<GameObject*>>)
+    return FieldKind::object_list;
   else {
     static_assert(std::is_pointer_v<F> && std::is_base_of_v<Component, std::remove_pointer_t<F>>,
                   "field type has no reflection kind");
@@ -117,7 +124,8 @@ class ScriptInfoBuilder {
   ScriptInfoBuilder& static_field(std::string name, F* storage) {
     constexpr FieldKind kind = detail::field_kind<F>();
     static_assert(kind != FieldKind::component, "static component references are not supported");
-    info_.fields.push_back({std::move(name), kind, true, [storage](Script*) -> void* { return storage; }, {}});
+    info_.fields.push_back(
+        {std::move(name), kind, true, [storage](Script*) -> void* { return storage; }, {}});
     return *this;
   }
 

@@ -83,8 +83,12 @@ struct Wait {
 };
 
 /// Waits `seconds` of game time (frame time × time scale).
-inline Wait game_seconds(float seconds) { return {Clock::game, detail::seconds_to_ns(seconds)}; }
+inline Wait game_seconds(float seconds) {
+  return {Clock::game, detail::seconds_to_ns(seconds)};
+}
 /// Waits `seconds` of real time, also while the time scale is 0.
-inline Wait real_seconds(float seconds) { return {Clock::real, detail::seconds_to_ns(seconds)}; }
+inline Wait real_seconds(float seconds) {
+  return {Clock::real, detail::seconds_to_ns(seconds)};
+}
 
 }  // namespace furrow

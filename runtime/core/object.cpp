@@ -9,7 +9,9 @@
 namespace furrow {
 
 namespace {
-runtime::Runtime& rt() { return *runtime::Runtime::current(); }
+runtime::Runtime& rt() {
+  return *runtime::Runtime::current();
+}
 }  // namespace
 
 // -- Transform ------------------------------------------------------------------------------------
@@ -49,9 +51,12 @@ void Transform::rotate_around(Vec3 point, Vec3 axis, float degrees) {
   set_rotation(turn * rotation());
 }
 
-// -- Component --------------------------------------------------------------------------------------
+// -- Component
+// --------------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -59,7 +64,8 @@ void Component::set_enabled(bool enabled) {
   enabled_changed();
 }
 
-// -- GameObject -------------------------------------------------------------------------------------
+// -- GameObject
+// -------------------------------------------------------------------------------------
 
 GameObject::GameObject(runtime::SceneGraph* graph, runtime::Scene* scene, std::string name,
                        GameObject* parent)
@@ -67,7 +73,9 @@ GameObject::GameObject(runtime::SceneGraph* graph, runtime::Scene* scene, std::s
 
 GameObject::~GameObject() = default;
 
-void GameObject::set_active(bool active) { graph_->set_active(*this, active); }
+void GameObject::set_active(bool active) {
+  graph_->set_active(*this, active);
+}
 
 GameObject* GameObject::find_child(std::string_view name) const {
   for (GameObject* child : children_)
@@ -75,7 +83,9 @@ GameObject* GameObject::find_child(std::string_view name) const {
   return nullptr;
 }
 
-GameObject& GameObject::create_child(std::string name) { return graph_->create(std::move(name), this); }
+GameObject& GameObject::create_child(std::string name) {
+  return graph_->create(std::move(name), this);
+}
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   graph_->attach(*this, std::move(component));
@@ -86,32 +96,48 @@ void GameObject::dont_destroy_on_load() {
   graph_->make_survivor(*this);
 }
 
-GameObject& create_object(std::string name) { return rt().graph().create(std::move(name), nullptr); }
-
-void destroy(GameObject& object) { rt().graph().request_destroy(object); }
-
-// -- Script -----------------------------------------------------------------------------------------
-
-bool Script::is_live() const { return live_ && !game_object().pending_destroy(); }
-
-void Script::start_sequence(Sequence sequence) { rt().scheduler().start_sequence(*this, sequence.release()); }
-
-void Script::invoke(std::string_view name, float seconds, std::function<void()> fn) {
-  rt().scheduler().invoke(*this, name, rt().game_ns() + detail::seconds_to_ns(seconds), std::move(fn));
+GameObject& create_object(std::string name) {
+  return rt().graph().create(std::move(name), nullptr);
 }
 
-void Script::cancel_invoke(std::string_view name) { rt().scheduler().cancel_invoke(*this, name); }
+void destroy(GameObject& object) {
+  rt().graph().request_destroy(object);
+}
 
-void Script::enabled_changed() { rt().graph().script_enabled_changed(*this); }
+// -- Script
+// -----------------------------------------------------------------------------------------
 
-// -- Sequence clocks --------------------------------------------------------------------------------
+bool Script::is_live() const {
+  return live_ && !game_object().pending_destroy();
+}
+
+void Script::start_sequence(Sequence sequence) {
+  rt().scheduler().start_sequence(*this, sequence.release());
+}
+
+void Script::invoke(std::string_view name, float seconds, std::function<void()> fn) {
+  rt().scheduler().invoke(*this, name, rt().game_ns() + detail::seconds_to_ns(seconds),
+                          std::move(fn));
+}
+
+void Script::cancel_invoke(std::string_view name) {
+  rt().scheduler().cancel_invoke(*this, name);
+}
+
+void Script::enabled_changed() {
+  rt().graph().script_enabled_changed(*this);
+}
+
+// -- Sequence clocks
+// --------------------------------------------------------------------------------
 
 namespace detail {
 std::int64_t clock_now_ns(Clock clock) {
   return clock == Clock::game ? rt().game_ns() : rt().real_ns();
 }
 std::int64_t seconds_to_ns(float seconds) {
-  return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e9));
+  // Through whole microseconds: 0.15f is 0.150000006 s, and the game means 0.15 s.
+  return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) * 1000;
 }
 }  // namespace detail
 

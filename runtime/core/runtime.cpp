@@ -31,9 +31,13 @@ Runtime::~Runtime() {
   if (g_current == this) g_current = nullptr;
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() {
+  return g_current;
+}
 
-void Runtime::register_scene(SceneDef scene) { scenes_.push_back(std::move(scene)); }
+void Runtime::register_scene(SceneDef scene) {
+  scenes_.push_back(std::move(scene));
+}
 
 void Runtime::register_script(const ScriptInfo& info) {
   if (!find_script_class(info.class_name)) script_classes_.push_back(&info);
@@ -55,12 +59,18 @@ bool Runtime::set_setting(std::string_view class_name, std::string_view field,
       [&](const auto& v) {
         using V = std::decay_t<decltype(v)>;
         switch (f->kind) {
-          case FieldKind::integer: return std::is_same_v<V, int>;
-          case FieldKind::number: return std::is_same_v<V, int> || std::is_same_v<V, float>;
-          case FieldKind::boolean: return std::is_same_v<V, bool>;
-          case FieldKind::text: return std::is_same_v<V, std::string>;
-          case FieldKind::text_list: return std::is_same_v<V, StringList>;
-          default: return false;
+          case FieldKind::integer:
+            return std::is_same_v<V, int>;
+          case FieldKind::number:
+            return std::is_same_v<V, int> || std::is_same_v<V, float>;
+          case FieldKind::boolean:
+            return std::is_same_v<V, bool>;
+          case FieldKind::text:
+            return std::is_same_v<V, std::string>;
+          case FieldKind::text_list:
+            return std::is_same_v<V, StringList>;
+          default:
+            return false;
         }
       },
       value);
@@ -128,7 +138,9 @@ void Runtime::request_load(std::string_view name) {
   pending_scene_ = def->index;
 }
 
-std::optional<int> Runtime::pending_scene() const { return pending_scene_; }
+std::optional<int> Runtime::pending_scene() const {
+  return pending_scene_;
+}
 
 int Runtime::active_scene_index() const {
   const Scene* scene = graph_->active();
@@ -161,7 +173,9 @@ void Runtime::step_frame(std::int64_t frame_ns) {
   }
 }
 
-void Runtime::set_app_paused(bool paused) { graph_->app_paused(paused); }
+void Runtime::set_app_paused(bool paused) {
+  graph_->app_paused(paused);
+}
 
 void Runtime::report_trigger(GameObject& a, GameObject& b, bool enter) {
   auto usable = [](GameObject& o) -> Collider* {
@@ -186,19 +200,43 @@ void Runtime::report_trigger(GameObject& a, GameObject& b, bool enter) {
   tell(b, *ca);
 }
 
-SceneGraph& Runtime::graph() { return *graph_; }
-Scheduler& Runtime::scheduler() { return *scheduler_; }
-MainThreadQueue& Runtime::main_queue() { return *queue_; }
-PreferenceStore& Runtime::prefs() { return *prefs_; }
+SceneGraph& Runtime::graph() {
+  return *graph_;
+}
+Scheduler& Runtime::scheduler() {
+  return *scheduler_;
+}
+MainThreadQueue& Runtime::main_queue() {
+  return *queue_;
+}
+PreferenceStore& Runtime::prefs() {
+  return *prefs_;
+}
 
-std::int64_t Runtime::game_ns() const { return game_ns_; }
-std::int64_t Runtime::real_ns() const { return real_ns_; }
-long Runtime::frame_count() const { return frames_; }
-float Runtime::time_scale() const { return time_scale_; }
-void Runtime::set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
-float Runtime::last_game_dt() const { return last_game_dt_; }
-float Runtime::last_real_dt() const { return last_real_dt_; }
-float Runtime::master_volume() const { return master_volume_; }
+std::int64_t Runtime::game_ns() const {
+  return game_ns_;
+}
+std::int64_t Runtime::real_ns() const {
+  return real_ns_;
+}
+long Runtime::frame_count() const {
+  return frames_;
+}
+float Runtime::time_scale() const {
+  return time_scale_;
+}
+void Runtime::set_time_scale(float scale) {
+  time_scale_ = scale < 0 ? 0 : scale;
+}
+float Runtime::last_game_dt() const {
+  return last_game_dt_;
+}
+float Runtime::last_real_dt() const {
+  return last_real_dt_;
+}
+float Runtime::master_volume() const {
+  return master_volume_;
+}
 void Runtime::set_master_volume(float volume) {
   master_volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
 }

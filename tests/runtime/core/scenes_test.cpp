@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "runtime/core/runtime.h"
+#include "tests/runtime/core/recorder.h"
+
+namespace furrow {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::journal;
+using testing::Recorder;
+
+class Keeper : public Recorder {
+ public:
+  void awake() override {
+    Recorder::awake();
+    game_object().dont_destroy_on_load();
+  }
+};
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal().clear();
+    rt.register_scene({0, "boot", [] {
+                         create_object("keeper").add_component<Keeper>();
+                         create_object("boot_only").add_component<Recorder>();
+                       }});
+    rt.register_scene({1, "menu", [] { create_object("menu_root").add_component<Recorder>(); }});
+  }
+  runtime::Runtime rt;
+};
+
+TEST_F(Scenes, LoadDiscardsTheOldSceneAtTheEndOfTheFrameButKeepsSurvivors) {
+  rt.load_scene_now(0);
+  rt.step_frame();
+  journal().clear();
+
+  scenes::load("menu");
+  EXPECT_EQ(rt.active_scene_name(), "boot") << "loads wait for the end of the frame";
+  rt.step_frame();
+  EXPECT_EQ(rt.active_scene_name(), "menu");
+  EXPECT_EQ(scenes::active_index(), 1);
+  EXPECT_THAT(journal(), ElementsAre("boot_only disable", "menu_root awake", "menu_root enable"));
+  EXPECT_EQ(rt.find_path("boot_only"), nullptr);
+  ASSERT_NE(rt.find_path("keeper"), nullptr);
+  EXPECT_NE(rt.find_script("Recorder"), nullptr);
+
+  scenes::load(0);  // a second keeper removes itself the way the ad manager does
+  rt.step_frame();
+  int keepers = 0;
+  rt.for_each_object([&](GameObject& o) { keepers += o.name() == "keeper"; });
+  EXPECT_EQ(keepers, 2) << "both exist until the game destroys the duplicate";
+}
+
+TEST_F(Scenes, SequencesOfADiscardedSceneEnd) {
+  rt.load_scene_now(1);
+  auto* r = static_cast<Recorder*>(rt.find_script("Recorder"));
+  bool done = false;
+  auto seq = [&]() -> Sequence {
+    co_await game_seconds(0.1f);
+    done = true;
+  };
+  r->start_sequence(seq());
+  scenes::load(1);
+  for (int i = 0; i < 30; ++i) rt.step_frame();
+  EXPECT_FALSE(done);
+}
+
+TEST_F(Scenes, UnknownSceneIsAnErrorAndChangesNothing) {
+  rt.load_scene_now(1);
+  scenes::load("nowhere");
+  scenes::load(7);
+  rt.step_frame();
+  EXPECT_EQ(rt.active_scene_name(), "menu");
+  ASSERT_EQ(rt.error_log().size(), 2u);
+  EXPECT_EQ(rt.error_log()[0], "no scene named \"nowhere\"");
+}
+
+TEST_F(Scenes, SettingsApplyToTheBootstrapSceneBeforeAwake) {
+  rt.register_script(Recorder::info());
+  EXPECT_TRUE(rt.set_setting("Recorder", "pokes", 7));
+  EXPECT_FALSE(rt.set_setting("Recorder", "pokes", true)) << "wrong kind";
+  EXPECT_FALSE(rt.set_setting("Recorder", "nothing", 1));
+  EXPECT_FALSE(rt.set_setting("Nobody", "pokes", 1));
+  rt.load_scene_now(0);
+  EXPECT_EQ(static_cast<Recorder*>(rt.find_path("boot_only")->get_component<Recorder>())->pokes, 7);
+}
+
+}  // namespace
+}  // namespace furrow
