@@ -5,8 +5,12 @@
 // for survives the process being killed at any moment after. Opening detects a damaged file (open
 // error, not a database, failed quick check), keeps it aside for inspection, and restores the last
 // good copy, a backup the store keeps up to date; only with no good copy does it start empty. A
-// location that cannot be written gives an in-memory store for the run. Every such event is
-// reported through the error sink; nothing here throws or aborts.
+// location that cannot be written gives an in-memory store for the run; a write that fails keeps
+// its value for the run and is tried again with the next write. Every such event is reported
+// through the error sink; nothing here throws or aborts.
+//
+// Files in the store's directory: prefs.sqlite3 (with SQLite's -wal and -shm beside it), the good
+// copy prefs.good.sqlite3, and damaged files kept as prefs.damaged-<date>-<time>.sqlite3.
 
 #include <filesystem>
 #include <functional>
