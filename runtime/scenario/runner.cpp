@@ -1,0 +1,116 @@
+#include "runtime/scenario/runner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/vehicle.h"
+#include "runtime/scenario/parser.h"
+#include "runtime/scenario/subjects.h"
+#include "runtime/scenario/values.h"
+
+namespace furrow::scenario {
+
+namespace {
+
+/// The speed override is process-wide; a run must not hand it on to the next one.
+struct SpeedOverrideReset {
+  ~SpeedOverrideReset() { VehicleController::set_speed_override(std::nullopt); }
+};
+
+bool boot(runtime::Runtime& rt, const Scenario& scenario, std::string& why) {
+  if (!rt.load_scene_now(0)) {
+    why = "there is no bootstrap scene (build index 0) to boot";
+    return false;
+  }
+  if (!scenario.start_scene) return true;
+  const std::string& scene = *scenario.start_scene;
+  const auto index = parse_int(scene);
+  if (index ? rt.load_scene_now(*index) : rt.load_scene_now(std::string_view(scene))) return true;
+  why = "start: unknown scene '" + scene + "'";
+  return false;
+}
+
+}  // namespace
+
+Runner::Runner(runtime::Runtime& rt, std::ostream& out, std::ostream& err)
+    : rt_(rt), out_(out), err_(err) {}
+
+void Runner::add_extension(Extension extension) {
+  for (const CommandDef& def : extension.commands) {
+    bool taken = is_builtin_command(def.keyword);
+    for (const CommandDef& other : commands_) taken = taken || other.keyword == def.keyword;
+    if (taken) throw std::invalid_argument("scenario command '" + def.keyword + "' is taken");
+  }
+  for (const SubjectDef& def : extension.subjects) {
+    bool taken = is_builtin_subject(def.keyword);
+    for (const SubjectDef& other : subjects_) taken = taken || other.keyword == def.keyword;
+    if (taken) throw std::invalid_argument("scenario subject '" + def.keyword + "' is taken");
+  }
+  for (CommandDef& def : extension.commands) commands_.push_back(std::move(def));
+  for (SubjectDef& def : extension.subjects) subjects_.push_back(std::move(def));
+  if (extension.before_boot) before_boot_.push_back(std::move(extension.before_boot));
+}
+
+int Runner::run(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    err_ << file.string() << ": cannot read the scenario: " << std::strerror(errno) << '\n';
+    return 2;
+  }
+  return run_text(file.string(), text.str());
+}
+
+int Runner::run_text(std::string_view name, std::string_view text) {
+  SpeedOverrideReset reset_speed;
+  RunState state{rt_, out_, err_};
+  std::optional<ParseError> error;
+  Scenario scenario = parse_scenario(name, text, state, commands_, subjects_, error);
+  const auto report = [&](int line, std::string_view message) {
+    out_.flush();
+    err_ << name << ':';
+    if (line > 0) err_ << line << ':';
+    err_ << ' ' << message << std::endl;
+  };
+  if (error) {
+    report(error->line, error->message);
+    return 2;
+  }
+  const auto tally = [&](int status) {
+    out_ << state.passed << " passed, " << state.failed << " failed" << std::endl;
+    return status;
+  };
+
+  int line = 0;
+  try {
+    for (const Command& c : scenario.before_boot) {
+      line = c.line;
+      c.run();
+    }
+    line = scenario.start_line;
+    for (const auto& hook : before_boot_) hook();
+    std::string why;
+    if (!boot(rt_, scenario, why)) {
+      report(line, why);
+      return tally(1);
+    }
+    for (const Command& c : scenario.timeline) {
+      line = c.line;
+      c.run();
+      if (state.quit) {
+        out_ << name << ':' << line << ": the game quit; the run ends here" << std::endl;
+        break;
+      }
+    }
+  } catch (const Failure& f) {
+    report(line, f.what());
+    return tally(1);
+  }
+  return tally(state.failed ? 1 : 0);
+}
+
+}  // namespace furrow::scenario
