@@ -1,0 +1,24 @@
+#pragma once
+// The command line of the furrow executable.
+
+#include <optional>
+#include <string>
+
+namespace furrow::app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::string> scenario;
+  std::optional<std::string> data_dir;
+};
+
+/// Accepts `--opt VALUE` and `--opt=VALUE`. On a bad command line returns nothing and says why
+/// in `error`.
+std::optional<Options> parse_options(int argc, const char* const* argv, std::string& error);
+
+/// The text of --help.
+std::string usage();
+
+}  // namespace furrow::app
