@@ -62,7 +62,10 @@ int Runner::run(const std::filesystem::path& file) {
     err_ << file.string() << ": cannot read the scenario: " << std::strerror(errno) << '\n';
     return 2;
   }
-  return run_text(file.string(), text.str());
+  std::string content = text.str();
+  // Editors on some systems start the file with a byte-order mark; it is not part of a word.
+  if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+  return run_text(file.string(), content);
 }
 
 int Runner::run_text(std::string_view name, std::string_view text) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "tests/runtime/scenario/fixture.h"
 
 namespace furrow::testing {
@@ -113,6 +116,15 @@ TEST_F(ScenarioRun, UntilWaitsThroughASubjectThatCannotBeReadYet) {
   EXPECT_EQ(run("start next\nuntil gameplay.enters == 0 within 0.05\n"), 1);
   EXPECT_THAT(err.str(), HasSubstr("did not hold within 0.05 s; no gameplay script in the scene"));
   EXPECT_EQ(rt.frame_count(), 3);
+}
+
+TEST_F(ScenarioRun, FilesMayStartWithAByteOrderMarkAndEndLinesWithCrLf) {
+  const std::string path = ::testing::TempDir() + "/bom.scn";
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF"
+                                           "frames 1\r\nexpect scene == bootstrap\r\n";
+  EXPECT_EQ(runner.run(path), 0) << err.str();
+  EXPECT_EQ(out.str(), "1 passed, 0 failed\n");
+  std::remove(path.c_str());
 }
 
 TEST_F(ScenarioRun, TheRunEndsWhenTheGameQuits) {
