@@ -81,6 +81,8 @@ class Runtime {
   /// Used to boot and by `start SCENE`; false for an unknown scene.
   bool load_scene_now(int build_index);
   bool load_scene_now(std::string_view name);
+  /// Whether a scene with that name is registered.
+  bool has_scene(std::string_view name) const { return scene_by_name(name) != nullptr; }
 
   // -- running -----------------------------------------------------------------------------------
   /// Runs one whole frame of `frame_ns` real nanoseconds.

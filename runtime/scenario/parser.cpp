@@ -1,5 +1,7 @@
 #include "runtime/scenario/parser.h"
 
+#include "runtime/scenario/values.h"
+
 namespace furrow::scenario {
 
 Scenario parse_scenario(std::string_view file, std::string_view text, RunState& state,
@@ -25,6 +27,8 @@ Scenario parse_scenario(std::string_view file, std::string_view text, RunState& 
           throw SyntaxError(
               "start belongs in the set-up block, before the first frames, wait or until");
         if (scenario.start_scene) throw SyntaxError("start is given twice");
+        if (!state.rt.has_scene(words[1].text))
+          throw SyntaxError("start: unknown scene " + in_quotes(words[1].text));
         scenario.start_scene = words[1].text;
         scenario.start_line = line_no;
         continue;

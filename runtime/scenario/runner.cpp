@@ -26,11 +26,8 @@ bool boot(runtime::Runtime& rt, const Scenario& scenario, std::string& why) {
     return false;
   }
   if (!scenario.start_scene) return true;
-  const std::string& scene = *scenario.start_scene;
-  const auto index = parse_int(scene);
-  if (index ? rt.load_scene_now(*index) : rt.load_scene_now(std::string_view(scene))) return true;
-  why = "start: unknown scene '" + scene + "'";
-  return false;
+  rt.load_scene_now(std::string_view(*scenario.start_scene));
+  return true;
 }
 
 }  // namespace

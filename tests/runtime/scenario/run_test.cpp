@@ -81,8 +81,8 @@ TEST_F(ScenarioRun, StartBootsTheBootstrapSceneThenLoadsTheSceneAtOnce) {
   EXPECT_EQ(rt.frame_count(), 0);
 }
 
-TEST_F(ScenarioRun, StartOfAnUnknownSceneFails) {
-  EXPECT_EQ(run("# no such scene\nstart nowhere\n"), 1);
+TEST_F(ScenarioRun, StartOfAnUnknownSceneIsASyntaxError) {
+  EXPECT_EQ(run("# no such scene\nstart nowhere\n"), 2);
   EXPECT_EQ(err.str(), "test.scn:2: start: unknown scene 'nowhere'\n");
 }
 
