@@ -1,9 +1,332 @@
+// The level scene "gameplay": the tractor with its implements and trolleys, the driver on foot,
+// the cameras, the HUD and its panels, and the content of all twenty levels, each under its own
+// inactive root, laid out from content/levels.txt.
+//
+// The player starts on foot beside the tractor (`character.enter_count` 0, the walking character
+// active, the driving camera and controls hidden): walking into the entry zone offers the
+// enter/exit control, which is how every level begins, the first one after app start included.
+
+#include <array>
+#include <string>
+
+#include "level/anim.h"
+#include "level/camrotation.h"
+#include "level/character.h"
+#include "level/companellock.h"
+#include "level/crop_kinds.h"
+#include "level/forcrops.h"
+#include "level/gameplay.h"
+#include "level/path.h"
+#include "platform/character.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "scenes/ad_breaks.h"
+#include "scenes/gameplay/level_content.h"
+#include "scenes/gameplay/level_layout.h"
 #include "scenes/scenes.h"
 
 namespace furrow::scenes {
 
-void build_gameplay() {}
+namespace {
 
-void gameplay_scripts(std::vector<const ScriptInfo*>&) {}
+// The driver's two animation sets; scene assets, so they outlive every object pointing at them.
+const AnimatorController kDriverWithout{"driver_without"};
+const AnimatorController kDriverWith{"driver_with"};
+
+// The orbit of the end view: 10 degrees per second, times the camera's own factor of 4.
+constexpr float kEndViewOrbitSpeed = 10.0f;
+
+GameObject& child(GameObject& parent, std::string name, Vec3 at = {}, bool active = true) {
+  GameObject& o = parent.create_child(std::move(name));
+  o.transform().set_local_position(at);
+  if (!active) o.set_active(false);
+  return o;
+}
+
+GameObject& root(std::string name, Vec3 at = {}, bool active = true) {
+  GameObject& o = create_object(std::move(name));
+  o.transform().set_local_position(at);
+  if (!active) o.set_active(false);
+  return o;
+}
+
+GameObject& button(GameObject& parent, std::string name, Script& target, std::string_view op,
+                   bool active = true) {
+  GameObject& o = child(parent, std::move(name), {}, active);
+  o.add_component<Image>();
+  o.add_component<Button>().bind(Button::Event::click, target, op);
+  return o;
+}
+
+GameObject& model(GameObject& parent, std::string name, Vec3 at, bool active = true) {
+  GameObject& o = child(parent, std::move(name), at, active);
+  o.add_component<MeshRenderer>();
+  return o;
+}
+
+AudioSource& sound(GameObject& parent, std::string name) {
+  return child(parent, std::move(name)).add_component<AudioSource>();
+}
+
+struct Tractor {
+  GameObject* object;
+  gameplay* game;
+  forcrops* crops;
+};
+
+Tractor build_tractor() {
+  GameObject& t = root("tractor");
+  t.add_component<Rigidbody>();
+  t.add_component<BoxCollider>().set_size({3.0f, 3.0f, 5.0f});
+  auto& drive = t.add_component<VehicleController>();
+  auto& settings = t.add_component<VehicleCameraSettings>();
+  auto& g = t.add_component<gameplay>();
+  auto& f = t.add_component<forcrops>();
+  g.eng = &drive;
+  g.spd = &drive;
+  g.Rc = &settings;
+  f.tractore = &t;
+
+  t.add_component<MeshRenderer>();
+  g.kara1 = &model(t, "kara1", {0, 0, -3.5f});
+  g.kara2 = &model(t, "kara2", {0, 0, -3.5f}, false);
+  GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
+  g.craw = &arm;
+  g.craw_ani = &arm.add_component<Animator>();
+  g.dust = &child(t, "dust", {0, 0, -4.5f}, false);
+  g.slincer = &child(t, "slincer", {0.8f, 3.2f, 1.5f}, false);
+  g.headlight = &child(t, "headlight", {0, 1.5f, 2.6f}, false);
+  g.end_partical = &child(t, "end_partical", {0, 2.0f, 0}, false);
+  g.bushorn = &sound(t, "bushorn");
+  g.startenginesound = &sound(t, "startenginesound");
+
+  // The hitch and the five trolleys behind it; the level setup shows the chosen one.
+  GameObject& hitch = model(t, "main_troli", {0, 0, -4.0f}, false);
+  g.main_troli = &hitch;
+  GameObject** trolleys[] = {&g.troli1, &g.troli2, &g.troli3, &g.troli4, &g.troli5};
+  for (int i = 0; i < 5; ++i) {
+    GameObject& trolley = model(hitch, "troli" + std::to_string(i + 1), {0, 0, -4.0f}, false);
+    trolley.add_component<BoxCollider>().set_size({3.0f, 3.0f, 6.0f});
+    *trolleys[i] = &trolley;
+  }
+  return {&t, &g, &f};
+}
+
+struct Cameras {
+  GameObject* rig;
+  VehicleCamera* chase;
+  camrotation* orbit;
+};
+
+Cameras build_cameras(Tractor& tractor) {
+  GameObject& rig = root("drive_cam", {}, false);
+  GameObject& out = child(rig, "outcamera", {0, 10.0f, -12.0f});
+  auto& chase = out.add_component<VehicleCamera>();
+  auto& orbit = out.add_component<camrotation>();
+  orbit.target1 = tractor.object;
+  orbit.speed = kEndViewOrbitSpeed;
+  orbit.set_enabled(false);
+  GameObject& in = child(rig, "incamera", {0, 2.4f, 0.4f}, false);
+
+  gameplay& g = *tractor.game;
+  g.outcamera = &out;
+  g.incamera = &in;
+  g.chase_cam = &chase;
+  g.rc = &chase;
+  g.cam_rotation = &orbit;
+  tractor.crops->rc = &chase;
+  tractor.crops->camroration = &orbit;
+  return {&rig, &chase, &orbit};
+}
+
+character& build_driver(GameObject& tractor) {
+  // Entry zone beside the cab door, and the spot where the driver steps out, inside it.
+  GameObject& zone = child(tractor, "entring", {-3.0f, 0, 0});
+  zone.set_tag("entring");
+  auto& zone_box = zone.add_component<BoxCollider>();
+  zone_box.set_trigger(true);
+  zone_box.set_size({3.0f, 3.0f, 5.0f});
+  GameObject& spawn = child(tractor, "swanpoint", {-2.5f, 0, 0});
+
+  // The driver starts a few steps away from the tractor, outside its entry zone.
+  GameObject& rig = root("mola", {-8.0f, 0, -2.0f});
+  GameObject& walker = child(rig, "characterr");
+  walker.add_component<BoxCollider>().set_size({0.6f, 1.8f, 0.6f});
+  auto& animator = walker.add_component<Animator>();
+  animator.set_controller(&kDriverWith);
+  auto& moves = walker.add_component<CharacterMovementSettings>();
+  auto& c = walker.add_component<character>();
+  auto& a = walker.add_component<anim>();
+  model(walker, "body", {});
+  a.without = &kDriverWithout;
+  a.with = &kDriverWith;
+  a.ani = &animator;
+  a.v = &moves;
+  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+
+  // The on-foot controls belong to the character and hide with it.
+  GameObject& foot_canvas = child(walker, "foot_canvas");
+  child(foot_canvas, "joystick").add_component<Image>();
+  button(foot_canvas, "pause_button", c, "pause_btn");
+  button(foot_canvas, "carry_button", a, "moveeee");
+
+  c.characterr = &walker;
+  c.mola = &rig;
+  c.swanpoint = &spawn;
+  c.enter_count = 0;
+  return c;
+}
+
+void build_farm(gameplay& g) {
+  GameObject& farm = root("farm");
+  g.door = &model(farm, "door", {0, 0, 12.0f});
+  g.girag = &model(farm, "girag", {20.0f, 0, -10.0f}, false);
+  g.arrow2 = &model(farm, "arrow2", {0, 0.5f, 8.0f}, false);
+  g.animation = &model(farm, "animation", {-15.0f, 0, 10.0f});
+  g.cutton = &model(farm, "cutton", {-20.0f, 0, 20.0f});
+  g.whetes = &model(farm, "whetes", {20.0f, 0, 20.0f});
+  g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
+}
+
+void build_levels(gameplay& g) {
+  GameObject* gameplay::*const slots[] = {
+      &gameplay::levelno1,  &gameplay::levelno2,  &gameplay::levelno3,  &gameplay::levelno4,
+      &gameplay::levelno5,  &gameplay::levelno6,  &gameplay::levelno7,  &gameplay::levelno8,
+      &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
+      &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
+      &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
+  std::array<GameObject*, 20> roots;
+  for (int i = 0; i < 20; ++i) {
+    roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
+    g.*slots[i] = roots[i];
+  }
+  // A faulty layout leaves the roots empty: the level plays without content rather than with
+  // half of it, and the log says what to mend.
+  const LayoutFile layout = read_level_layouts(level_layout_file());
+  for (const std::string& error : layout.errors) debug::log_error(error);
+  if (!layout.ok()) return;
+  for (int i = 0; i < 20; ++i) build_level_content(layout.levels[i], *roots[i]);
+}
+
+struct Panels {
+  GameObject* pause;
+  GameObject* driver_pause;
+  GameObject* complete;
+};
+
+void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
+  gameplay& g = *tractor.game;
+  forcrops& f = *tractor.crops;
+
+  GameObject& minimap = root("minimap");
+  minimap.add_component<Image>();
+  g.minimap = &minimap;
+  f.minimape = &minimap;
+
+  GameObject& hud = root("simple_canvus");
+  g.simple_canvus = &hud;
+  f.simple_canvus = &hud;
+  g.entring_button = &button(hud, "entring_button", driver, "entr_exit_btn", false);
+
+  // The progress bars, one per kind of field, each as long as its field's goal.
+  struct SliderSlot {
+    const char* name;
+    GameObject* gameplay::*object;
+    Slider* forcrops::*slider;
+    const char* tag;
+  };
+  const SliderSlot sliders[] = {
+      {"slider_dirt", &gameplay::slider_dirt, &forcrops::dirt_s, "dirt"},
+      {"slider_cutton", &gameplay::slider_cutton, &forcrops::cutton_s, "cutton"},
+      {"slider_rice", &gameplay::slider_rice, &forcrops::rice_s, "rice"},
+      {"slider_wheets", &gameplay::slider_wheets, &forcrops::whetes_s, "whetes"},
+      {"slider_greenwheets", &gameplay::slider_greenwheets, &forcrops::greenwhetes_s, "green"},
+      {"slider_griceg", &gameplay::slider_griceg, &forcrops::grice_s, "grice"},
+  };
+  for (const SliderSlot& s : sliders) {
+    GameObject& o = child(hud, s.name, {}, false);
+    auto& slider = o.add_component<Slider>();
+    slider.set_range(0.0f, static_cast<float>(find_crop_kind(s.tag)->limit));
+    g.*s.object = &o;
+    f.*s.slider = &slider;
+  }
+
+  // The driving controls, hidden while the driver is on foot.
+  GameObject& drive = child(hud, "drive_canvas", {}, false);
+  g.drive_canvas = &drive;
+  GameObject& buttons = child(drive, "cangroup");
+  buttons.add_component<MobileDrivingButtons>();
+  g.cangroup = &buttons;
+  button(drive, "pause_button", g, "pause_btn");
+
+  GameObject& controls = child(drive, "rc_canvas");
+  g.rc_canvas = &controls;
+  f.rc_canvas = &controls;
+  g.engine_start_btn = &button(controls, "engine_start_btn", g, "start_engine");
+  button(controls, "camera_button", g, "camerain_out");
+  button(controls, "headlight_button", g, "headlightt");
+  button(controls, "control_button", g, "controlchange");
+  GameObject& horn = child(controls, "horn_button");
+  horn.add_component<Image>();
+  auto& horn_button = horn.add_component<Button>();
+  horn_button.bind(Button::Event::press, g, "hornbtn_down");
+  horn_button.bind(Button::Event::release, g, "hornbtn_up");
+  g.crawbutton = &button(controls, "crawbutton", g, "craw_button", false);
+
+  driver.drive_canvus = &drive;
+  driver.drive_cam = &drive_cam;
+  driver.spd = g.spd;
+  driver.entering_button = g.entring_button;
+}
+
+Panels build_panels(gameplay& g, forcrops& f, character& driver) {
+  GameObject& pause = root("pause_panel", {}, false);
+  button(pause, "resume_button", g, "resume");
+  button(pause, "restart_button", g, "restart_btn");
+  button(pause, "menu_button", g, "gameplaytomainmanu");
+  g.pasuse_pnl = &pause;
+
+  GameObject& driver_pause = root("driver_pause_panel", {}, false);
+  button(driver_pause, "resume_button", driver, "resume");
+  button(driver_pause, "restart_button", driver, "restart_btn");
+  button(driver_pause, "menu_button", driver, "gameplaytomainmanu");
+  driver.pasuse_pnl = &driver_pause;
+
+  // Showing this panel pays the level's reward, however the level was won.
+  GameObject& complete = root("complete_panel", {}, false);
+  complete.add_component<companellock>();
+  button(complete, "next_button", g, "next_level");
+  button(complete, "restart_button", g, "restart_btn");
+  button(complete, "menu_button", g, "gameplaytomainmanu");
+  g.complete_pnl = &complete;
+  f.compelete_panel = &complete;
+
+  GameObject& fail = root("fail_panel", {}, false);
+  g.fail_pnl = &fail;
+  return {&pause, &driver_pause, &complete};
+}
+
+}  // namespace
+
+void build_gameplay() {
+  Tractor tractor = build_tractor();
+  Cameras cameras = build_cameras(tractor);
+  character& driver = build_driver(*tractor.object);
+  build_farm(*tractor.game);
+  build_levels(*tractor.game);
+  build_hud(tractor, driver, *cameras.rig);
+  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
+  add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
+}
+
+void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
+  out.push_back(&gameplay::info());
+  out.push_back(&forcrops::info());
+  out.push_back(&character::info());
+  out.push_back(&camrotation::info());
+  out.push_back(&path::info());
+  out.push_back(&anim::info());
+  out.push_back(&companellock::info());
+}
 
 }  // namespace furrow::scenes

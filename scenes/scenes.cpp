@@ -1,5 +1,7 @@
 #include "scenes/scenes.h"
 
+#include "state/statics.h"
+
 namespace furrow::scenes {
 
 std::vector<SceneEntry> all_scenes() {
@@ -15,6 +17,8 @@ std::vector<const ScriptInfo*> all_script_classes() {
   splash_scripts(out);
   mainmanu_scripts(out);
   gameplay_scripts(out);
+  // Last, so that the menu's own table of the same name wins while it is registered.
+  out.push_back(&state::mainmanu_statics_table());
   return out;
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// The six kinds of field patch: how many of them finish a level, and which renderer a patch's
+// change switches. The level's content is built to match: a renderer that the change switches on
+// starts off, and one switched off starts on.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace furrow {
+
+enum class PatchRenderer { mesh, sprite };
+
+/// What happens to a patch's entry once its counter is already above the limit.
+enum class BeyondLimit {
+  /// The completion fires again at every entry.
+  completes_again,
+  /// Nothing.
+  ignored,
+};
+
+struct CropKind {
+  std::string_view tag;
+  int limit;
+  /// Whether the patch counts only with the harvester arm lowered. Dirt counts either way; the
+  /// arm only decides whether its collider goes off, so a raised arm ploughs the same patch again.
+  bool needs_arm;
+  PatchRenderer renderer;
+  /// true: the renderer is switched on by the harvest; false: switched off.
+  bool switch_on;
+  BeyondLimit beyond;
+};
+
+inline constexpr std::array<CropKind, 6> kCropKinds = {{
+    {"dirt", 1600, false, PatchRenderer::mesh, true, BeyondLimit::completes_again},
+    {"green", 2050, true, PatchRenderer::sprite, true, BeyondLimit::completes_again},
+    {"cutton", 1322, true, PatchRenderer::sprite, false, BeyondLimit::completes_again},
+    {"rice", 1570, true, PatchRenderer::sprite, false, BeyondLimit::completes_again},
+    {"whetes", 1000, true, PatchRenderer::sprite, false, BeyondLimit::ignored},
+    {"grice", 935, true, PatchRenderer::sprite, true, BeyondLimit::ignored},
+}};
+
+/// The kind with that tag, or null.
+constexpr const CropKind* find_crop_kind(std::string_view tag) {
+  for (const CropKind& kind : kCropKinds)
+    if (kind.tag == tag) return &kind;
+  return nullptr;
+}
+
+/// The tag of the patches that field level `level` counts, or nothing for other levels.
+constexpr std::optional<std::string_view> field_tag_of_level(int level) {
+  switch (level) {
+    case 2:
+      return "dirt";
+    case 5:
+      return "cutton";
+    case 7:
+      return "grice";
+    case 9:
+      return "green";
+    case 14:
+      return "whetes";
+    case 18:
+      return "rice";
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace furrow

@@ -1,0 +1,320 @@
+#include "level/gameplay.h"
+
+#include <array>
+#include <string>
+
+#include "state/level_kinds.h"
+#include "state/progress_keys.h"
+#include "state/scene_names.h"
+#include "state/sound_state.h"
+
+namespace furrow {
+
+namespace {
+
+using Ref = GameObject* gameplay::*;
+
+constexpr std::array<Ref, 20> kRoots = {
+    &gameplay::levelno1,  &gameplay::levelno2,  &gameplay::levelno3,  &gameplay::levelno4,
+    &gameplay::levelno5,  &gameplay::levelno6,  &gameplay::levelno7,  &gameplay::levelno8,
+    &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
+    &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
+    &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
+
+// The chase camera for hauling each trolley; the camera settings take the same distance and
+// height. The same for every trolley level.
+struct TrolleyRow {
+  Ref trolley;
+  float distance;
+  float height;
+  float pitch;
+};
+constexpr std::array<TrolleyRow, 5> kTrolleys = {{
+    {&gameplay::troli1, 27.74f, 9.8f, 30.0f},
+    {&gameplay::troli2, 32.2f, 10.4f, 25.0f},
+    {&gameplay::troli3, 29.3f, 9.3f, 24.24f},
+    {&gameplay::troli4, 28.5f, 10.34f, 35.26f},
+    {&gameplay::troli5, 28.0f, 7.73f, 26.56f},
+}};
+
+// A field level shows these objects in this order; a null entry stands for the level's root.
+struct FieldRow {
+  int level;
+  int count;
+  std::array<Ref, 4> shown;
+};
+constexpr std::array<FieldRow, 6> kFields = {{
+    {2, 4, {&gameplay::girag, &gameplay::slider_dirt, &gameplay::kara1, nullptr}},
+    {5, 3, {&gameplay::slider_cutton, nullptr, &gameplay::kara1}},
+    {7, 3, {&gameplay::slider_griceg, &gameplay::kara1, nullptr}},
+    {9, 3, {&gameplay::slider_greenwheets, &gameplay::kara1, nullptr}},
+    {14, 3, {&gameplay::slider_wheets, &gameplay::kara1, nullptr}},
+    {18, 3, {&gameplay::slider_rice, &gameplay::kara1, nullptr}},
+}};
+
+// The close chase view over a field. The settings' distance differs from the camera's.
+constexpr float kFieldSettingsDistance = 13.96f;
+constexpr float kFieldSettingsHeight = 3.88f;
+constexpr float kFieldCameraDistance = 11.33f;
+constexpr float kFieldCameraHeight = 3.88f;
+constexpr float kFieldCameraPitch = 17.48f;
+
+// Below this speed the tractor counts as standing; above it the lowered arm raises dust.
+constexpr float kStandingSpeed = 1.0f;
+constexpr float kEndViewSeconds = 3.0f;
+
+}  // namespace
+
+const ScriptInfo& gameplay::info() {
+  static const ScriptInfo table = [] {
+    ScriptInfoBuilder<gameplay> b("gameplay");
+    b.op("levels", &gameplay::levels)
+        .op("start_engine", &gameplay::start_engine)
+        .op("craw_button", &gameplay::craw_button)
+        .op("camerain_out", &gameplay::camerain_out)
+        .op("headlightt", &gameplay::headlightt)
+        .op("controlchange", &gameplay::controlchange)
+        .op("hornbtn_down", &gameplay::hornbtn_down)
+        .op("hornbtn_up", &gameplay::hornbtn_up)
+        .op("pause_btn", &gameplay::pause_btn)
+        .op("resume", &gameplay::resume)
+        .op("restart_btn", &gameplay::restart_btn)
+        .op("gameplaytomainmanu", &gameplay::gameplaytomainmanu)
+        .op("next_level", &gameplay::next_level)
+        .computed_op("loadparkingend", [](gameplay& g) { g.start_sequence(g.loadparkingend()); });
+    for (std::size_t i = 0; i < kRoots.size(); ++i)
+      b.field("levelno" + std::to_string(i + 1), kRoots[i]);
+    b.field("engine_start_btn", &gameplay::engine_start_btn)
+        .field("kara1", &gameplay::kara1)
+        .field("kara2", &gameplay::kara2)
+        .field("eng", &gameplay::eng)
+        .field("cangroup", &gameplay::cangroup)
+        .field("incamera", &gameplay::incamera)
+        .field("outcamera", &gameplay::outcamera)
+        .field("cameracount", &gameplay::cameracount)
+        .field("pasuse_pnl", &gameplay::pasuse_pnl)
+        .field("fail_pnl", &gameplay::fail_pnl)
+        .field("complete_pnl", &gameplay::complete_pnl)
+        .field("drive_canvas", &gameplay::drive_canvas)
+        .field("rc_canvas", &gameplay::rc_canvas)
+        .field("bushorn", &gameplay::bushorn)
+        .field("headlight", &gameplay::headlight)
+        .field("chase_cam", &gameplay::chase_cam)
+        .field("Rc", &gameplay::Rc)
+        .field("girag", &gameplay::girag)
+        .field("door", &gameplay::door)
+        .field("headlight_count", &gameplay::headlight_count)
+        .field("rc", &gameplay::rc)
+        .field("spd", &gameplay::spd)
+        .field("entring_button", &gameplay::entring_button)
+        .field("craw_ani", &gameplay::craw_ani)
+        .field("crawbutton", &gameplay::crawbutton)
+        .field("cutton", &gameplay::cutton)
+        .field("whetes", &gameplay::whetes)
+        .field("rice", &gameplay::rice)
+        .field("craw", &gameplay::craw)
+        .field("arrow2", &gameplay::arrow2)
+        .field("animation", &gameplay::animation);
+    for (std::size_t i = 0; i < kTrolleys.size(); ++i)
+      b.field("troli" + std::to_string(i + 1), kTrolleys[i].trolley);
+    b.field("main_troli", &gameplay::main_troli)
+        .field("minimap", &gameplay::minimap)
+        .field("startenginesound", &gameplay::startenginesound)
+        .field("end_partical", &gameplay::end_partical)
+        .field("cam_rotation", &gameplay::cam_rotation)
+        .field("slider_dirt", &gameplay::slider_dirt)
+        .field("slider_cutton", &gameplay::slider_cutton)
+        .field("slider_rice", &gameplay::slider_rice)
+        .field("slider_wheets", &gameplay::slider_wheets)
+        .field("slider_greenwheets", &gameplay::slider_greenwheets)
+        .field("slider_griceg", &gameplay::slider_griceg)
+        .field("dust", &gameplay::dust)
+        .field("slincer", &gameplay::slincer)
+        .field("simple_canvus", &gameplay::simple_canvus)
+        .static_field("sound_countgameplay", &gameplay::sound_countgameplay)
+        .static_field("craw_count", &gameplay::craw_count);
+    return b.build();
+  }();
+  return table;
+}
+
+void gameplay::start() {
+  levels();
+  time::set_time_scale(1.0f);
+  state::apply_sound_state_in_level();
+}
+
+void gameplay::levels() {
+  const int level = mainmanu_statics::levelno;
+  if (state::is_field_level(level)) {
+    Rc->set_distance(kFieldSettingsDistance);
+    Rc->set_height(kFieldSettingsHeight);
+    chase_cam->set_distance(kFieldCameraDistance);
+    chase_cam->set_height(kFieldCameraHeight);
+    chase_cam->set_pitch(kFieldCameraPitch);
+    for (const FieldRow& row : kFields) {
+      if (row.level != level) continue;
+      for (int i = 0; i < row.count; ++i)
+        (row.shown[i] ? this->*row.shown[i] : this->*kRoots[level - 1])->set_active(true);
+    }
+    return;
+  }
+  if (!state::is_trolley_level(level)) return;
+  door->set_active(false);
+  kara1->set_active(false);
+  main_troli->set_active(true);
+  const int t = mainmanu_statics::tralinum;
+  if (t >= 1 && t <= static_cast<int>(kTrolleys.size())) {
+    const TrolleyRow& row = kTrolleys[t - 1];
+    chase_cam->set_distance(row.distance);
+    chase_cam->set_height(row.height);
+    chase_cam->set_pitch(row.pitch);
+    Rc->set_distance(row.distance);
+    Rc->set_height(row.height);
+    (this->*row.trolley)->set_active(true);
+  }
+  if (level == 1) {
+    // The first level teaches the route: the field crews and crops make way for a guide arrow.
+    animation->set_active(false);
+    whetes->set_active(false);
+    cutton->set_active(false);
+    arrow2->set_active(true);
+  }
+  (this->*kRoots[level - 1])->set_active(true);
+}
+
+void gameplay::update() {
+  entring_button->set_active(spd->current_speed() < kStandingSpeed &&
+                             character_statics::character_enter_count == 1);
+  dust->set_active(craw_count == 1 && eng->current_speed() > kStandingSpeed);
+}
+
+void gameplay::start_engine() {
+  engine_start_btn->set_active(false);
+  eng->set_engine_running(true);
+  slincer->set_active(true);
+  startenginesound->play();
+}
+
+void gameplay::craw_button() {
+  if (craw_count == 1) {
+    craw_ani->set_bool("up", true);
+    craw_count = 0;
+  } else if (craw_count == 0) {
+    craw_ani->set_bool("down", true);
+    craw_count = 1;
+  }
+}
+
+void gameplay::camerain_out() {
+  if (cameracount == 1) {
+    outcamera->set_active(true);
+    incamera->set_active(false);
+    cameracount = 0;
+  } else if (cameracount == 0) {
+    outcamera->set_active(false);
+    incamera->set_active(true);
+    cameracount = 1;
+  }
+}
+
+void gameplay::headlightt() {
+  if (headlight_count == 1) {
+    headlight->set_active(false);
+    headlight_count = 0;
+  } else if (headlight_count == 0) {
+    headlight->set_active(true);
+    headlight_count = 1;
+  }
+}
+
+void gameplay::controlchange() {
+  // Mode 0 is the touch-screen buttons, mode 2 the on-screen steering wheel.
+  const int v = prefs::get_int(keys::control);
+  if (v == 0) {
+    prefs::set_int(keys::control, 1);
+    cangroup->get_component<MobileDrivingButtons>()->set_control_mode(0);
+  } else if (v == 1) {
+    prefs::set_int(keys::control, 0);
+    cangroup->get_component<MobileDrivingButtons>()->set_control_mode(2);
+  }
+}
+
+void gameplay::hornbtn_down() {
+  bushorn->play();
+}
+
+void gameplay::hornbtn_up() {
+  bushorn->stop();
+}
+
+void gameplay::on_trigger_enter(Collider& other) {
+  GameObject& zone = other.game_object();
+  if (zone.compare_tag("Finish")) {
+    game_object().get_component<Rigidbody>()->set_kinematic(true);
+    drive_canvas->set_active(false);
+    rc_canvas->set_active(false);
+    end_partical->set_active(true);
+    if (cameracount == 1) {
+      // The end view orbits the outside camera.
+      incamera->set_active(false);
+      outcamera->set_active(true);
+    }
+    start_sequence(loadparkingend());
+  } else if (zone.compare_tag("Plow")) {
+    crawbutton->set_active(true);
+    kara1->set_active(false);
+    door->set_active(false);
+    kara2->set_active(true);
+  } else if (zone.compare_tag("arrow1")) {
+    zone.set_active(false);
+  }
+}
+
+Sequence gameplay::loadparkingend() {
+  minimap->set_active(false);
+  rc->set_enabled(false);
+  drive_canvas->set_active(true);
+  cam_rotation->set_enabled(true);
+  co_await game_seconds(kEndViewSeconds);
+  audio::set_master_volume(0.0f);
+  time::set_time_scale(0.0f);
+  simple_canvus->set_active(false);
+  complete_pnl->set_active(true);
+}
+
+void gameplay::pause_btn() {
+  simple_canvus->set_active(false);
+  time::set_time_scale(0.0f);
+  audio::set_master_volume(0.0f);
+  minimap->set_active(false);
+  pasuse_pnl->set_active(true);
+}
+
+void gameplay::resume() {
+  time::set_time_scale(1.0f);
+  state::apply_sound_state_in_level();
+  pasuse_pnl->set_active(false);
+  simple_canvus->set_active(true);
+  minimap->set_active(true);
+}
+
+void gameplay::restart_btn() {
+  scenes::load(scenes::active_index());
+}
+
+void gameplay::gameplaytomainmanu() {
+  scenes::load(scene_names::mainmanu);
+}
+
+void gameplay::next_level() {
+  // After the last level the way leads back to the menu.
+  if (mainmanu_statics::levelno >= 20) {
+    scenes::load(scene_names::mainmanu);
+    return;
+  }
+  mainmanu_statics::levelno += 1;
+  scenes::load(scenes::active_index());
+}
+
+}  // namespace furrow

@@ -1,0 +1,74 @@
+#pragma once
+// The layout of the twenty levels' content, as a level designer writes it in
+// content/levels.txt: routes, arrows, checkpoints and finish zones of the trolley levels, the
+// "Plow" zone and the patch grids of the field levels, and obstacles anywhere. See that file's
+// head for the format.
+//
+// Reading checks everything before anything is built: an unknown word, a bad number, a level
+// written twice or left out, a trolley level without a finish, a field too small to be completed
+// are all reported as FILE:LINE: FAULT, and a layout with any fault is not built at all.
+
+#include <array>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow::scenes {
+
+/// A place on the ground; the level scene is flat, so y is 0 unless said otherwise.
+struct GroundPoint {
+  float x = 0, z = 0;
+};
+
+/// A box standing on the ground: centre, width along x, depth along z.
+struct GroundBox {
+  float x = 0, z = 0, width = 0, depth = 0;
+};
+
+/// COLS x ROWS patches of one tag, the first centred at (x, z), STEP metres apart; the column
+/// runs along x, the row along z.
+struct FieldGrid {
+  std::string tag;
+  float x = 0, z = 0;
+  int cols = 0, rows = 0;
+  float step = 0;
+  int patch_count() const { return cols * rows; }
+};
+
+struct Block {
+  GroundBox base;
+  float height = 0;
+};
+
+struct LevelLayout {
+  int level = 0;
+  std::vector<GroundPoint> route;
+  std::vector<GroundPoint> arrows;
+  std::vector<GroundPoint> checkpoints;
+  std::optional<GroundBox> finish;
+  std::optional<GroundBox> plow;
+  std::vector<FieldGrid> fields;
+  std::vector<Block> blocks;
+};
+
+struct LayoutFile {
+  /// Level N's layout at index N - 1; all twenty are present when `errors` is empty.
+  std::array<LevelLayout, 20> levels;
+  /// "FILE:LINE: FAULT", or "FILE: FAULT" for the file as a whole, in file order.
+  std::vector<std::string> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+/// Reads a layout; `file_name` names it in the errors.
+LayoutFile parse_level_layouts(std::istream& in, const std::string& file_name);
+/// Reads the layout file; a file that cannot be opened is one error.
+LayoutFile read_level_layouts(const std::filesystem::path& file);
+
+/// The folder of the game's data: $FURROW_CONTENT_DIR when set, else the source tree's content/.
+std::filesystem::path content_dir();
+/// content_dir() / "levels.txt".
+std::filesystem::path level_layout_file();
+
+}  // namespace furrow::scenes
