@@ -1,0 +1,173 @@
+// How a level ends and how the player leaves it: the finish zone, the "Plow" zone, pause,
+// resume, restart, next level, the menu, and the level-complete panel's reward.
+
+#include "runtime/store/preference_store.h"
+#include "state/progress_keys.h"
+#include "tests/level/level_scene.h"
+
+namespace furrow::testing {
+namespace {
+
+class OutcomeTest : public LevelScene {
+ protected:
+  int coins() { return rt.prefs().get_int(keys::coins); }
+  int levels() { return rt.prefs().get_int(keys::levels); }
+};
+
+TEST_F(OutcomeTest, FinishZoneInTheInsideViewEndsUnderTheFrozenPanel) {
+  load(3, 2);
+  gameplay& g = game();
+  g.camerain_out();
+  ASSERT_EQ(g.cameracount, 1);
+  rt.report_trigger(tractor(), tagged("Finish"), true);
+
+  EXPECT_TRUE(tractor().get_component<Rigidbody>()->is_kinematic());
+  EXPECT_FALSE(g.incamera->active_self());
+  EXPECT_TRUE(g.outcamera->active_self());
+  EXPECT_EQ(g.cameracount, 1);
+  EXPECT_TRUE(g.end_partical->active_self());
+  EXPECT_FALSE(g.rc_canvas->active_self());
+  // The end view's first steps run at once: the driving canvas is back while the orbit turns.
+  EXPECT_TRUE(g.drive_canvas->active_self());
+  EXPECT_FALSE(g.minimap->active_self());
+  EXPECT_FALSE(g.rc->enabled());
+  EXPECT_TRUE(g.cam_rotation->enabled());
+
+  frames(179);
+  EXPECT_FALSE(g.complete_pnl->active_self());
+  EXPECT_EQ(coins(), 0);
+  frames(1);
+  EXPECT_TRUE(g.complete_pnl->active_self());
+  EXPECT_FALSE(g.simple_canvus->active_self());
+  EXPECT_EQ(rt.time_scale(), 0.0f);
+  EXPECT_EQ(rt.master_volume(), 0.0f);
+  EXPECT_EQ(coins(), 1000);
+  EXPECT_EQ(levels(), 4);
+}
+
+TEST_F(OutcomeTest, OrbitCameraTurnsDuringTheEndViewAndFreezesWithTheGame) {
+  load(3, 1);
+  driver().entr_exit_btn();
+  GameObject& camera = *game().outcamera;
+  rt.report_trigger(tractor(), tagged("Finish"), true);
+  const Vec3 start = camera.transform().position();
+  frames(60);
+  const Vec3 turned = camera.transform().position();
+  EXPECT_GT((turned - start).length(), 1.0f);
+  frames(180);
+  const Vec3 frozen = camera.transform().position();
+  frames(60);
+  EXPECT_EQ(camera.transform().position(), frozen);
+}
+
+TEST_F(OutcomeTest, RewardRaisesLevelsButNeverLowersThem) {
+  struct Case {
+    int level;
+    int levels_before;
+    int levels_after;
+  };
+  const Case cases[] = {{7, 7, 8}, {7, 15, 15}, {5, 12, 12}, {20, 20, 21}, {1, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", levels " +
+                 std::to_string(c.levels_before));
+    rt.prefs().set_int(keys::levels, c.levels_before);
+    rt.prefs().set_int(keys::coins, 250);
+    load(c.level, 1);
+    game().complete_pnl->set_active(true);
+    EXPECT_EQ(coins(), 1250);
+    EXPECT_EQ(levels(), c.levels_after);
+  }
+}
+
+TEST_F(OutcomeTest, EveryShowingOfThePanelPays) {
+  load(4, 1);
+  GameObject& panel = *game().complete_pnl;
+  panel.set_active(true);
+  panel.set_active(true);
+  panel.set_active(false);
+  panel.set_active(true);
+  EXPECT_EQ(coins(), 2000);
+}
+
+TEST_F(OutcomeTest, PlowZoneHandsOverTheArm) {
+  load(2);
+  gameplay& g = game();
+  rt.report_trigger(tractor(), tagged("Plow"), true);
+  EXPECT_TRUE(g.crawbutton->active_self());
+  EXPECT_FALSE(g.kara1->active_self());
+  EXPECT_FALSE(g.door->active_self());
+  EXPECT_TRUE(g.kara2->active_self());
+}
+
+TEST_F(OutcomeTest, PauseAndResume) {
+  mainmanu_statics::sound_count = 1;
+  load(6, 1);
+  gameplay& g = game();
+  g.pause_btn();
+  EXPECT_FALSE(g.simple_canvus->active_self());
+  EXPECT_FALSE(g.minimap->active_self());
+  EXPECT_TRUE(g.pasuse_pnl->active_self());
+  EXPECT_EQ(rt.time_scale(), 0.0f);
+  EXPECT_EQ(rt.master_volume(), 0.0f);
+
+  mainmanu_statics::sound_count = 0;
+  gameplay_statics::sound_countgameplay = 1;
+  g.resume();
+  EXPECT_TRUE(g.simple_canvus->active_self());
+  EXPECT_TRUE(g.minimap->active_self());
+  EXPECT_FALSE(g.pasuse_pnl->active_self());
+  EXPECT_EQ(rt.time_scale(), 1.0f);
+  EXPECT_EQ(rt.master_volume(), 1.0f);
+  EXPECT_EQ(gameplay_statics::sound_countgameplay, 0);
+}
+
+TEST_F(OutcomeTest, PausingDuringTheEndViewHoldsItUntilResume) {
+  load(8, 1);
+  gameplay& g = game();
+  rt.report_trigger(tractor(), tagged("Finish"), true);
+  frames(90);
+  g.pause_btn();
+  frames(600);
+  EXPECT_FALSE(g.complete_pnl->active_self());
+  g.resume();
+  frames(89);
+  EXPECT_FALSE(g.complete_pnl->active_self());
+  frames(1);
+  EXPECT_TRUE(g.complete_pnl->active_self());
+}
+
+TEST_F(OutcomeTest, RestartLoadsTheSameLevelAgain) {
+  load(6, 4);
+  game().pause_btn();
+  game().restart_btn();
+  rt.step_frame();
+  EXPECT_EQ(rt.active_scene_name(), "gameplay");
+  rt.step_frame();
+  EXPECT_EQ(rt.time_scale(), 1.0f);
+  EXPECT_TRUE(game().levelno6->active_self());
+  EXPECT_TRUE(game().troli4->active_self());
+  EXPECT_FALSE(game().pasuse_pnl->active_self());
+}
+
+TEST_F(OutcomeTest, NextLevelAndTheWayBackToTheMenu) {
+  load(19, 2);
+  game().next_level();
+  frames(2);
+  EXPECT_EQ(rt.active_scene_name(), "gameplay");
+  EXPECT_EQ(mainmanu_statics::levelno, 20);
+  EXPECT_TRUE(game().levelno20->active_self());
+  EXPECT_TRUE(game().troli2->active_self());
+
+  game().next_level();
+  rt.step_frame();
+  EXPECT_EQ(rt.active_scene_name(), "mainmanu");
+  EXPECT_EQ(mainmanu_statics::levelno, 20);
+
+  load(9);
+  game().gameplaytomainmanu();
+  rt.step_frame();
+  EXPECT_EQ(rt.active_scene_name(), "mainmanu");
+}
+
+}  // namespace
+}  // namespace furrow::testing

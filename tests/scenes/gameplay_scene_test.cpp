@@ -1,0 +1,132 @@
+// The level scene as built: the start states its scripts rely on, the content of each level,
+// and a faulty layout file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "level/character.h"
+#include "level/companellock.h"
+#include "level/crop_kinds.h"
+#include "level/forcrops.h"
+#include "level/gameplay.h"
+#include "level/path.h"
+#include "runtime/core/runtime.h"
+#include "scenes/scenes.h"
+#include "state/level_kinds.h"
+
+namespace furrow::scenes {
+namespace {
+
+class GameplaySceneTest : public ::testing::Test {
+ protected:
+  GameplaySceneTest() {
+    mainmanu_statics::levelno = 0;
+    rt.register_scene({3, "gameplay", &build_gameplay});
+  }
+  void build() { ASSERT_TRUE(rt.load_scene_now("gameplay")); }
+  gameplay& game() { return *static_cast<gameplay*>(rt.find_script("gameplay")); }
+  runtime::Runtime rt;
+};
+
+TEST_F(GameplaySceneTest, StartStatesTheScriptsRelyOn) {
+  build();
+  EXPECT_TRUE(rt.error_log().empty());
+  gameplay& g = game();
+  for (GameObject* o : {g.levelno1, g.levelno2, g.levelno20, g.troli1, g.troli5, g.main_troli,
+                        g.slider_dirt, g.slider_griceg, g.girag, g.arrow2, g.kara2, g.headlight,
+                        g.incamera, g.complete_pnl, g.pasuse_pnl, g.crawbutton, g.end_partical})
+    EXPECT_FALSE(o->active_self()) << o->name();
+  for (GameObject* o : {g.door, g.kara1, g.outcamera, g.minimap, g.simple_canvus, g.animation,
+                        g.cutton, g.whetes, g.engine_start_btn})
+    EXPECT_TRUE(o->active_self()) << o->name();
+  EXPECT_EQ(g.cameracount, 0);
+  EXPECT_FALSE(g.cam_rotation->enabled());
+  EXPECT_TRUE(g.rc->enabled());
+  EXPECT_NE(g.complete_pnl->get_component<companellock>(), nullptr);
+
+  forcrops& f = *static_cast<forcrops*>(rt.find_script("forcrops"));
+  EXPECT_EQ(&f.game_object(), &g.game_object());
+  EXPECT_EQ(f.compelete_panel, g.complete_pnl);
+  EXPECT_EQ(f.tractore, &g.game_object());
+  EXPECT_NE(g.game_object().get_component<Rigidbody>(), nullptr);
+  EXPECT_NE(g.game_object().get_component<BoxCollider>(), nullptr);
+
+  // On foot, beside the tractor.
+  character& c = *static_cast<character*>(rt.find_script("character"));
+  EXPECT_EQ(c.enter_count, 0);
+  EXPECT_TRUE(c.characterr->active_in_hierarchy());
+  EXPECT_FALSE(c.drive_cam->active_self());
+  EXPECT_FALSE(c.drive_canvus->active_self());
+  EXPECT_EQ(c.drive_canvus, g.drive_canvas);
+  EXPECT_EQ(rt.find_with_tag("entring")->parent(), &g.game_object());
+}
+
+TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
+  build();
+  gameplay& g = game();
+  for (int level = 1; level <= 20; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    GameObject& root = *static_cast<GameObject*>(*static_cast<GameObject**>(
+        gameplay::info().find_field("levelno" + std::to_string(level))->address(&g)));
+    std::map<std::string, int> tags;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->tag().empty()) {
+        ++tags[o->tag()];
+        auto* box = o->get_component<BoxCollider>();
+        ASSERT_NE(box, nullptr) << o->name();
+        EXPECT_TRUE(box->is_trigger()) << o->name();
+      }
+      for (GameObject* child : o->children()) stack.push_back(child);
+    }
+    if (state::is_field_level(level)) {
+      const CropKind& kind = *find_crop_kind(*field_tag_of_level(level));
+      EXPECT_EQ(tags["Plow"], 1);
+      EXPECT_GT(tags[std::string(kind.tag)], kind.limit);
+      GameObject& patch = *root.find_child("field")->find_child("patch_0");
+      if (kind.renderer == PatchRenderer::mesh)
+        EXPECT_EQ(patch.get_component<MeshRenderer>()->enabled(), !kind.switch_on);
+      else
+        EXPECT_EQ(patch.get_component<SpriteRenderer>()->enabled(), !kind.switch_on);
+    } else {
+      EXPECT_EQ(tags["Finish"], 1);
+      EXPECT_GE(tags["arrow1"], 1);
+      EXPECT_GE(tags["checkpoint"], 1);
+      GameObject* route = root.find_child("route");
+      ASSERT_NE(route, nullptr);
+      EXPECT_NE(route->get_component<path>(), nullptr);
+      EXPECT_GE(route->child_count(), 2u);
+    }
+  }
+}
+
+TEST_F(GameplaySceneTest, FaultyLayoutGivesAnEmptyLevelAndSaysWhy) {
+  const auto dir = std::filesystem::temp_directory_path() / "furrow-layout-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "levels.txt") << "level 1\n  route 0 0\n  finish 1 2 3\n";
+  ::setenv("FURROW_CONTENT_DIR", dir.c_str(), 1);
+  mainmanu_statics::levelno = 1;
+  mainmanu_statics::tralinum = 1;
+  build();
+  rt.step_frame();
+  ::unsetenv("FURROW_CONTENT_DIR");
+  std::filesystem::remove_all(dir);
+
+  ASSERT_FALSE(rt.error_log().empty());
+  EXPECT_EQ(rt.error_log().front(),
+            (dir / "levels.txt").string() + ":3: finish takes 4 values (X Z WIDTH DEPTH), got 3");
+  gameplay& g = game();
+  EXPECT_TRUE(g.levelno1->active_self());
+  EXPECT_EQ(g.levelno1->child_count(), 0u);
+  EXPECT_TRUE(g.troli1->active_self());
+  mainmanu_statics::levelno = 0;
+  mainmanu_statics::tralinum = 0;
+}
+
+}  // namespace
+}  // namespace furrow::scenes

@@ -1,0 +1,168 @@
+// Reading the level layouts: faults a level designer can make, each reported with file, line
+// and what is wrong, and the shipped layout itself.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "level/crop_kinds.h"
+#include "scenes/gameplay/level_layout.h"
+#include "state/level_kinds.h"
+
+namespace furrow::scenes {
+namespace {
+
+// A layout with every level complete and small; `extra` is appended to level `at`.
+std::string valid_layout(int at = 0, const std::string& extra = "") {
+  std::ostringstream out;
+  out << "# test layout\n";
+  for (int level = 1; level <= 20; ++level) {
+    out << "level " << level << "\n";
+    if (state::is_field_level(level)) {
+      const CropKind& kind = *find_crop_kind(*field_tag_of_level(level));
+      out << "  plow 0 20 10 4\n  field " << kind.tag << " 0 30 " << kind.limit << " 1 2\n";
+    } else {
+      out << "  route 0 15\n  route 10 60\n  arrow 5 40\n  checkpoint 10 50\n"
+          << "  finish 10 60 14 18\n";
+    }
+    if (level == at) out << extra;
+  }
+  return out.str();
+}
+
+LayoutFile parse(const std::string& text) {
+  std::istringstream in(text);
+  return parse_level_layouts(in, "levels.txt");
+}
+
+TEST(LevelLayoutTest, ValidLayoutReadsEveryLevel) {
+  const LayoutFile file = parse(valid_layout(3, "  block 1 2 3 4 5  # a shed\n\n"));
+  ASSERT_TRUE(file.ok()) << file.errors.front();
+  EXPECT_EQ(file.levels[2].route.size(), 2u);
+  EXPECT_EQ(file.levels[2].blocks.size(), 1u);
+  EXPECT_FLOAT_EQ(file.levels[2].blocks[0].height, 5.0f);
+  EXPECT_EQ(file.levels[1].fields[0].patch_count(), 1600);
+  EXPECT_EQ(file.levels[1].fields[0].tag, "dirt");
+}
+
+// In valid_layout() a line appended to level 2 is line 11; level 3 starts at line 11 and a
+// line appended to it is line 17.
+TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
+  struct Case {
+    int level;
+    std::string extra;
+    std::string error;
+  };
+  const Case cases[] = {
+      {3, "  tree 1 2\n",
+       "levels.txt:17: unknown word \"tree\"; expected level, route, arrow, "
+       "checkpoint, finish, plow, field or block"},
+      {3, "  arrow 1\n", "levels.txt:17: arrow takes 2 values (X Z), got 1"},
+      {3, "  arrow 1 2 3\n", "levels.txt:17: arrow takes 2 values (X Z), got 3"},
+      {3, "  arrow 1 z\n", "levels.txt:17: \"z\" is not a number"},
+      {3, "  arrow 1 nan\n", "levels.txt:17: \"nan\" is not a number"},
+      {3, "  finish 0 0 14 18\n", "levels.txt:17: level 3 already has its finish zone"},
+      {3, "  finish 0 0 -1 18\n", "levels.txt:17: the width must be above 0, got -1"},
+      {3, "  plow 0 0 1 1\n",
+       "levels.txt:17: plow belongs in a field level; level 3 is a trolley level"},
+      {2, "  route 0 0\n",
+       "levels.txt:11: route belongs in a trolley level; level 2 is a field level"},
+      {2, "  field cutton 0 0 4 4 2\n",
+       "levels.txt:11: level 2 counts dirt patches; a field of cutton does not belong there"},
+      {2, "  field corn 0 0 4 4 2\n",
+       "levels.txt:11: unknown patch kind \"corn\"; expected dirt, green, cutton, rice, whetes or "
+       "grice"},
+      {2, "  field dirt 0 0 4 0 2\n",
+       "levels.txt:11: a field needs at least 1 column and 1 row, got 4 x 0"},
+      {2, "  field dirt 0 0 4.5 2 2\n", "levels.txt:11: \"4.5\" is not a whole number"},
+      {2, "  field dirt 0 0 1000 1000 2\n",
+       "levels.txt:11: a field has at most 20000 patches, got 1000 x 1000"},
+      {2, "  field dirt 0 0 4 4 0\n", "levels.txt:11: the step must be above 0, got 0"},
+      {3, "level 3\n", "levels.txt:17: level 3 is already laid out at line 11"},
+      {3, "level 21\n", "levels.txt:17: level 21 is not a level; levels are 1 to 20"},
+      {3, "level\n", "levels.txt:17: level takes 1 values (N), got 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    const LayoutFile file = parse(valid_layout(c.level, c.extra));
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.errors.front(), c.error);
+  }
+}
+
+TEST(LevelLayoutTest, IncompleteLevelsAreReportedAtTheirLevelLine) {
+  const std::string text =
+      "level 1\n  route 0 0\n  arrow 1 1\n"
+      "level 2\n  field dirt 0 0 10 10 2\n"
+      "route 0 0\n";  // still level 2
+  const LayoutFile file = parse(text);
+  const std::vector<std::string> expected_head = {
+      "levels.txt:6: route belongs in a trolley level; level 2 is a field level",
+      "levels.txt:1: level 1 needs a route of at least 2 points",
+      "levels.txt:1: level 1 has no checkpoint",
+      "levels.txt:1: level 1 has no finish zone",
+      "levels.txt:4: level 2 has no plow zone",
+      "levels.txt:4: level 2 has 100 dirt patches; completing it takes 1600",
+      "levels.txt: level 3 is missing",
+  };
+  ASSERT_GE(file.errors.size(), expected_head.size());
+  EXPECT_EQ(std::vector<std::string>(file.errors.begin(), file.errors.begin() + 7), expected_head);
+  EXPECT_EQ(file.errors.back(), "levels.txt: level 20 is missing");
+}
+
+TEST(LevelLayoutTest, ContentBeforeTheFirstLevelAndAfterABadLevelLine) {
+  const LayoutFile before = parse("arrow 1 2\n" + valid_layout());
+  ASSERT_EQ(before.errors.size(), 1u);
+  EXPECT_EQ(before.errors[0], "levels.txt:1: arrow before the first level line");
+
+  // What follows a bad level line is skipped rather than blamed on the level before it.
+  const LayoutFile after = parse(valid_layout(20, "level 99\n  plow 0 0 1 1\n  route 1 1\n"));
+  ASSERT_EQ(after.errors.size(), 1u);
+  EXPECT_NE(after.errors[0].find("level 99 is not a level"), std::string::npos);
+}
+
+TEST(LevelLayoutTest, ManyFaultsAreCapped) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "bogus\n";
+  const LayoutFile file = parse(text);
+  ASSERT_EQ(file.errors.size(), 51u);
+  // 200 unknown words and 20 missing levels.
+  EXPECT_EQ(file.errors.back(), "levels.txt: and 170 more faults");
+}
+
+TEST(LevelLayoutTest, MissingFileIsOneClearFault) {
+  const LayoutFile file = read_level_layouts("/nonexistent/furrow/levels.txt");
+  ASSERT_EQ(file.errors.size(), 1u);
+  EXPECT_EQ(file.errors[0],
+            "/nonexistent/furrow/levels.txt: cannot open the level layout: No such file or "
+            "directory");
+}
+
+TEST(LevelLayoutTest, ContentDirFollowsTheEnvironment) {
+  ::setenv("FURROW_CONTENT_DIR", "/tmp/designer", 1);
+  EXPECT_EQ(level_layout_file(), std::filesystem::path("/tmp/designer/levels.txt"));
+  ::unsetenv("FURROW_CONTENT_DIR");
+  EXPECT_EQ(content_dir(), std::filesystem::path(FURROW_SOURCE_CONTENT_DIR));
+}
+
+// The layout the game ships: valid, and every field can be completed with patches to spare for
+// the rules beyond the limit.
+TEST(LevelLayoutTest, ShippedLayoutIsComplete) {
+  const LayoutFile file = read_level_layouts(level_layout_file());
+  ASSERT_TRUE(file.ok()) << file.errors.front();
+  int patches = 0;
+  for (const LevelLayout& level : file.levels) {
+    SCOPED_TRACE("level " + std::to_string(level.level));
+    if (!state::is_field_level(level.level)) continue;
+    int here = 0;
+    for (const FieldGrid& g : level.fields) here += g.patch_count();
+    EXPECT_GE(here, find_crop_kind(*field_tag_of_level(level.level))->limit + 2);
+    patches += here;
+  }
+  EXPECT_GE(patches, 8477);
+}
+
+}  // namespace
+}  // namespace furrow::scenes
