@@ -250,7 +250,11 @@ LayoutFile parse_level_layouts(std::istream& in, const std::string& file_name) {
   Reader reader(file_name);
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) reader.line(text, ++number);
+  while (std::getline(in, text)) {
+    // Some editors start the file with a byte-order mark.
+    if (number == 0 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    reader.line(text, ++number);
+  }
   return reader.finish();
 }
 

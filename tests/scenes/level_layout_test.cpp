@@ -37,6 +37,14 @@ LayoutFile parse(const std::string& text) {
   return parse_level_layouts(in, "levels.txt");
 }
 
+TEST(LevelLayoutTest, WindowsLineEndsAndAByteOrderMarkAreFine) {
+  std::string text = "\xEF\xBB\xBF" + valid_layout();
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+    text.insert(at, "\r");
+  const LayoutFile file = parse(text);
+  EXPECT_TRUE(file.ok()) << file.errors.front();
+}
+
 TEST(LevelLayoutTest, ValidLayoutReadsEveryLevel) {
   const LayoutFile file = parse(valid_layout(3, "  block 1 2 3 4 5  # a shed\n\n"));
   ASSERT_TRUE(file.ok()) << file.errors.front();
