@@ -1,0 +1,118 @@
+// Rewarded ads: one rewarded video and one rewarded interstitial held at a time. A watched video
+// pays 500 coins into the stored balance; the rewarded interstitial grants nothing of its own.
+
+#include "ads/AdsManager.h"
+#include "state/progress_keys.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr int kVideoReward = 500;
+
+void pay_video_reward(const Reward&) {
+  prefs::set_int(keys::coins, prefs::get_int(keys::coins) + kVideoReward);
+}
+
+}  // namespace
+
+void AdsManager::LoadVideoAD() {
+  if (gate_closed()) return;
+  if (videoAD) {
+    videoAD->destroy();
+    videoAD = nullptr;
+  }
+  const std::string ad_unit_id = ShowTestAds ? std::string() : admobRewardedVideoID;
+  RewardedAd::load(
+      ad_unit_id, CreateAdRequest(),
+      guarded([this](std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error) {
+        if (!ad || error) return;
+        videoAD = ad;
+        RegisterRewardedVideoEventHandlers(ad);
+      }));
+}
+
+void AdsManager::loadAdmobRewardedInterstitial() {
+  if (gate_closed()) return;
+  if (rewardedInterstitialAD) {
+    rewardedInterstitialAD->destroy();
+    rewardedInterstitialAD = nullptr;
+  }
+  const std::string ad_unit_id = ShowTestAds ? std::string() : admobRewardedInterstitialID;
+  RewardedInterstitialAd::load(ad_unit_id, CreateAdRequest(),
+                               guarded([this](std::shared_ptr<RewardedInterstitialAd> ad,
+                                              const std::optional<AdError>& error) {
+                                 if (!ad || error) return;
+                                 rewardedInterstitialAD = ad;
+                                 RegisterRewardedInterEventHandlers(ad);
+                               }));
+}
+
+void AdsManager::RegisterRewardedVideoEventHandlers(const std::shared_ptr<RewardedAd>& ad) {
+  ad->on_impression(guarded([this] { isAdAlreadyShowing = true; }));
+  ad->on_closed(guarded([this] {
+    isAdAlreadyShowing = false;
+    wentToBackground = false;
+    LoadVideoAD();
+  }));
+}
+
+void AdsManager::RegisterRewardedInterEventHandlers(
+    const std::shared_ptr<RewardedInterstitialAd>& ad) {
+  ad->on_impression(guarded([this] { isAdAlreadyShowing = true; }));
+  ad->on_closed(guarded([this] {
+    isAdAlreadyShowing = false;
+    wentToBackground = false;
+    loadAdmobRewardedInterstitial();
+  }));
+}
+
+void AdsManager::ShowAdmobRewardedVideoAd() {
+  if (gate_closed()) return;
+  if (videoAD && videoAD->can_show())
+    videoAD->show(&pay_video_reward);
+  else
+    LoadVideoAD();
+}
+
+void AdsManager::ShowAdmobRewardedInterstitial() {
+  if (gate_closed()) return;
+  if (rewardedInterstitialAD && rewardedInterstitialAD->can_show())
+    rewardedInterstitialAD->show([](const Reward&) {});
+  else
+    loadAdmobRewardedInterstitial();
+}
+
+bool AdsManager::CheckIfAdmobRewardedVideoIsReady() {
+  if (gate_closed() || !videoAD) return false;
+  if (videoAD->can_show()) return true;
+  LoadVideoAD();
+  return false;
+}
+
+bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() const {
+  return !gate_closed() && rewardedInterstitialAD && rewardedInterstitialAD->can_show();
+}
+
+bool AdsManager::CheckIfAdmobRewardVideoRewardInterIsLoaded() const {
+  if (gate_closed()) return false;
+  if (videoAD && videoAD->can_show()) return true;
+  return checkIfAdmobRewardedInterstitialIsLoaded();
+}
+
+void AdsManager::ShowAdmobRewardVideoRewardInter() {
+  if (gate_closed()) return;
+  if (videoAD && videoAD->can_show()) {
+    ShowAdmobRewardedVideoAd();
+    return;
+  }
+  if (checkIfAdmobRewardedInterstitialIsLoaded()) {
+    ShowAdmobRewardedInterstitial();
+    LoadVideoAD();
+    return;
+  }
+  LoadVideoAD();
+  invoke("loadAdmobRewardedInterstitial", 1.0f, [this] { loadAdmobRewardedInterstitial(); });
+}
+
+}  // namespace furrow
