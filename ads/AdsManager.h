@@ -25,6 +25,10 @@
 
 namespace furrow {
 
+namespace testing {
+struct AdsManagerPeer;
+}
+
 /// Loads the scene after the active one in build order, in the background.
 void load_next_scene();
 
@@ -148,6 +152,8 @@ class AdsManager : public Script {
   static inline constexpr std::size_t kInterstitialSlots = 5;
 
  private:
+  friend struct testing::AdsManagerPeer;
+
   struct BannerSlot {
     std::shared_ptr<BannerView> view;
     bool loaded = false;
