@@ -1,9 +1,17 @@
+#include "menu/startt.h"
 #include "scenes/scenes.h"
 
 namespace furrow::scenes {
 
-void build_splash() {}
+void build_splash() {
+  GameObject& splash = create_object("splash");
+  splash.add_component<startt>();
+  splash.create_child("logo").add_component<Image>().set_sprite({"splash_logo"});
+  splash.create_child("title").add_component<Text>().set_text("Furrow");
+}
 
-void splash_scripts(std::vector<const ScriptInfo*>&) {}
+void splash_scripts(std::vector<const ScriptInfo*>& out) {
+  out.push_back(&startt::info());
+}
 
 }  // namespace furrow::scenes
