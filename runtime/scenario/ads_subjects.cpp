@@ -14,9 +14,9 @@ using furrow::scenario::Words;
 
 std::string join(const std::vector<std::string>& parts) {
   std::string out;
-  for (const std::string& p : parts) {
-    if (!out.empty()) out += ',';
-    out += p;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += ',';
+    out += parts[i];
   }
   return out;
 }
