@@ -6,7 +6,10 @@
 namespace furrow {
 
 const ScriptInfo& startt::info() {
-  static const ScriptInfo table = ScriptInfoBuilder<startt>("startt").build();
+  static const ScriptInfo table =
+      ScriptInfoBuilder<startt>("startt")
+          .computed_op("loads", [](startt& s) { s.start_sequence(s.loads()); })
+          .build();
   return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "menu/startt.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace furrow::testing {
@@ -29,6 +30,10 @@ TEST_F(Splash, SetsTheDisplayAsksForTheTopBannersOnceAndOpensTheMenuAfterThreeSe
   EXPECT_EQ(ad_calls().size(), 2u) << "the first menu visit asks for no banners of its own";
   EXPECT_EQ(rt.target_frame_rate(), 60);
   EXPECT_TRUE(rt.screen_never_sleeps());
+}
+
+TEST_F(Splash, ItsSequenceIsReachableByName) {
+  EXPECT_NE(startt::info().find_operation("loads"), nullptr);
 }
 
 }  // namespace
