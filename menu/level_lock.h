@@ -16,8 +16,8 @@ class level_lock : public Script {
 
   std::vector<GameObject*> levels;
 
-  /// Runs once per menu visit, when the level-selection panel first opens; the stored
-  /// "levels" value alone decides what is open.
+  /// Runs once per menu visit, when the menu scene starts; the stored "levels" value alone
+  /// decides what is open.
   void start() override;
   /// Hides the covers of levels 2 to a (elements 1 to a - 1).
   void unlock(int a);

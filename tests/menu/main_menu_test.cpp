@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,39 @@ TEST_F(MainMenu, FreshInstallShowsNoCoinsSoundOnAndTrolleyOne) {
   EXPECT_EQ(time::time_scale(), 1.0f);
   EXPECT_EQ(mainmanu::tralinum, 1);
   EXPECT_TRUE(ad_calls().empty()) << "the splash's banners are still up on the first visit";
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Buttons, scenes and scenarios reach the menu's operations, sequences and fields by name.
+TEST_F(MainMenu, EveryOperationSequenceAndFieldIsReachableByItsName) {
+  std::vector<std::string> ops = words(
+      "play mainmenutolevelselection leveltomainmenu mainmanutoexit exittomainmanu exit "
+      "soundcontrol PrivecyPolicy RateUs rewrd select levelselectiontotraliselection trolitolevel "
+      "left right buyy loadlevel loadcam loadpurched loadsorry loadreward");
+  for (int level = 1; level <= 20; ++level) ops.push_back("levelno" + std::to_string(level));
+  for (const std::string& op : ops) EXPECT_NE(mainmanu::info().find_operation(op), nullptr) << op;
+  const std::vector<std::string> fields = words(
+      "mainmanu_panel levels_panels loading_pnl traliselection_panel exit_pnl img s1 s2 rc trali1 "
+      "trali2 trali3 trali4 trali5 leftbtn rightbtn error_sound unlock_sound cointxt price_txt "
+      "buybtn select_btn lockimg puchased_txt purchasimg purchas_sound enoughcashimg "
+      "enoughcash_sound ad_panel levelno tralinum sound_count");
+  for (const std::string& field : fields)
+    EXPECT_NE(mainmanu::info().find_field(field), nullptr) << field;
+  EXPECT_NE(level_lock::info().find_field("levels"), nullptr);
+}
+
+// Only the value 1 means the level scene has been visited; anything else asks for nothing.
+TEST_F(MainMenu, BannersOnlyWhenTheDriverHasStartedOnce) {
+  for (int ad_count : {0, 2, -1}) {
+    character_statics::ad_count = ad_count;
+    ad_calls().clear();
+    open_menu();
+    EXPECT_TRUE(ad_calls().empty()) << "ad_count " << ad_count;
+  }
 }
 
 TEST_F(MainMenu, EveryVisitAfterALevelAsksForBothTopBanners) {

@@ -114,6 +114,22 @@ TEST_F(TrolleyShop, OneCoinShortIsRefusedWithTheNoticeForOneSecond) {
   EXPECT_FALSE(shown(menu().enoughcashimg));
 }
 
+// Each purchase runs its own notice timer; the earliest one to end takes the notice away.
+TEST_F(TrolleyShop, TwoPurchasesWithinASecondHideTheNoticeWhenTheFirstTimerEnds) {
+  prefs::set_int("coins", 10000);
+  shop_on(2);
+  ASSERT_TRUE(tap("buyy"));
+  frames(30);
+  ASSERT_TRUE(tap("right"));
+  frames(1);
+  ASSERT_TRUE(tap("buyy"));
+  EXPECT_EQ(prefs::get_int("coins"), 7500);
+  frames(28);
+  EXPECT_TRUE(shown(menu().purchasimg));
+  frames(1);
+  EXPECT_FALSE(shown(menu().purchasimg));
+}
+
 TEST_F(TrolleyShop, BuyingTrolleyTwoLeavesTrolleyThreeLocked) {
   prefs::set_int("coins", 10000);
   shop_on(2);
