@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/runtime/scenario/case_names.h"
 #include "tests/runtime/scenario/fixture.h"
 
 namespace furrow::testing {
@@ -113,6 +114,7 @@ TEST_F(ScenarioRun, SetSpeedHoldsUntilNone) {
 }
 
 struct ListCase {
+  const char* name;
   const char* written;
   StringList expected;
   const char* reads;
@@ -129,10 +131,13 @@ TEST_P(ListSettings, ParseCommaSeparatedEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ListSettings,
-    ::testing::Values(ListCase{"\"A,B,C\"", {"A", "B", "C"}, "A,B,C"}, ListCase{"A", {"A"}, "A"},
-                      ListCase{"\"\"", {}, ""}, ListCase{"\"A,,C\"", {"A", "", "C"}, "A,,C"},
-                      ListCase{"\"A,<absent>,C\"", {"A", std::nullopt, "C"}, "A,<absent>,C"},
-                      ListCase{"\",\"", {"", ""}, ","}));
+    ::testing::Values(
+        ListCase{"three", "\"A,B,C\"", {"A", "B", "C"}, "A,B,C"},
+        ListCase{"one_unquoted", "A", {"A"}, "A"}, ListCase{"none", "\"\"", {}, ""},
+        ListCase{"empty_middle", "\"A,,C\"", {"A", "", "C"}, "A,,C"},
+        ListCase{"absent_middle", "\"A,<absent>,C\"", {"A", std::nullopt, "C"}, "A,<absent>,C"},
+        ListCase{"two_empty", "\",\"", {"", ""}, ","}),
+    NamedBy<&ListCase::name>());
 
 TEST_F(ScenarioRun, ListEntriesReadOneByOne) {
   EXPECT_EQ(run("setting probe.ids \"x,<absent>\"\nexpect probe.ids[0] == x\n"

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/runtime/scenario/case_names.h"
 #include "tests/runtime/scenario/fixture.h"
 
 namespace furrow::testing {
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set speed fast", "bad number 'fast'"},
         BadLine{"device ram 512", "belongs in the set-up block"},
         BadLine{"setting probe.count 5", "belongs in the set-up block"},
-        BadLine{"start next", "belongs in the set-up block"}));
+        BadLine{"start next", "belongs in the set-up block"}),
+    NamedBy<&BadLine::line>());
 
 TEST_F(ScenarioRun, SetUpOnlyLinesAreCheckedInTheBlockToo) {
   EXPECT_EQ(run("device disk 512\n"), 2);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/runtime/scenario/case_names.h"
 #include "tests/runtime/scenario/fixture.h"
 
 namespace furrow::testing {
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, TimeCommands,
                                            Timing{"wait 0.1", 6}, Timing{"wait 2.5", 150},
                                            Timing{"wait 0.01", 1}, Timing{"wait 1", 60},
                                            Timing{"until probe.ticks >= 30", 30},
-                                           Timing{"until scene == bootstrap", 0}));
+                                           Timing{"until scene == bootstrap", 0}),
+                         NamedBy<&Timing::line>());
 
 TEST_F(ScenarioRun, UntilFailsAfterItsLimitWithTheLastValue) {
   EXPECT_EQ(run("until probe.ticks >= 1000 within 1\nsay not reached\n"), 1);

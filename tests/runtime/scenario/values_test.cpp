@@ -6,6 +6,7 @@
 #include "runtime/scenario/extension.h"
 #include "runtime/scenario/values.h"
 #include "runtime/scenario/words.h"
+#include "tests/runtime/scenario/case_names.h"
 
 namespace furrow::scenario {
 namespace {
@@ -40,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         Comparison{"active", Op::eq, "active", true}, Comparison{"abc", Op::lt, "abd", true},
         Comparison{"10", Op::eq, "ten", false}, Comparison{"", Op::eq, "", true},
         Comparison{"first\nsecond line", Op::contains, "second", true},
-        Comparison{"12", Op::contains, "12.0", false}));
+        Comparison{"12", Op::contains, "12.0", false}),
+    [](const ::testing::TestParamInfo<Comparison>& info) {
+      const Comparison& c = info.param;
+      return testing::case_name(std::string(c.got) + " " + std::string(op_text(c.op)) + " " +
+                                c.want);
+    });
 
 TEST(ScenarioNumbers, AreDecimalAsWritten) {
   EXPECT_EQ(parse_decimal("-3"), -3.0);
