@@ -78,7 +78,9 @@ Command until(const Args& a, CommandContext& ctx) {
       if (i == max)
         throw Failure("until " + cond.text + ": did not hold within " + limit_text + " s; " +
                       (why.empty() ? "got " + show_value(got) : why));
-      if (!st.step()) return;
+      if (!st.step())
+        throw Failure("until " + cond.text + ": the game quit before it held; " +
+                      (why.empty() ? "got " + show_value(got) : why));
     }
   };
   return c;

@@ -52,6 +52,11 @@ void Runner::add_extension(Extension extension) {
 }
 
 int Runner::run(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err_ << file.string() << ": cannot read the scenario: it is a directory\n";
+    return 2;
+  }
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -98,16 +103,22 @@ int Runner::run_text(std::string_view name, std::string_view text) {
       report(line, why);
       return tally(1);
     }
+    bool quit_noted = false;
     for (const Command& c : scenario.timeline) {
       line = c.line;
       c.run();
-      if (state.quit) {
-        out_ << name << ':' << line << ": the game quit; the run ends here" << std::endl;
-        break;
+      // The checks after a quit still run against the final state, so that none is skipped.
+      if (state.quit && !quit_noted) {
+        err_ << name << ':' << line << ": note: the game quit; no further frames run" << std::endl;
+        quit_noted = true;
       }
     }
   } catch (const Failure& f) {
     report(line, f.what());
+    return tally(1);
+  } catch (const std::exception& e) {
+    // A fault in the game itself: name the line that was running rather than abort the run.
+    report(line, std::string("the game failed: ") + e.what());
     return tally(1);
   }
   return tally(state.failed ? 1 : 0);

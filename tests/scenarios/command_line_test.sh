@@ -45,6 +45,8 @@ check version 0 "$furrow" --version
 contains version out "furrow "
 check missing-file 2 "$furrow" --headless --scenario "$work/none.scn"
 contains missing-file err "none.scn: cannot read the scenario"
+check directory 2 "$furrow" --headless --scenario "$work"
+contains directory err "cannot read the scenario: it is a directory"
 
 printf 'frames 1\nexpect scene == bootstrap\nexpect scene === bootstrap\n' >"$work/syntax.scn"
 check syntax-error 2 "$furrow" --headless --scenario "$work/syntax.scn"
@@ -64,6 +66,8 @@ printf 'frames 1\nexpect pref coins == 0\nset pref coins 42\n' >"$work/write.scn
 printf 'expect pref coins == 42\n' >"$work/read.scn"
 check fresh-store 0 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/write.scn"
 check fresh-again 0 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/write.scn"
+check failing-temp 1 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/failing.scn"
+check syntax-temp 2 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/syntax.scn"
 [ -z "$(ls -A "$work/tmp")" ] ||
   { echo "FAIL temporary data directory left behind"; failures=$((failures + 1)); }
 check keep 0 "$furrow" --headless --scenario "$work/write.scn" --data-dir "$work/data"

@@ -94,6 +94,8 @@ TEST_F(ScenarioRun, UnreadableFileExitsTwo) {
   EXPECT_EQ(runner.run("/nonexistent/dir/missing.scn"), 2);
   EXPECT_THAT(err.str(), HasSubstr("/nonexistent/dir/missing.scn: cannot read the scenario"));
   EXPECT_EQ(rt.frame_count(), 0);
+  EXPECT_EQ(runner.run(::testing::TempDir()), 2) << "a directory is no scenario";
+  EXPECT_THAT(err.str(), HasSubstr("cannot read the scenario: it is a directory"));
 }
 
 }  // namespace

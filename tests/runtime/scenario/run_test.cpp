@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, TimeCommands,
                          ::testing::Values(Timing{"frames 0", 0}, Timing{"frames 7", 7},
                                            Timing{"wait 0.1", 6}, Timing{"wait 2.5", 150},
                                            Timing{"wait 0.01", 1}, Timing{"wait 1", 60},
+                                           Timing{"wait 0.00000001", 1}, Timing{"wait 0", 0},
                                            Timing{"until probe.ticks >= 30", 30},
                                            Timing{"until scene == bootstrap", 0}),
                          NamedBy<&Timing::line>());
@@ -129,11 +130,28 @@ TEST_F(ScenarioRun, FilesMayStartWithAByteOrderMarkAndEndLinesWithCrLf) {
   std::remove(path.c_str());
 }
 
-TEST_F(ScenarioRun, TheRunEndsWhenTheGameQuits) {
-  EXPECT_EQ(run("call probe.quit\nexpect quit == true\nframes 5\nsay not reached\n"), 0)
+TEST_F(ScenarioRun, AfterTheGameQuitsNoFrameRunsButEveryCheckStill) {
+  EXPECT_EQ(run("call probe.quit\nframes 5\nexpect quit == true\nsay still here\n"), 0)
       << err.str();
   EXPECT_EQ(rt.frame_count(), 0);
-  EXPECT_EQ(out.str(), "test.scn:3: the game quit; the run ends here\n1 passed, 0 failed\n");
+  EXPECT_EQ(out.str(), "still here\n1 passed, 0 failed\n");
+  EXPECT_EQ(err.str(), "test.scn:2: note: the game quit; no further frames run\n");
+
+  EXPECT_EQ(run("call probe.quit\nwait 1\nexpect scene == next\n"), 1);
+  EXPECT_THAT(err.str(), HasSubstr("test.scn:3: expected scene == next, got bootstrap"));
+}
+
+TEST_F(ScenarioRun, UntilFailsWhenTheGameQuitsBeforeItHeld) {
+  EXPECT_EQ(run("frames 2\ncall probe.quit\nuntil probe.ticks >= 10\n"), 1);
+  EXPECT_EQ(err.str(),
+            "test.scn:3: until probe.ticks >= 10: the game quit before it held; got 2\n");
+  EXPECT_EQ(run("call probe.quit\nuntil quit == true\n"), 0) << err.str();
+}
+
+TEST_F(ScenarioRun, AFaultInTheGameFailsTheRunningLine) {
+  EXPECT_EQ(run("frames 1\ncall probe.fail\nexpect scene == bootstrap\n"), 1);
+  EXPECT_EQ(err.str(), "test.scn:2: the game failed: the patch list is empty\n");
+  EXPECT_EQ(out.str(), "0 passed, 0 failed\n");
 }
 
 TEST_F(ScenarioRun, ExtensionsAddCommandsSubjectsAndABootHook) {

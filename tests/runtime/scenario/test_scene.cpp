@@ -15,6 +15,7 @@ const ScriptInfo& probe::info() {
                                       .op("hidden_op", &probe::hidden_op)
                                       .op("show_panel", &probe::show_panel)
                                       .op("quit", &probe::quit)
+                                      .op("fail", &probe::fail)
                                       .op("complain", &probe::complain)
                                       .static_field("level", &probe::level)
                                       .static_field("awakes", &probe::awakes)

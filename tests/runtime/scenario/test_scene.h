@@ -18,6 +18,7 @@
 //   game [probe]
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class probe : public Script, public probe_statics {
   void hidden_op() {}
   void show_panel() { panel->set_active(true); }
   void quit() { application::quit(); }
+  void fail() { throw std::runtime_error("the patch list is empty"); }
   void complain() {
     debug::log_error("first");
     debug::log_error("second line");
