@@ -47,7 +47,7 @@ void character::on_trigger_exit(Collider& other) {
 }
 
 void character::entr_exit_btn() {
-  debug::log("enter_count " + std::to_string(enter_count));
+  debug::log(std::to_string(enter_count));
   if (enter_count == 1) {
     mola->transform().set_position(swanpoint->transform().position());
     characterr->set_active(true);

@@ -70,7 +70,7 @@ TEST_F(DriverTest, ClimbingInAndOut) {
   EXPECT_TRUE(c.characterr->active_self());
   EXPECT_FALSE(c.drive_canvus->active_self());
   EXPECT_FALSE(c.drive_cam->active_self());
-  EXPECT_EQ(rt.debug_log(), (std::vector<std::string>{"enter_count 0", "enter_count 1"}));
+  EXPECT_EQ(rt.debug_log(), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(DriverTest, AnyOtherEnterCountOnlyLogs) {
@@ -80,7 +80,7 @@ TEST_F(DriverTest, AnyOtherEnterCountOnlyLogs) {
   EXPECT_EQ(c.enter_count, 3);
   EXPECT_TRUE(c.characterr->active_self());
   EXPECT_FALSE(c.drive_cam->active_self());
-  EXPECT_EQ(rt.debug_log(), std::vector<std::string>{"enter_count 3"});
+  EXPECT_EQ(rt.debug_log(), std::vector<std::string>{"3"});
 }
 
 TEST_F(DriverTest, PauseOnFootLeavesTheHudAlone) {
