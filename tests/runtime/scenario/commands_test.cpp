@@ -206,6 +206,28 @@ TEST_F(ScenarioRun, SubjectsReadObjectsComponentsAndServices) {
             "0 passed, 0 failed\n");
 }
 
+TEST_F(ScenarioRun, SuffixesReadSlidersImagesSoundsAndSpriteRenderers) {
+  EXPECT_EQ(run("expect hud/volume.value == 0.75\n"
+                "expect hud/volume.value > 0.7\n"
+                "expect hud/coin.sprite == coin\n"
+                "expect hud/horn.playing == true\n"
+                "expect hud/flag inactive\n"
+                "expect hud/flag.sprite_renderer enabled  # its own flag, whatever the object\n"
+                "expect hud/flag/cloth.sprite == flag_red\n"),
+            0)
+      << err.str();
+}
+
+TEST_F(ScenarioRun, ApplicationSettingsReadAsTheGameLeftThem) {
+  EXPECT_EQ(
+      run("expect target_fps == -1\nexpect screen_sleep == system\nexpect opened_url == \"\"\n"
+          "call probe.settle\nexpect target_fps == 60\nexpect screen_sleep == never\n"
+          "expect opened_url == \"https://example.com/rate?game=furrow\"\n"
+          "expect opened_url contains game=furrow\n"),
+      0)
+      << err.str();
+}
+
 TEST_F(ScenarioRun, SuffixOnAMissingComponentFailsWithWhatIsMissing) {
   EXPECT_EQ(run("expect probe.panel.text == hi\n"), 1);
   EXPECT_EQ(err.str(),

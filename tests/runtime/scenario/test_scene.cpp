@@ -16,6 +16,7 @@ const ScriptInfo& probe::info() {
                                       .op("show_panel", &probe::show_panel)
                                       .op("quit", &probe::quit)
                                       .op("fail", &probe::fail)
+                                      .op("settle", &probe::settle)
                                       .op("complain", &probe::complain)
                                       .static_field("level", &probe::level)
                                       .static_field("awakes", &probe::awakes)
@@ -124,6 +125,14 @@ void build_bootstrap() {
   p.drive = &car.add_component<MobileDrivingButtons>();
   p.drive->set_control_mode(2);
   car.create_child("body").add_component<MeshRenderer>().set_enabled(false);
+
+  GameObject& hud = create_object("hud");
+  hud.create_child("volume").add_component<Slider>().set_value(0.75f);
+  hud.create_child("coin").add_component<Image>().set_sprite({"coin"});
+  hud.create_child("horn").add_component<AudioSource>().play();
+  GameObject& flag = hud.create_child("flag");
+  flag.create_child("cloth").add_component<SpriteRenderer>().set_sprite({"flag_red"});
+  flag.set_active(false);
 }
 
 void build_next() {

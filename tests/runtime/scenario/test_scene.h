@@ -14,6 +14,8 @@
 //   field/patch_0..4 tag dirt [BoxCollider trigger]: patch_3's collider disabled, patch_4 inactive
 //   car [Rigidbody kinematic, BoxCollider, Animator up=true, VehicleCamera, VehicleCameraSettings,
 //        MobileDrivingButtons mode 2], child body [MeshRenderer disabled]
+//   hud/volume [Slider 0.75], hud/coin [Image "coin"], hud/horn [AudioSource playing],
+//   hud/flag (inactive), its child cloth [SpriteRenderer "flag_red"]
 // next (1)
 //   game [probe]
 
@@ -48,6 +50,11 @@ class probe : public Script, public probe_statics {
   void show_panel() { panel->set_active(true); }
   void quit() { application::quit(); }
   void fail() { throw std::runtime_error("the patch list is empty"); }
+  void settle() {
+    application::set_target_frame_rate(60);
+    application::set_screen_never_sleep(true);
+    application::open_url("https://example.com/rate?game=furrow");
+  }
   void complain() {
     debug::log_error("first");
     debug::log_error("second line");
