@@ -154,6 +154,12 @@ TEST_F(ScenarioRun, AFaultInTheGameFailsTheRunningLine) {
   EXPECT_EQ(out.str(), "0 passed, 0 failed\n");
 }
 
+TEST_F(ScenarioRun, AFaultDuringAFrameFailsTheTimeCommand) {
+  EXPECT_EQ(run("set probe.fail_at 3\nexpect probe.ticks == 0\nwait 1\n"), 1);
+  EXPECT_EQ(err.str(), "test.scn:3: the game failed: a frame went wrong\n");
+  EXPECT_EQ(out.str(), "1 passed, 0 failed\n");
+}
+
 TEST_F(ScenarioRun, ExtensionsAddCommandsSubjectsAndABootHook) {
   auto mode = std::make_shared<std::string>("auto");
   scenario::Extension ext;

@@ -21,6 +21,7 @@ const ScriptInfo& probe::info() {
                                       .static_field("level", &probe::level)
                                       .static_field("awakes", &probe::awakes)
                                       .field("ticks", &probe::ticks)
+                                      .field("fail_at", &probe::fail_at)
                                       .field("seen_pref", &probe::seen_pref)
                                       .field("seen_level", &probe::seen_level)
                                       .field("seen_ram", &probe::seen_ram)

@@ -41,7 +41,9 @@ class probe : public Script, public probe_statics {
   const ScriptInfo& script_info() const override { return info(); }
 
   void awake() override;
-  void update() override { ++ticks; }
+  void update() override {
+    if (++ticks == fail_at) throw std::runtime_error("a frame went wrong");
+  }
 
   void click_op() { ++clicks; }
   void down() { ++presses; }
@@ -62,6 +64,7 @@ class probe : public Script, public probe_statics {
   }
 
   std::int32_t ticks = 0;
+  std::int32_t fail_at = -1;
   std::int32_t seen_pref = -1;
   std::int32_t seen_level = -1;
   std::int32_t seen_ram = -1;
