@@ -121,6 +121,15 @@ const char* event_name(Button::Event e) {
   return "?";
 }
 
+/// A tap presses and releases the whole button, so it reaches an operation bound to any of the
+/// button's events (the horn's press and release too); press and release look for their own.
+bool bound_to(const Button& b, const OperationArg& op, Button::Event event) {
+  if (event != Button::Event::click) return b.is_bound_to(op.class_name, op.name, event);
+  for (Button::Event e : {Button::Event::click, Button::Event::press, Button::Event::release})
+    if (b.is_bound_to(op.class_name, op.name, e)) return true;
+  return false;
+}
+
 Command button(const Args& a, CommandContext& ctx, Button::Event event) {
   arity(a, 1, "CLASS.OPERATION");
   Command c;
@@ -131,7 +140,7 @@ Command button(const Args& a, CommandContext& ctx, Button::Event event) {
       if (usable) return;
       for (const auto& comp : o.components()) {
         auto* b = dynamic_cast<Button*>(comp.get());
-        if (!b || !b->is_bound_to(op.class_name, op.name, event)) continue;
+        if (!b || !bound_to(*b, op, event)) continue;
         bound = true;
         if (o.active_in_hierarchy() && b->interactable()) {
           usable = b;
@@ -139,7 +148,10 @@ Command button(const Args& a, CommandContext& ctx, Button::Event event) {
         }
       }
     });
-    const std::string what = op.class_name + "." + op.name + " (on " + event_name(event) + ")";
+    const std::string what =
+        op.class_name + "." + op.name +
+        (event == Button::Event::click ? std::string()
+                                       : " (on " + std::string(event_name(event)) + ")");
     if (!usable)
       throw Failure(bound ? "no button bound to " + what +
                                 " is active in the hierarchy and interactable"

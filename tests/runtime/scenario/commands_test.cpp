@@ -33,9 +33,18 @@ TEST_F(ScenarioRun, TapPressAndReleaseUseTheButtonsBindings) {
   EXPECT_EQ(the_probe().clicks, 2);
 }
 
+TEST_F(ScenarioRun, TapReachesAnOperationBoundToAnyOfTheButtonsEvents) {
+  EXPECT_EQ(run("tap probe.down\n"), 0) << err.str();
+  EXPECT_EQ(the_probe().presses, 1);
+  EXPECT_EQ(the_probe().releases, 1);
+  EXPECT_EQ(the_probe().clicks, 1);
+  EXPECT_EQ(run("press probe.up\n"), 1) << "press looks only at press bindings";
+  EXPECT_THAT(err.str(), HasSubstr("test.scn:1: no button is bound to probe.up (on press)"));
+}
+
 TEST_F(ScenarioRun, TapFailsWhenNoButtonIsBoundToTheOperation) {
   EXPECT_EQ(run("tap probe.show_panel\n"), 1);
-  EXPECT_EQ(err.str(), "test.scn:1: no button is bound to probe.show_panel (on click)\n");
+  EXPECT_EQ(err.str(), "test.scn:1: no button is bound to probe.show_panel\n");
 }
 
 TEST_F(ScenarioRun, TouchWithCountEntersAndLeavesTheFirstActiveTaggedObjects) {

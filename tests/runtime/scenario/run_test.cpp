@@ -44,7 +44,7 @@ TEST_F(ScenarioRun, FailedExpectationStopsTheRunWithFileLineExpectedAndGot) {
 TEST_F(ScenarioRun, FailedCommandStopsTheRunAndCountsOnlyExpectations) {
   EXPECT_EQ(run("expect probe.panel inactive\ntap probe.hidden_op\nexpect scene == x\n"), 1);
   EXPECT_EQ(err.str(),
-            "test.scn:2: no button bound to probe.hidden_op (on click) is active in the "
+            "test.scn:2: no button bound to probe.hidden_op is active in the "
             "hierarchy and interactable\n");
   EXPECT_EQ(out.str(), "1 passed, 0 failed\n");
 }
