@@ -1,5 +1,6 @@
 #include "runtime/core/runtime.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,8 @@
 namespace furrow::runtime {
 
 namespace {
-Runtime* g_current = nullptr;
+// Read from SDK threads by post_to_main_thread, so it is atomic.
+std::atomic<Runtime*> g_current = nullptr;
 }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
@@ -28,7 +30,8 @@ Runtime::~Runtime() {
   // Scripts go before the scheduler that holds their sequences.
   graph_.reset();
   scheduler_.reset();
-  if (g_current == this) g_current = nullptr;
+  Runtime* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
 }
 
 Runtime* Runtime::current() {
