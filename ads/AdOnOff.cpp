@@ -6,7 +6,10 @@ namespace furrow {
 
 const ScriptInfo& AdOnOff::info() {
   static const ScriptInfo table =
-      ScriptInfoBuilder<AdOnOff>("AdOnOff").field("ad_panel", &AdOnOff::ad_panel).build();
+      ScriptInfoBuilder<AdOnOff>("AdOnOff")
+          .field("ad_panel", &AdOnOff::ad_panel)
+          .computed_op("loaddd", [](AdOnOff& a) { a.start_sequence(a.loaddd()); })
+          .build();
   return table;
 }
 

@@ -84,6 +84,24 @@ TEST_F(AdBreak, ASecondBreakReShowsTheSameBannersAndAsksForAnotherInterstitial) 
   EXPECT_EQ(net().shown(Format::interstitial), 2);
 }
 
+TEST_F(AdBreak, ItsSequenceStartedByNameRunsTheBreakWithoutTurningTheNoticeOn) {
+  boot_with_panel();
+  panel->set_active(true);
+  seconds(2.5);
+  net().close();
+  seconds(2.5);
+  net().deliver_all(Format::interstitial);
+  frames(1);
+  const OperationInfo* loaddd = AdOnOff::info().find_operation("loaddd");
+  ASSERT_NE(loaddd, nullptr);
+  loaddd->call(*panel->get_component<AdOnOff>());
+  EXPECT_FALSE(notice->active_self());
+  EXPECT_EQ(units(Format::banner), (std::vector<std::string>{"A", "B", "C", "A"}))
+      << "the top-left banner, then the top-right one, asked for again as neither has loaded";
+  seconds(2.5);
+  EXPECT_EQ(net().shown(Format::interstitial), 2);
+}
+
 TEST_F(AdBreak, OnALowEndDeviceTheNoticeStillComesAndGoes) {
   memory_mb = 1024;
   configure = [](AdsManager& m) { m.StopShowingAdsOnLowEndDevices = true; };
