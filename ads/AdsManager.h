@@ -202,6 +202,8 @@ class AdsManager : public Script {
   std::shared_ptr<RewardedInterstitialAd> rewardedInterstitialAD;
   std::shared_ptr<RewardedAd> videoAD;
   std::shared_ptr<AppOpenAd> thisAppOpenAd;
+  /// Where the reflection table hands out IsAdAvailable, which is a question, not a field.
+  bool is_ad_available_ = false;
   /// Expires with the manager; handlers hold it weakly.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -24,7 +24,13 @@ const ScriptInfo& AdsManager::info() {
         .field("isAdAlreadyShowing", &AdsManager::isAdAlreadyShowing)
         .field("wentToBackground", &AdsManager::wentToBackground)
         .field("bannerInc", &AdsManager::bannerInc)
-        .field("isShowingAppOpenAd", &AdsManager::isShowingAppOpenAd);
+        .field("isShowingAppOpenAd", &AdsManager::isShowingAppOpenAd)
+        .computed_field("IsAdAvailable", FieldKind::boolean, [](Script* s) -> void* {
+          // Read-only: worked out afresh on every read, so a write is forgotten at once.
+          auto* m = static_cast<AdsManager*>(s);
+          m->is_ad_available_ = m->IsAdAvailable();
+          return &m->is_ad_available_;
+        });
 
     for (std::size_t i = 0; i < banner_slots::kCount; ++i) {
       const banner_slots::SlotDef& def = banner_slots::kSlots[i];

@@ -30,14 +30,16 @@ TEST_F(AppOpen, TheFirstReturnOnlyLoadsAndTheSecondShows) {
   seconds(0.15);
   EXPECT_EQ(requests(Format::app_open), 1);
   EXPECT_FALSE(net().on_screen());
+  EXPECT_FALSE(flag("IsAdAvailable"));
   net().deliver(Format::app_open);
   frames(1);
-  EXPECT_TRUE(ads->IsAdAvailable());
+  EXPECT_TRUE(flag("IsAdAvailable"));
   trip_to_background();
   seconds(0.15);
   ASSERT_TRUE(net().on_screen());
   EXPECT_EQ(net().on_screen()->format, Format::app_open);
   EXPECT_EQ(net().on_screen()->ad_unit_id, "open");
+  EXPECT_FALSE(flag("IsAdAvailable")) << "an ad on screen cannot be shown again";
 }
 
 TEST_F(AppOpen, ABurstOfReturnsMakesOneCheckAfterTheLast) {
