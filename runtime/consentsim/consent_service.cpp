@@ -60,13 +60,12 @@ void ConsentService::load_and_show_form_if_required(consent::Completion on_dismi
   {
     std::lock_guard lock(mutex_);
     ++form_requests_;
-    if (config_.form_required) {
-      if (config_.form_succeeds) {
-        form_shown_ = true;
-        config_.form_required = false;
-      } else {
-        error = kFormFailed;
-      }
+    // A failing form step fails whether or not a form was due, as loading the form can.
+    if (!config_.form_succeeds) {
+      error = kFormFailed;
+    } else if (config_.form_required) {
+      form_shown_ = true;
+      config_.form_required = false;
     }
   }
   post_to_main_thread([on_dismissed = std::move(on_dismissed), error] { on_dismissed(error); });

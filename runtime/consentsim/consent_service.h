@@ -19,7 +19,7 @@ struct ConsentConfig {
   bool form_required = false;
   /// The result of the consent-information update.
   bool update_succeeds = true;
-  /// The result of loading and showing the form (when it is required).
+  /// The result of the form step (loading the form and showing it if required).
   bool form_succeeds = true;
   /// The answer to whether ads may be requested.
   bool can_request_ads = true;

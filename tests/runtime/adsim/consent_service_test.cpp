@@ -36,6 +36,7 @@ TEST(ConsentService, EachRequestCompletesOnceOnTheNextFrameWithTheConfiguredResu
       {{true, true, true, true}, false, false, true},
       {{true, false, true, true}, true, false, true},
       {{true, true, false, true}, false, true, false},
+      {{false, true, false, true}, false, true, false},
   };
   for (const Case& c : cases) {
     runtime::Runtime rt;
