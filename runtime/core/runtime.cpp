@@ -14,7 +14,7 @@ namespace furrow::runtime {
 namespace {
 // Read from SDK threads by post_to_main_thread, so it is atomic.
 std::atomic<Runtime*> g_current = nullptr;
-}
+}  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   g_current = this;
