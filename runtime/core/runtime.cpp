@@ -17,7 +17,7 @@ std::atomic<Runtime*> g_current = nullptr;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-  g_current = this;
+  previous_ = g_current.exchange(this);
   auto sink = [this](std::string_view message) { log_error(message); };
   prefs_ = options_.data_dir.empty() ? PreferenceStore::in_memory(sink)
                                      : PreferenceStore::open(options_.data_dir, sink);
@@ -30,8 +30,9 @@ Runtime::~Runtime() {
   // Scripts go before the scheduler that holds their sequences.
   graph_.reset();
   scheduler_.reset();
+  // A runtime made inside another (a test's own) hands the services back to the outer one.
   Runtime* self = this;
-  g_current.compare_exchange_strong(self, nullptr);
+  g_current.compare_exchange_strong(self, previous_);
 }
 
 Runtime* Runtime::current() {

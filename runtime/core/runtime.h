@@ -64,7 +64,7 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  /// The runtime that the platform services act on; null when none exists.
+  /// The runtime that the platform services act on: the newest one alive; null when none exists.
   static Runtime* current();
 
   // -- set-up ----------------------------------------------------------------------------------
@@ -150,6 +150,7 @@ class Runtime {
   void apply_settings();
 
   RuntimeOptions options_;
+  Runtime* previous_ = nullptr;
   std::vector<std::string> debug_log_;
   std::vector<std::string> error_log_;
   std::unique_ptr<PreferenceStore> prefs_;

@@ -88,5 +88,16 @@ TEST_F(Scenes, SettingsApplyToTheBootstrapSceneBeforeAwake) {
   EXPECT_EQ(static_cast<Recorder*>(rt.find_path("boot_only")->get_component<Recorder>())->pokes, 7);
 }
 
+TEST(Runtimes, AnInnerRuntimeHandsTheServicesBackWhenItGoes) {
+  runtime::Runtime outer;
+  {
+    runtime::Runtime inner;
+    EXPECT_EQ(runtime::Runtime::current(), &inner);
+  }
+  EXPECT_EQ(runtime::Runtime::current(), &outer);
+  time::set_time_scale(0.5f);
+  EXPECT_EQ(outer.time_scale(), 0.5f);
+}
+
 }  // namespace
 }  // namespace furrow
