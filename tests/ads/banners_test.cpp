@@ -178,20 +178,68 @@ TEST_F(Banners, EachHideOperationCoversExactlyItsGroup) {
 }
 
 TEST_F(Banners, EveryShowOperationFillsItsOwnSlotWithItsSizeAndPosition) {
+  // Written out rather than read from the slot table, so that a wrong row there shows here.
+  using P = AdPosition;
+  const AdSize standard = AdSize::banner();
+  const AdSize rectangle = AdSize::medium_rectangle();
+  const AdSize full = AdSize::anchored_adaptive_current_orientation(AdSize::full_width);
+  const AdSize w500 = AdSize::anchored_adaptive_current_orientation(500);
+  const AdSize smart = AdSize::smart_banner();
+  struct Case {
+    const char* op;
+    const char* view;
+    AdSize size;
+    AdPosition position;
+  };
+  const Case cases[] = {
+      {"showAdMobBannerTop", "bannerViewTop", standard, P::top},
+      {"showAdMobBannerBottom", "bannerViewBottom", standard, P::bottom},
+      {"showAdMobBannerTopLeft", "bannerViewTopLeft", standard, P::top_left},
+      {"showAdMobBannerTopRight", "bannerViewTopRight", standard, P::top_right},
+      {"showAdMobBannerBottomLeft", "bannerViewBottomLeft", standard, P::bottom_left},
+      {"showAdMobBannerBottomRight", "bannerViewBottomRight", standard, P::bottom_right},
+      {"showAdMobBannerCenter", "bannerViewCenter", standard, P::center},
+      {"showAdMobRectangleBannerTop", "bannerViewRectangleTop", rectangle, P::top},
+      {"showAdMobRectangleBannerBottom", "bannerViewRectangleBottom", rectangle, P::bottom},
+      {"showAdMobRectangleBannerTopLeft", "bannerViewRectangleTopLeft", rectangle, P::top_left},
+      {"showAdMobRectangleBannerTopRight", "bannerViewRectangleTopRight", rectangle, P::top_right},
+      {"showAdMobRectangleBannerBottomLeft", "bannerViewRectangleBottomLeft", rectangle,
+       P::bottom_left},
+      {"showAdMobRectangleBannerBottomRight", "bannerViewRectangleBottomRight", rectangle,
+       P::bottom_right},
+      {"showAdMobRectangleBannerCenter", "bannerViewRectangleCenter", rectangle, P::center},
+      {"showAdmobAdpativeBannerTop", "bannerViewFullAdaptiveTop", full, P::top},
+      {"showAdmobAdpativeBannerBottom", "bannerViewFullAdaptiveBottom", full, P::bottom},
+      {"showAdmobAdpativeBannerCenter", "bannerViewFullAdaptiveCentre", full, P::center},
+      {"showAdmobAdpativeBannerTopCustomWidth", "bannerViewCustomWidthAdaptiveTop", w500, P::top},
+      {"showAdmobAdpativeBannerTopLeftCustomWidth", "bannerViewCustomWidthAdaptiveTopLeft", w500,
+       P::top_left},
+      {"showAdmobAdpativeBannerTopRightCustomWidth", "bannerViewCustomWidthAdaptiveTopRight", w500,
+       P::top_right},
+      {"showAdmobAdpativeBannerBottomCustomWidth", "bannerViewCustomWidthAdaptiveBottom", w500,
+       P::bottom},
+      {"showAdmobAdpativeBannerBottomLeftCustomWidth", "bannerViewCustomWidthAdaptiveBottomLeft",
+       w500, P::bottom_left},
+      {"showAdmobAdpativeBannerBottomRightCustomWidth", "bannerViewCustomWidthAdaptiveBottomRight",
+       w500, P::bottom_right},
+      {"showAdmobSmartBannerTop", "bannerViewSmartTop", smart, P::top},
+      {"showAdmobSmartBannerBottom", "bannerViewSmartBottom", smart, P::bottom},
+  };
   boot();
-  load_everything();
-  for (std::size_t i = 0; i < banner_slots::kCount; ++i) {
-    const auto slot = static_cast<banner_slots::Slot>(i);
-    const auto view = newest(slot);
-    if (banner_slots::kSlots[i].show_op.empty()) {
-      EXPECT_FALSE(ads->banner_loaded(slot)) << "no operation fills this slot";
-      continue;
-    }
-    ASSERT_TRUE(view) << banner_slots::kSlots[i].view;
-    EXPECT_TRUE(view->visible());
-    EXPECT_TRUE(ads->banner_loaded(slot));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    const std::size_t made = net().banners().size();
+    call(c.op);
+    ASSERT_EQ(net().banners().size(), made + 1);
+    EXPECT_EQ(net().banners().back().size, c.size);
+    EXPECT_EQ(net().banners().back().position, c.position);
+    net().deliver(Format::banner);
+    frames(1);
+    EXPECT_TRUE(flag(std::string(c.view) + "Loaded"));
+    EXPECT_TRUE(flag(std::string(c.view) + "Showing"));
   }
-  EXPECT_EQ(net().banners().size(), 25u);
+  EXPECT_FALSE(flag("bannerViewCustomWidthAdaptiveCentreLoaded")) << "no operation fills it";
+  EXPECT_EQ(AdsManager::info().find_operation("showAdmobAdpativeBannerCenterCustomWidth"), nullptr);
 }
 
 TEST_F(Banners, OnlyTopAndBottomCollapsibleBannersCarryTheExtra) {
