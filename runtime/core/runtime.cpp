@@ -166,15 +166,21 @@ void Runtime::step_frame(std::int64_t frame_ns) {
   last_game_dt_ = static_cast<float>(game_step * 1e-9);
 
   queue_->drain();
+  for (auto& fn : physics_steps_) fn();
   graph_->run_starts_and_updates();
   scheduler_->run_sequences(game_ns_, real_ns_);
   scheduler_->run_delayed_calls(game_ns_);
+  for (auto& fn : present_steps_) fn();
   graph_->sweep_destroyed();
   if (pending_scene_) {
     const int index = *pending_scene_;
     pending_scene_.reset();
     load_scene_now(index);
   }
+}
+
+void Runtime::add_frame_step(FrameStep step, std::function<void()> fn) {
+  (step == FrameStep::physics ? physics_steps_ : present_steps_).push_back(std::move(fn));
 }
 
 void Runtime::set_app_paused(bool paused) {

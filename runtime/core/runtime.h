@@ -87,6 +87,14 @@ class Runtime {
   // -- running -----------------------------------------------------------------------------------
   /// Runs one whole frame of `frame_ns` real nanoseconds.
   void step_frame(std::int64_t frame_ns = kFrame60Ns);
+
+  /// Where a frame hands over to the physics and presentation layers.
+  enum class FrameStep {
+    physics,  // after the main-thread queue, before the scripts' updates
+    present,  // after the delayed calls, before destruction and scene loads
+  };
+  /// Runs `fn` at that step of every frame, in the order added. Headless runs add none.
+  void add_frame_step(FrameStep step, std::function<void()> fn);
   /// The app goes to the background (true) or returns (false): every live script hears it.
   void set_app_paused(bool paused);
   /// Reports a trigger contact between two objects to the scripts of both. Nothing happens
@@ -166,6 +174,8 @@ class Runtime {
   };
   std::vector<Setting> settings_;
   std::optional<int> pending_scene_;
+  std::vector<std::function<void()>> physics_steps_;
+  std::vector<std::function<void()>> present_steps_;
 
   std::int64_t game_ns_ = 0;
   std::int64_t real_ns_ = 0;

@@ -88,6 +88,18 @@ TEST_F(Scenes, SettingsApplyToTheBootstrapSceneBeforeAwake) {
   EXPECT_EQ(static_cast<Recorder*>(rt.find_path("boot_only")->get_component<Recorder>())->pokes, 7);
 }
 
+TEST(Runtimes, FrameStepsRunAroundTheScriptsInTheirPlace) {
+  journal().clear();
+  runtime::Runtime rt;
+  rt.register_scene({0, "one", [] { create_object("a").add_component<Recorder>(); }});
+  rt.load_scene_now(0);
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [] { journal().push_back("present"); });
+  rt.add_frame_step(runtime::Runtime::FrameStep::physics, [] { journal().push_back("physics"); });
+  journal().clear();
+  rt.step_frame();
+  EXPECT_THAT(journal(), ElementsAre("physics", "a start", "present"));
+}
+
 TEST(Runtimes, AnInnerRuntimeHandsTheServicesBackWhenItGoes) {
   runtime::Runtime outer;
   {
