@@ -1,0 +1,114 @@
+// Costs of the physics step: one frame of the tractor circling over a field while every other
+// level's patches wait inactive in the same grid, the same over 10,000 synthetic trigger boxes,
+// and the first step after a level load, which files the scene's trigger boxes. Target: a
+// frame within a few microseconds, however many patches the scene holds.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "level/gameplay.h"
+#include "platform/character.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "runtime/core/runtime.h"
+#include "runtime/physics/physics_world.h"
+#include "scenes/scenes.h"
+
+namespace furrow {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Full throttle with a little steer: a circle of about 24 m radius at 30 km/h.
+const runtime::PlayerInput kCircling{.throttle = 1, .steer = 0.3f};
+
+void register_level_scene(runtime::Runtime& rt) {
+  rt.register_scene({3, "gameplay", &scenes::build_gameplay});
+  std::vector<const ScriptInfo*> classes;
+  scenes::gameplay_scripts(classes);
+  for (const ScriptInfo* info : classes) rt.register_script(*info);
+}
+
+// Level 9's green field (2,070 patches) shown, the driver in the cab, the engine running and
+// the tractor standing in the middle of the field.
+void start_field_level(runtime::Runtime& rt) {
+  mainmanu_statics::levelno = 9;
+  rt.load_scene_now("gameplay");
+  rt.step_frame();
+  rt.find_path("mola/characterr")->set_active(false);
+  GameObject& tractor = *rt.find_path("tractor");
+  tractor.get_component<VehicleController>()->set_engine_running(true);
+  tractor.transform().set_position({0, 0, 77});
+}
+
+void report(benchmark::State& state, const runtime::PhysicsWorld& world, long contacts) {
+  state.counters["static_triggers"] = static_cast<double>(world.static_trigger_count());
+  state.counters["contacts"] =
+      benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+}
+
+void BM_StepOverGameplayField(benchmark::State& state) {
+  runtime::Runtime rt;
+  register_level_scene(rt);
+  start_field_level(rt);
+  runtime::PhysicsWorld world(rt);
+  world.step(kCircling, kFrame);
+  long contacts = 0;
+  for (auto _ : state) {
+    world.step(kCircling, kFrame);
+    contacts += static_cast<long>(world.contact_count());
+  }
+  report(state, world, contacts);
+}
+BENCHMARK(BM_StepOverGameplayField)->Unit(benchmark::kMicrosecond);
+
+void build_synthetic_field() {
+  GameObject& tractor = create_object("tractor");
+  tractor.add_component<Rigidbody>();
+  tractor.add_component<BoxCollider>().set_size({3, 3, 5});
+  tractor.add_component<VehicleController>().set_engine_running(true);
+  tractor.transform().set_local_position({100, 0, 100});
+  GameObject& field = create_object("field");
+  for (int row = 0; row < 100; ++row)
+    for (int col = 0; col < 100; ++col) {
+      GameObject& patch = field.create_child("patch_" + std::to_string(row * 100 + col));
+      patch.set_tag("green");
+      patch.transform().set_local_position({col * 2.0f, 0, row * 2.0f});
+      auto& box = patch.add_component<BoxCollider>();
+      box.set_trigger(true);
+      box.set_size({2, 1, 2});
+    }
+}
+
+void BM_StepOver10000Triggers(benchmark::State& state) {
+  runtime::Runtime rt;
+  rt.register_scene({0, "field", &build_synthetic_field});
+  rt.load_scene_now(0);
+  runtime::PhysicsWorld world(rt);
+  world.step(kCircling, kFrame);
+  long contacts = 0;
+  for (auto _ : state) {
+    world.step(kCircling, kFrame);
+    contacts += static_cast<long>(world.contact_count());
+  }
+  report(state, world, contacts);
+}
+BENCHMARK(BM_StepOver10000Triggers)->Unit(benchmark::kMicrosecond);
+
+// The load itself is not timed: only the step that finds the tractor and files the boxes.
+void BM_FirstStepAfterLevelLoad(benchmark::State& state) {
+  runtime::Runtime rt;
+  register_level_scene(rt);
+  runtime::PhysicsWorld world(rt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    start_field_level(rt);
+    state.ResumeTiming();
+    world.step(kCircling, kFrame);
+  }
+  report(state, world, 0);
+}
+BENCHMARK(BM_FirstStepAfterLevelLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,288 @@
+#include "runtime/physics/physics_world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/character.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+namespace furrow::runtime {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string>& touches() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+/// Notes every contact its object hears; harvests (disables) what is tagged "crop".
+class Touches : public Script {
+ public:
+  static const ScriptInfo& info() {
+    static const ScriptInfo table = ScriptInfoBuilder<Touches>("Touches").build();
+    return table;
+  }
+  const ScriptInfo& script_info() const override { return info(); }
+  void on_trigger_enter(Collider& other) override {
+    note("enter", other);
+    if (other.game_object().compare_tag("crop")) other.set_enabled(false);
+  }
+  void on_trigger_exit(Collider& other) override { note("exit", other); }
+
+ private:
+  void note(const char* what, Collider& other) {
+    touches().push_back(game_object().name() + " " + what + " " + other.game_object().name());
+  }
+};
+
+GameObject& trigger(std::string name, std::string tag, Vec3 at, Vec3 size) {
+  GameObject& o = create_object(std::move(name));
+  o.set_tag(std::move(tag));
+  o.transform().set_local_position(at);
+  auto& box = o.add_component<BoxCollider>();
+  box.set_trigger(true);
+  box.set_size(size);
+  return o;
+}
+
+// A tractor facing +z at the origin with its entry zone on its left, a gate 10 m ahead, a crop
+// patch 20 m ahead, and the driver's rig 10 m to the left. `on_foot` decides who the player is.
+void build_yard(bool on_foot) {
+  GameObject& tractor = create_object("tractor");
+  tractor.add_component<Rigidbody>();
+  tractor.add_component<BoxCollider>().set_size({3, 3, 5});
+  tractor.add_component<VehicleController>().set_engine_running(true);
+  tractor.add_component<Touches>();
+  GameObject& zone = tractor.create_child("entring");
+  zone.set_tag("entring");
+  zone.transform().set_local_position({-3, 0, 0});
+  auto& zone_box = zone.add_component<BoxCollider>();
+  zone_box.set_trigger(true);
+  zone_box.set_size({3, 3, 5});
+
+  trigger("gate", "Finish", {0, 0, 10}, {6, 4, 2});
+  trigger("patch", "crop", {0, 0, 20}, {2, 1, 2});
+  // Under the entry zone only: the zone must not report it, the tractor must not hear it.
+  trigger("beside", "dirt", {-3, 0, 2}, {1, 1, 1}).add_component<Touches>();
+
+  GameObject& rig = create_object("mola");
+  rig.transform().set_local_position({-10, 0, 0});
+  GameObject& walker = rig.create_child("characterr");
+  walker.add_component<BoxCollider>().set_size({0.6f, 1.8f, 0.6f});
+  walker.add_component<CharacterMovementSettings>();
+  walker.add_component<Touches>();
+  if (!on_foot) walker.set_active(false);
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    touches().clear();
+    rt.register_scene({0, "driving", [] { build_yard(false); }});
+    rt.register_scene({1, "walking", [] { build_yard(true); }});
+  }
+  void TearDown() override { VehicleController::set_speed_override(std::nullopt); }
+
+  void run(const PlayerInput& input, float seconds) {
+    const int frames = static_cast<int>(seconds * 60 + 0.5f);
+    for (int i = 0; i < frames; ++i) world.step(input, 1.0f / 60);
+  }
+  GameObject& object(std::string_view path) { return *rt.find_path(path); }
+  Vec3 at(std::string_view path) { return object(path).transform().position(); }
+  float speed() { return object("tractor").get_component<VehicleController>()->current_speed(); }
+
+  Runtime rt;
+  PhysicsWorld world{rt};
+  const PlayerInput ahead{.throttle = 1};
+};
+
+TEST_F(PhysicsWorldTest, TheTractorDrivesThroughAGateAndHearsItOnceEachWay) {
+  rt.load_scene_now("driving");
+  run(ahead, 3);
+  run({}, 6);
+  EXPECT_GT(at("tractor").z, 17) << "3 s of throttle and the roll-out pass the gate";
+  EXPECT_EQ(speed(), 0);
+  EXPECT_THAT(touches(),
+              ElementsAre("tractor enter gate", "tractor exit gate", "tractor enter patch"))
+      << "the harvested patch (its collider off) is left without an exit";
+  EXPECT_EQ(world.contact_count(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, SpeedIsReportedInKmHOnEveryControllerOfTheTractor) {
+  rt.load_scene_now("driving");
+  auto& second = object("tractor").add_component<VehicleController>();
+  run(ahead, 5);
+  EXPECT_NEAR(speed(), 30, 1e-3f);
+  EXPECT_NEAR(second.current_speed(), 30, 1e-3f);
+  run({.throttle = -1}, 8);
+  EXPECT_NEAR(speed(), 10, 1e-3f) << "reverse reads positive";
+}
+
+TEST_F(PhysicsWorldTest, SteeringRightTurnsTowardsPlusX) {
+  rt.load_scene_now("driving");
+  run({.throttle = 1, .steer = 1}, 1);
+  EXPECT_GT(at("tractor").x, 0.1f);
+  const Vec3 nose = object("tractor").transform().rotation().rotate({0, 0, 1});
+  EXPECT_GT(nose.x, 0.1f);
+  EXPECT_NEAR(nose.length(), 1, 1e-4f);
+  EXPECT_EQ(at("tractor").y, 0) << "the tractor stays on the ground";
+}
+
+struct Silence {
+  std::string name;
+  void (*spoil)(Runtime&);
+};
+
+class NoContact : public PhysicsWorldTest, public ::testing::WithParamInterface<Silence> {};
+
+TEST_P(NoContact, DrivingThroughGivesNothing) {
+  rt.load_scene_now("driving");
+  GetParam().spoil(rt);
+  run(ahead, 3);
+  EXPECT_GT(at("tractor").z, 10);
+  EXPECT_THAT(touches(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoContact,
+    ::testing::Values(
+        Silence{"GateColliderDisabled",
+                [](Runtime& rt) {
+                  rt.find_path("gate")->get_component<BoxCollider>()->set_enabled(false);
+                  rt.find_path("patch")->set_active(false);
+                }},
+        Silence{"GateAndPatchInactive",
+                [](Runtime& rt) {
+                  rt.find_path("gate")->set_active(false);
+                  rt.find_path("patch")->set_active(false);
+                }},
+        Silence{"TractorColliderDisabled",
+                [](Runtime& rt) {
+                  rt.find_path("tractor")->get_component<BoxCollider>()->set_enabled(false);
+                }},
+        Silence{"GateAndPatchAreSolid",
+                [](Runtime& rt) {
+                  rt.find_path("gate")->get_component<BoxCollider>()->set_trigger(false);
+                  rt.find_path("patch")->get_component<BoxCollider>()->set_trigger(false);
+                }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, AGateHiddenWhileTheTractorIsInsideIsLeftWithoutAnExit) {
+  rt.load_scene_now("driving");
+  const PlayerInput creep{.throttle = 0.3f};
+  while (touches().empty() && at("tractor").z < 10) world.step(creep, 1.0f / 60);
+  ASSERT_THAT(touches(), ElementsAre("tractor enter gate"));
+  object("gate").set_active(false);
+  run(creep, 0.5f);
+  object("gate").set_active(true);
+  run(creep, 0.1f);
+  EXPECT_THAT(touches(), ElementsAre("tractor enter gate", "tractor enter gate"))
+      << "shown again around the tractor, the gate is a new contact";
+}
+
+TEST_F(PhysicsWorldTest, AKinematicTractorStandsStill) {
+  rt.load_scene_now("driving");
+  run(ahead, 1);
+  object("tractor").get_component<Rigidbody>()->set_kinematic(true);
+  const Vec3 frozen = at("tractor");
+  run(ahead, 2);
+  EXPECT_EQ(at("tractor"), frozen);
+  EXPECT_EQ(speed(), 0);
+}
+
+TEST_F(PhysicsWorldTest, NoGameTimeNoMovementAndNoContacts) {
+  rt.load_scene_now("driving");
+  PlayerInput input = ahead;
+  rt.add_frame_step(Runtime::FrameStep::physics, [&] { world.step(input); });
+  for (int i = 0; i < 30; ++i) rt.step_frame();
+  const Vec3 paused = at("tractor");
+  EXPECT_GT(paused.z, 0.1f) << "frames drive the tractor through the frame step";
+
+  time::set_time_scale(0);
+  object("tractor").transform().set_position({0, 0, 10});  // onto the gate while frozen
+  for (int i = 0; i < 30; ++i) rt.step_frame();
+  EXPECT_EQ(at("tractor"), (Vec3{0, 0, 10}));
+  EXPECT_THAT(touches(), IsEmpty());
+
+  time::set_time_scale(1);
+  input = {};
+  rt.step_frame();
+  EXPECT_THAT(touches(), ElementsAre("tractor enter gate"));
+}
+
+TEST_F(PhysicsWorldTest, TheWalkerWalksIntoTheEntryZoneAndOut) {
+  rt.load_scene_now("walking");
+  const Vec3 start = at("mola/characterr");
+  run({.walk_x = 1}, 2);  // 2 m/s towards +x: from x -10 to -6
+  EXPECT_NEAR(at("mola/characterr").x, start.x + 4, 1e-3f);
+  EXPECT_NEAR(at("mola").x, start.x + 4, 1e-3f) << "the rig moves, carrying the walker";
+  EXPECT_THAT(touches(), IsEmpty());
+
+  run({.walk_x = 1, .run = true}, 0.5f);  // 4 m/s: x -4, inside the zone (-4.5 .. -1.5)
+  EXPECT_THAT(touches(), ElementsAre("characterr enter entring"))
+      << "the zone touches neither the tractor's box nor the patch beside it";
+  run({.walk_x = -1}, 1);
+  EXPECT_THAT(touches(), ElementsAre("characterr enter entring", "characterr exit entring"));
+  EXPECT_EQ(speed(), 0);
+  EXPECT_EQ(at("tractor"), (Vec3{})) << "the tractor takes no input while the driver walks";
+}
+
+TEST_F(PhysicsWorldTest, ClimbingInHidesTheWalkerWithoutLeavingTheZone) {
+  rt.load_scene_now("walking");
+  object("mola").transform().set_position({-3, 0, 0});
+  run({}, 0.1f);
+  ASSERT_THAT(touches(), ElementsAre("characterr enter entring"));
+
+  object("mola/characterr").set_active(false);  // climbs in
+  run(ahead, 2);
+  EXPECT_GT(at("tractor").z, 5) << "in the cab the input drives";
+  EXPECT_THAT(touches(), ElementsAre("characterr enter entring", "tractor enter gate"));
+
+  // Climbs out at the zone that drove along: a new entry.
+  object("mola").transform().set_position(at("tractor/entring"));
+  object("mola/characterr").set_active(true);
+  run({}, 0.1f);
+  EXPECT_EQ(touches().back(), "characterr enter entring");
+}
+
+TEST_F(PhysicsWorldTest, TheWalkHeadingTurnsTheWalkersFrame) {
+  rt.load_scene_now("walking");
+  world.set_walk_heading(90);  // the camera looks along +x
+  run({.walk_z = 1}, 1);
+  EXPECT_NEAR(at("mola").x, -8, 1e-3f);
+  EXPECT_NEAR(at("mola").z, 0, 1e-3f);
+  const Vec3 facing = object("mola/characterr").transform().rotation().rotate({0, 0, 1});
+  EXPECT_NEAR(facing.x, 1, 1e-4f) << "the walker faces where it goes";
+}
+
+TEST_F(PhysicsWorldTest, ASceneLoadForgetsContactsAndFindsTheNewTractor) {
+  rt.load_scene_now("driving");
+  while (touches().empty()) world.step(ahead, 1.0f / 60);
+  EXPECT_EQ(world.contact_count(), 1u);
+  EXPECT_EQ(world.static_trigger_count(), 3u) << "gate, patch, beside; the entry zone moves";
+
+  rt.load_scene_now("driving");
+  run({}, 0.1f);
+  EXPECT_EQ(world.contact_count(), 0u);
+  EXPECT_EQ(speed(), 0) << "the new tractor starts standing";
+  run(ahead, 2);
+  EXPECT_THAT(touches(), ElementsAre("tractor enter gate", "tractor enter gate"))
+      << "no exit from the discarded scene";
+}
+
+TEST_F(PhysicsWorldTest, AStalledFrameMovesAQuarterSecondAtMost) {
+  rt.load_scene_now("driving");
+  run(ahead, 3);
+  const float before = at("tractor").z;
+  world.step(ahead, 10);
+  EXPECT_NEAR(at("tractor").z - before, 30 / 3.6f * 0.25f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace furrow::runtime
