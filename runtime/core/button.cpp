@@ -54,4 +54,10 @@ bool Button::is_bound_to(std::string_view script_class, std::string_view operati
   return false;
 }
 
+std::vector<std::string> Button::bound_operations() const {
+  std::vector<std::string> names;
+  for (const Binding& b : bindings_) names.push_back(b.operation->name);
+  return names;
+}
+
 }  // namespace furrow
