@@ -1,11 +1,12 @@
-// furrow: the game. Until the window build lands it plays headless scenarios: it boots the game
-// from the bootstrap scene with fixed 1/60 s frames and runs the scenario's commands.
+// furrow: the game. In a window it plays in real time; headless it boots the game from the
+// bootstrap scene with fixed 1/60 s frames and runs a scenario's commands.
 
 #include <iostream>
 
 #include "app/data_dir.h"
 #include "app/extensions.h"
 #include "app/options.h"
+#include "app/window_mode.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/runner.h"
 #include "scenes/scenes.h"
@@ -31,6 +32,17 @@ int run_scenario(const furrow::app::Options& options) {
   // Log lines go to stderr, so that stdout holds only what the scenario prints and says.
   runtime_options.echo_logs = true;
 
+  // A screenshot of where the scenario ends needs the window before anything runs.
+  std::unique_ptr<app::ScreenshotWindow> window;
+  if (options.screenshot) {
+    std::string error;
+    window = app::ScreenshotWindow::open(error);
+    if (!window) {
+      std::cerr << "furrow: " << error << '\n';
+      return 2;
+    }
+  }
+
   runtime::Runtime rt(runtime_options);
   for (const scenes::SceneEntry& scene : scenes::all_scenes())
     rt.register_scene({scene.index, scene.name, scene.build});
@@ -38,7 +50,15 @@ int run_scenario(const furrow::app::Options& options) {
 
   scenario::Runner runner(rt, std::cout, std::cerr);
   app::register_extensions(runner);
-  return runner.run(*options.scenario);
+  const int status = runner.run(*options.scenario);
+  if (window) {
+    std::string error;
+    if (!window->save(rt, *options.screenshot, error)) {
+      std::cerr << "furrow: " << error << '\n';
+      return status == 0 ? 1 : status;
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -58,11 +78,6 @@ int main(int argc, char** argv) {
     std::cout << "furrow " << FURROW_VERSION << '\n';
     return 0;
   }
-  if (!options->scenario) {
-    std::cerr << "furrow: this build has no window yet; it plays headless scenarios only:\n"
-                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
-                 "scripts/play builds the game and plays its demo scenario.\n";
-    return 2;
-  }
+  if (!options->scenario) return furrow::app::run_window(*options);
   return run_scenario(*options);
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace furrow::app {
@@ -15,10 +16,20 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       arg = arg.substr(0, eq);
     }
     std::optional<std::string>* target = nullptr;
+    std::optional<std::string> frames_text;
     if (arg == "--scenario")
       target = &o.scenario;
     else if (arg == "--data-dir")
       target = &o.data_dir;
+    else if (arg == "--screenshot")
+      target = &o.screenshot;
+    else if (arg == "--frames") {
+      if (o.frames) {
+        error = "--frames is given twice";
+        return std::nullopt;
+      }
+      target = &frames_text;
+    }
     if (target) {
       if (*target) {
         error = std::string(arg) + " is given twice";
@@ -36,6 +47,16 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
         return std::nullopt;
       }
       *target = std::move(inline_value);
+      if (frames_text) {
+        long n = 0;
+        const char* end = frames_text->data() + frames_text->size();
+        const auto [ptr, ec] = std::from_chars(frames_text->data(), end, n);
+        if (ec != std::errc() || ptr != end || n < 1) {
+          error = "--frames needs a whole number of frames above 0, not '" + *frames_text + "'";
+          return std::nullopt;
+        }
+        o.frames = n;
+      }
       continue;
     }
     bool* flag = nullptr;
@@ -57,24 +78,45 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       error = "unexpected argument '" + std::string(arg) + "'";
     return std::nullopt;
   }
+  if (o.headless && o.screenshot) {
+    error = "--screenshot needs the window; it cannot go with --headless";
+    return std::nullopt;
+  }
+  if (o.headless && !o.scenario) {
+    error = "--headless needs --scenario FILE";
+    return std::nullopt;
+  }
+  if (o.scenario && o.frames) {
+    error = "--frames is for the window; a scenario sets its own length";
+    return std::nullopt;
+  }
   return o;
 }
 
 std::string usage() {
   return "Usage: furrow --headless --scenario FILE [--data-dir DIR]\n"
+         "       furrow [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
+         "       furrow --scenario FILE --screenshot FILE.png [--data-dir DIR]\n"
          "\n"
-         "Furrow, a tractor-farming driving game. This build has no window yet: it plays\n"
-         "headless scenarios, which drive the whole game as a player and a device would and\n"
-         "check what happens.\n"
+         "Furrow, a tractor-farming driving game. With no scenario it opens a window and plays\n"
+         "in real time: arrows or WASD drive the tractor and walk the driver (shift runs, space\n"
+         "brakes), the mouse presses the buttons, Escape quits. Without a display it says so and\n"
+         "exits with status 2. Headless scenarios drive the whole game as a player and a device\n"
+         "would and check what happens.\n"
          "\n"
          "Options:\n"
-         "  --headless        run without a window, with fixed 1/60 s frames\n"
-         "  --scenario FILE   play the scenario in FILE; exit status 0 when every expect held,\n"
-         "                    1 when one failed, 2 when FILE cannot be read or has an error\n"
-         "  --data-dir DIR    keep the saved progress in DIR (default for scenarios: a new\n"
-         "                    empty temporary directory, removed at exit)\n"
-         "  --version         print the version and exit\n"
-         "  -h, --help        print this help and exit\n";
+         "  --headless          run without a window, with fixed 1/60 s frames\n"
+         "  --scenario FILE     play the scenario in FILE; exit status 0 when every expect held,\n"
+         "                      1 when one failed, 2 when FILE cannot be read or has an error\n"
+         "  --data-dir DIR      keep the saved progress in DIR (default in the window:\n"
+         "                      $XDG_DATA_HOME/furrow or ~/.local/share/furrow; for scenarios a\n"
+         "                      new empty temporary directory, removed at exit)\n"
+         "  --frames N          window: run N frames of 1/60 s as fast as they draw, then stop,\n"
+         "                      and report the frame rate\n"
+         "  --screenshot FILE   save what the window shows when the run ends as a PNG; with\n"
+         "                      --scenario, the state the scenario ended in\n"
+         "  --version           print the version and exit\n"
+         "  -h, --help          print this help and exit\n";
 }
 
 }  // namespace furrow::app

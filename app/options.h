@@ -12,6 +12,10 @@ struct Options {
   bool headless = false;
   std::optional<std::string> scenario;
   std::optional<std::string> data_dir;
+  /// Save the window's last frame as a PNG when the run ends.
+  std::optional<std::string> screenshot;
+  /// Run this many frames of 1/60 s as fast as they draw, then stop (tests, screenshots).
+  std::optional<long> frames;
 };
 
 /// Accepts `--opt VALUE` and `--opt=VALUE`. On a bad command line returns nothing and says why

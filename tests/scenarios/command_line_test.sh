@@ -29,7 +29,8 @@ contains() {
   fi
 }
 
-check no-scenario 2 "$furrow"
+# With no scenario the game wants a window; without a display it says so and fails.
+check no-scenario 2 env -u DISPLAY -u WAYLAND_DISPLAY "$furrow"
 contains no-scenario err "headless scenarios only"
 check headless-alone 2 "$furrow" --headless
 check unknown-option 2 "$furrow" --headless --fast

@@ -1,0 +1,220 @@
+#include "app/window_mode.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "runtime/adsim/ad_network.h"
+#include "runtime/consentsim/consent_service.h"
+#include "runtime/core/runtime.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/scene_view.h"
+#include "runtime/render/ui_view.h"
+#include "runtime/render/window.h"
+#include "scenes/scenes.h"
+#ifdef FURROW_HAVE_PHYSICS
+#include "runtime/physics/physics_world.h"
+#endif
+
+namespace furrow::app {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+/// Where a player's progress is kept between runs: $XDG_DATA_HOME/furrow, else
+/// ~/.local/share/furrow.
+std::optional<std::filesystem::path> default_data_dir(std::string& error) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "furrow";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "furrow";
+  error = "neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR";
+  return std::nullopt;
+}
+
+bool button_is_live(const runtime::Runtime& rt, const Button* button) {
+  bool found = false;
+  rt.for_each_object([&](GameObject& o) {
+    if (!found && o.get_component<Button>() == button) found = true;
+  });
+  return found;
+}
+
+}  // namespace
+
+/// The window and what draws into it; the views go first, while the window's GL context lives.
+struct ScreenshotWindow::Impl {
+  std::unique_ptr<render::Window> window;
+  render::SceneView scene;
+  render::UiView ui;
+  float walk_heading = 0;
+
+  static std::unique_ptr<Impl> open(std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = render::Window::open("Furrow", kWidth, kHeight, error);
+    if (!impl->window) return nullptr;
+    if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
+    return impl;
+  }
+
+  render::CameraView draw(const runtime::Runtime& rt) {
+    const int w = window->width(), h = window->height();
+    const render::CameraView view = render::choose_camera(rt, walk_heading);
+    // On foot the keys keep the frame the driver last saw from the cab.
+    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    scene.draw(rt, view, w, h);
+    ui.draw(rt, w, h);
+    return view;
+  }
+};
+
+std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(std::string& error) {
+  auto impl = Impl::open(error);
+  if (!impl) return nullptr;
+  return std::make_unique<ScreenshotWindow>(std::move(impl));
+}
+
+ScreenshotWindow::ScreenshotWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ScreenshotWindow::~ScreenshotWindow() = default;
+
+bool ScreenshotWindow::save(const runtime::Runtime& rt, const std::string& path,
+                            std::string& error) {
+  impl_->draw(rt);
+  return impl_->window->save_png(path, error);
+}
+
+int run_window(const Options& options) {
+  using Clock = std::chrono::steady_clock;
+  std::string error;
+  auto view = ScreenshotWindow::Impl::open(error);
+  if (!view) {
+    std::cerr << "furrow: " << error
+              << "\nWithout a display it plays headless scenarios only:\n"
+                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
+                 "scripts/play builds the game and plays its demo scenario when there is no "
+                 "display.\n";
+    return 2;
+  }
+
+  runtime::RuntimeOptions runtime_options;
+  if (options.data_dir) {
+    runtime_options.data_dir = *options.data_dir;
+  } else {
+    const auto dir = default_data_dir(error);
+    if (!dir) {
+      std::cerr << "furrow: " << error << '\n';
+      return 2;
+    }
+    runtime_options.data_dir = *dir;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(runtime_options.data_dir, ec);
+  if (ec) {
+    std::cerr << "furrow: cannot make the data directory " << runtime_options.data_dir << ": "
+              << ec.message() << '\n';
+    return 2;
+  }
+  runtime_options.echo_logs = true;
+  // A counted run is a test or a screenshot: it must not open a browser.
+  runtime_options.launch_urls = !options.frames;
+
+  runtime::Runtime rt(runtime_options);
+  for (const scenes::SceneEntry& scene : scenes::all_scenes())
+    rt.register_scene({scene.index, scene.name, scene.build});
+  for (const ScriptInfo* info : scenes::all_script_classes()) rt.register_script(*info);
+  // The simulated services in auto mode, as a scenario run without ads or consent set-up has
+  // them; made after the runtime and gone before it, since they post to its main thread.
+  consentsim::ConsentService consent;
+  adsim::AdNetwork network;
+
+  runtime::PlayerInput input;
+#ifdef FURROW_HAVE_PHYSICS
+  runtime::PhysicsWorld world(rt);
+  rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
+    world.set_walk_heading(view->walk_heading);
+    world.step(input);
+  });
+#endif
+  // Only the last of the frames run for one display refresh is drawn.
+  bool draw_this_frame = false;
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
+    if (draw_this_frame) view->draw(rt);
+  });
+  if (!rt.load_scene_now(0)) {
+    std::cerr << "furrow: the bootstrap scene is missing\n";
+    return 2;
+  }
+
+  Button* held = nullptr;
+  long drawn = 0;
+  const auto started = Clock::now();
+  auto last = started;
+  std::chrono::nanoseconds behind{0};
+  const std::chrono::nanoseconds frame{runtime::kFrame60Ns};
+  while (!rt.quit_requested()) {
+    render::WindowInput in = view->window->poll();
+    // Escape and closing the window quit as the game's own quit does.
+    if (in.quit) rt.request_quit();
+    input = in.player;
+    const int w = view->window->width(), h = view->window->height();
+    for (const render::PointerEvent& p : in.pointer) {
+      if (p.down) {
+        const render::UiHit hit = view->ui.hit(rt, w, h, p.x, p.y);
+        if (hit.close_ad) network.close();
+        if (hit.button) {
+          hit.button->press();
+          held = hit.button;
+        }
+      } else if (held) {
+        // The pressed button hears the release wherever the pointer comes up, unless it went.
+        if (button_is_live(rt, held)) held->release();
+        held = nullptr;
+      }
+    }
+    if (rt.quit_requested()) break;
+
+    int steps = 1;
+    if (!options.frames) {
+      const auto now = Clock::now();
+      // After a stall (a debugger, a dragged window) the game skips ahead instead of racing.
+      behind = std::min<std::chrono::nanoseconds>(behind + (now - last), frame * 8);
+      last = now;
+      steps = static_cast<int>(behind / frame);
+      behind -= frame * steps;
+    }
+    if (steps == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    for (int i = 0; i < steps; ++i) {
+      draw_this_frame = i + 1 == steps;
+      rt.step_frame(runtime::kFrame60Ns);
+    }
+    ++drawn;
+    if (options.frames && rt.frame_count() >= *options.frames) break;
+    view->window->present();
+  }
+
+  int status = 0;
+  if (options.screenshot && (view->draw(rt), !view->window->save_png(*options.screenshot, error))) {
+    std::cerr << "furrow: " << error << '\n';
+    status = 1;
+  }
+  if (options.frames) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    std::cerr << "furrow: drew " << drawn << " frames in " << seconds << " s ("
+              << (seconds > 0 ? drawn / seconds : 0) << " fps)\n";
+  }
+  return status;
+}
+
+}  // namespace furrow::app

@@ -1,0 +1,40 @@
+#pragma once
+// The game in a desktop window: the bootstrap scene onwards in real time, drawn every frame, with
+// the keyboard driving and walking and the mouse pressing the UI's buttons. A build without the
+// window libraries links window_absent.cpp instead, which explains and fails.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace furrow::runtime {
+class Runtime;
+}
+
+namespace furrow::app {
+
+/// Plays until the player quits, or for --frames frames; the exit status: 0, or 2 when no
+/// window can be opened (no display, or a build without the window), with the reason on stderr.
+int run_window(const Options& options);
+
+/// A window that draws a runtime's state on demand: how a scenario run with --screenshot shows
+/// where it ended.
+class ScreenshotWindow {
+ public:
+  /// Nothing when no window can be opened, with the reason in `error`.
+  static std::unique_ptr<ScreenshotWindow> open(std::string& error);
+  ~ScreenshotWindow();
+  ScreenshotWindow(const ScreenshotWindow&) = delete;
+  ScreenshotWindow& operator=(const ScreenshotWindow&) = delete;
+
+  bool save(const runtime::Runtime& rt, const std::string& path, std::string& error);
+
+  struct Impl;
+  explicit ScreenshotWindow(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace furrow::app

@@ -1,0 +1,133 @@
+#include "runtime/render/window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+namespace furrow::render {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
+                                     std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  // SDL falls back to drivers that draw nowhere; a player gets a window on a real display or
+  // is told there is none, unless SDL_VIDEODRIVER asks for one of those on purpose.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      !(asked && driver == asked)) {
+    error = "no display (only SDL's " + driver + " video driver is available)";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  impl->window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!impl->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  // The game paces itself on the display's refresh where it can.
+  SDL_GL_SetSwapInterval(1);
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+WindowInput Window::poll() {
+  WindowInput in;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        in.quit = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) in.quit = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          // Mouse coordinates are in window points; drawing is in pixels (they differ on HiDPI).
+          int ww = 1, wh = 1;
+          SDL_GetWindowSize(impl_->window, &ww, &wh);
+          const int px = e.button.x * width() / (ww > 0 ? ww : 1);
+          const int py = e.button.y * height() / (wh > 0 ? wh : 1);
+          in.pointer.push_back({px, py, e.type == SDL_MOUSEBUTTONDOWN});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  const float ahead = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) ? 1.0f : 0.0f;
+  const float back = (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]) ? 1.0f : 0.0f;
+  const float right = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
+  const float left = (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
+  in.player.throttle = ahead - back;
+  in.player.steer = right - left;
+  in.player.brake = k[SDL_SCANCODE_SPACE] != 0;
+  in.player.walk_z = ahead - back;
+  in.player.walk_x = right - left;
+  in.player.run = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT];
+  return in;
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return h;
+}
+
+void Window::present() {
+  SDL_GL_SwapWindow(impl_->window);
+}
+
+bool Window::save_png(const std::string& path, std::string& error) const {
+  const int w = width(), h = height();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom-up; PNG rows top-down.
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace furrow::render

@@ -1,0 +1,55 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL ES 3 context, the keyboard and mouse read
+// into what the game needs, and PNG screenshots of what was drawn. SDL and GL stay inside
+// runtime/render; the app sees only these types.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/input/player_input.h"
+
+namespace furrow::render {
+
+/// A mouse button going down or up at a pixel of the window (origin top-left).
+struct PointerEvent {
+  int x = 0;
+  int y = 0;
+  bool down = false;
+};
+
+/// What the player did since the last poll.
+struct WindowInput {
+  /// The window was closed or Escape was pressed.
+  bool quit = false;
+  std::vector<PointerEvent> pointer;
+  /// Arrows/WASD as both driving and walking, shift to run, space to brake.
+  runtime::PlayerInput player;
+};
+
+class Window {
+ public:
+  /// Opens a window of that size; nothing when there is no display or no GL ES 3 driver, with
+  /// the reason in `error`.
+  static std::unique_ptr<Window> open(const std::string& title, int width, int height,
+                                      std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  WindowInput poll();
+  /// Size of the drawable area in pixels.
+  int width() const;
+  int height() const;
+  /// Shows the frame just drawn.
+  void present();
+  /// Writes the frame just drawn (before present) to a PNG file.
+  bool save_png(const std::string& path, std::string& error) const;
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace furrow::render
