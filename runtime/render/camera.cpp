@@ -1,5 +1,6 @@
 #include "runtime/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/character.h"
@@ -35,16 +36,6 @@ bool live(const Component& c) {
   return c.enabled() && c.game_object().active_in_hierarchy() && !c.game_object().pending_destroy();
 }
 
-CameraView behind(const GameObject& target, Vec3 ahead, float distance, float height,
-                  float pitch_degrees) {
-  const Vec3 at = target.transform().position();
-  const Vec3 eye = at - ahead * distance + Vec3{0, height, 0};
-  // Pitch tips the view down from the horizontal, as the chase camera does.
-  const float pitch = pitch_degrees * kPi / 180.0f;
-  const Vec3 look = normalized(ahead * std::cos(pitch) - Vec3{0, std::sin(pitch), 0});
-  return {eye, eye + look * distance, false};
-}
-
 }  // namespace
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
@@ -73,6 +64,18 @@ Mat4 perspective(float fov_y_degrees, float aspect, float n, float f) {
   // View space looks down +z; depth maps n..f to -1..1.
   return {t / aspect,           0, 0, 0, 0, t, 0, 0, 0, 0, (f + n) / (f - n), 1, 0, 0,
           -2 * f * n / (f - n), 0};
+}
+
+CameraView chase_view(Vec3 at, Vec3 ahead, float distance, float height, float pitch_degrees) {
+  const Vec3 eye = at - ahead * distance + Vec3{0, height, 0};
+  // Where the pitch's line of sight crosses the vertical through the target, kept on the target,
+  // so that a pitch steeper or shallower than the placement allows still frames it. Straight down
+  // or beyond means the target's foot, not past the vertical behind it.
+  const float pitch = std::clamp(pitch_degrees, -89.0f, 89.0f) * kPi / 180.0f;
+  const float crossing = height - distance * std::tan(pitch);
+  const float aim =
+      std::isfinite(crossing) ? std::clamp(crossing, kChaseAimLow, kChaseAimHigh) : kChaseAimLow;
+  return {eye, at + Vec3{0, aim, 0}, false};
 }
 
 float heading_of(Vec3 direction) {
@@ -110,8 +113,8 @@ CameraView choose_camera(const runtime::Runtime& rt, float walk_heading_degrees)
   if (orbit_eye)
     return {orbit_eye->transform().position(), orbit_target->transform().position(), false};
   if (chase && vehicle)
-    return behind(*vehicle, flat_forward(*vehicle), chase->distance(), chase->height(),
-                  chase->pitch());
+    return chase_view(vehicle->transform().position(), flat_forward(*vehicle), chase->distance(),
+                      chase->height(), chase->pitch());
   if (chase) {
     // A chase camera with nothing to chase (the menu's showroom) looks the way it points.
     const Transform& t = chase->game_object().transform();
@@ -119,7 +122,8 @@ CameraView choose_camera(const runtime::Runtime& rt, float walk_heading_degrees)
   }
   if (walker) {
     const float h = walk_heading_degrees * kPi / 180.0f;
-    CameraView view = behind(*walker, {std::sin(h), 0, std::cos(h)}, 7.0f, 3.5f, 15.0f);
+    CameraView view = chase_view(walker->transform().position(), {std::sin(h), 0, std::cos(h)},
+                                 7.0f, 3.5f, 15.0f);
     view.on_foot = true;
     return view;
   }

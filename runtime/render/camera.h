@@ -28,6 +28,17 @@ struct CameraView {
   bool on_foot = false;
 };
 
+/// The chase view: `distance` behind `at` along the ground direction `ahead`, `height` above it,
+/// looking at the target itself. The pitch tips the view down only as far as that keeps the
+/// target in the middle of the picture: the view aims where the pitch's line of sight would cross
+/// the vertical through `at`, held between kChaseAimLow and kChaseAimHigh above it. The trolley
+/// levels' steep pitches (25 to 35 degrees from 30 m back and 10 m up) would cross metres below
+/// the ground and leave the tractor at the top of the frame; they aim kChaseAimLow above it. The
+/// field levels' pitch fits its placement and is kept exactly.
+inline constexpr float kChaseAimLow = 0.25f;
+inline constexpr float kChaseAimHigh = 1.5f;
+CameraView chase_view(Vec3 at, Vec3 ahead, float distance, float height, float pitch_degrees);
+
 /// Degrees about the vertical of a direction on the ground, positive from ahead (+z) towards the
 /// right (+x).
 float heading_of(Vec3 direction);
