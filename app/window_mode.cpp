@@ -164,6 +164,9 @@ int run_window(const Options& options) {
     render::WindowInput in = view->window->poll();
     // Escape and closing the window quit as the game's own quit does.
     if (in.quit) rt.request_quit();
+    // The game's own rules decide what the background means (the app-open ad on return); the
+    // frames keep running either way.
+    for (const bool background : in.background) rt.set_app_paused(background);
     input = in.player;
     const int w = view->window->width(), h = view->window->height();
     for (const render::PointerEvent& p : in.pointer) {

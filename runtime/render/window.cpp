@@ -11,6 +11,13 @@ namespace furrow::render {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  bool background = false;
+
+  void set_background(bool now, WindowInput& in) {
+    if (now == background) return;
+    background = now;
+    in.background.push_back(now);
+  }
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -67,6 +74,26 @@ WindowInput Window::poll() {
     switch (e.type) {
       case SDL_QUIT:
         in.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            impl_->set_background(true, in);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            impl_->set_background(false, in);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        impl_->set_background(true, in);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        impl_->set_background(false, in);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) in.quit = true;

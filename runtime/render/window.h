@@ -23,6 +23,10 @@ struct WindowInput {
   /// The window was closed or Escape was pressed.
   bool quit = false;
   std::vector<PointerEvent> pointer;
+  /// Each time the app went to the background (true: minimised, lost the focus, sent away by the
+  /// phone) or came back (false), in order; only changes, so minimising, which also loses the
+  /// focus, is one entry.
+  std::vector<bool> background;
   /// Arrows/WASD as both driving and walking, shift to run, space to brake.
   runtime::PlayerInput player;
 };
