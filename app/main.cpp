@@ -1,6 +1,8 @@
 // furrow: the game. In a window it plays in real time; headless it boots the game from the
 // bootstrap scene with fixed 1/60 s frames and runs a scenario's commands.
 
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
 #include "app/data_dir.h"
@@ -13,8 +15,20 @@
 
 namespace {
 
+// Ctrl-C or a kill during a scenario: the run ends at the next frame like a quit, so that the
+// store is closed and a temporary data directory removed on the way out.
+std::atomic<bool> g_interrupted = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+extern "C" void on_interrupt(int) {
+  g_interrupted = true;
+}
+
 int run_scenario(const furrow::app::Options& options) {
   using namespace furrow;
+  // Before the temporary directory exists, so that it never outlives an interrupted run.
+  std::signal(SIGINT, on_interrupt);
+  std::signal(SIGTERM, on_interrupt);
+  std::signal(SIGHUP, on_interrupt);
   // Declared before the runtime, so the store is closed before its directory goes.
   std::optional<app::TempDataDir> temp_dir;
   runtime::RuntimeOptions runtime_options;
@@ -48,9 +62,17 @@ int run_scenario(const furrow::app::Options& options) {
     rt.register_scene({scene.index, scene.name, scene.build});
   for (const ScriptInfo* info : scenes::all_script_classes()) rt.register_script(*info);
 
+  rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&rt] {
+    if (g_interrupted) rt.request_quit();
+  });
+
   scenario::Runner runner(rt, std::cout, std::cerr);
   app::register_extensions(runner);
   const int status = runner.run(*options.scenario);
+  if (g_interrupted) {
+    std::cerr << "furrow: interrupted\n";
+    return 130;
+  }
   if (window) {
     std::string error;
     if (!window->save(rt, *options.screenshot, error)) {
