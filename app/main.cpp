@@ -7,11 +7,11 @@
 
 #include "app/data_dir.h"
 #include "app/extensions.h"
+#include "app/game.h"
 #include "app/options.h"
 #include "app/window_mode.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/runner.h"
-#include "scenes/scenes.h"
 
 namespace {
 
@@ -58,9 +58,7 @@ int run_scenario(const furrow::app::Options& options) {
   }
 
   runtime::Runtime rt(runtime_options);
-  for (const scenes::SceneEntry& scene : scenes::all_scenes())
-    rt.register_scene({scene.index, scene.name, scene.build});
-  for (const ScriptInfo* info : scenes::all_script_classes()) rt.register_script(*info);
+  app::register_game(rt);
 
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&rt] {
     if (g_interrupted) rt.request_quit();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/game.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "runtime/adsim/ad_network.h"
@@ -17,7 +18,6 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
-#include "scenes/scenes.h"
 #ifdef FURROW_HAVE_PHYSICS
 #include "runtime/physics/physics_world.h"
 #endif
@@ -128,9 +128,7 @@ int run_window(const Options& options) {
   runtime_options.launch_urls = !options.frames;
 
   runtime::Runtime rt(runtime_options);
-  for (const scenes::SceneEntry& scene : scenes::all_scenes())
-    rt.register_scene({scene.index, scene.name, scene.build});
-  for (const ScriptInfo* info : scenes::all_script_classes()) rt.register_script(*info);
+  register_game(rt);
   // The simulated services in auto mode, as a scenario run without ads or consent set-up has
   // them; made after the runtime and gone before it, since they post to its main thread.
   consentsim::ConsentService consent;
