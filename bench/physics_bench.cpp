@@ -47,10 +47,8 @@ void report(benchmark::State& state, const runtime::PhysicsWorld& world, long co
       benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 
-void BM_StepOverGameplayField(benchmark::State& state) {
-  runtime::Runtime rt;
-  register_level_scene(rt);
-  start_field_level(rt);
+// Steps a tractor circling among the loaded scene's triggers; the first step files the boxes.
+void time_steps(benchmark::State& state, runtime::Runtime& rt) {
   runtime::PhysicsWorld world(rt);
   world.step(kCircling, kFrame);
   long contacts = 0;
@@ -59,6 +57,13 @@ void BM_StepOverGameplayField(benchmark::State& state) {
     contacts += static_cast<long>(world.contact_count());
   }
   report(state, world, contacts);
+}
+
+void BM_StepOverGameplayField(benchmark::State& state) {
+  runtime::Runtime rt;
+  register_level_scene(rt);
+  start_field_level(rt);
+  time_steps(state, rt);
 }
 BENCHMARK(BM_StepOverGameplayField)->Unit(benchmark::kMicrosecond);
 
@@ -84,14 +89,7 @@ void BM_StepOver10000Triggers(benchmark::State& state) {
   runtime::Runtime rt;
   rt.register_scene({0, "field", &build_synthetic_field});
   rt.load_scene_now(0);
-  runtime::PhysicsWorld world(rt);
-  world.step(kCircling, kFrame);
-  long contacts = 0;
-  for (auto _ : state) {
-    world.step(kCircling, kFrame);
-    contacts += static_cast<long>(world.contact_count());
-  }
-  report(state, world, contacts);
+  time_steps(state, rt);
 }
 BENCHMARK(BM_StepOver10000Triggers)->Unit(benchmark::kMicrosecond);
 
