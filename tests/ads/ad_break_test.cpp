@@ -15,9 +15,8 @@ class AdBreak : public AdsFixture {
   GameObject* panel = nullptr;
   GameObject* notice = nullptr;
 
-  /// Boots the ad manager and a menu scene whose closed panel carries the overlay.
-  void boot_with_panel() {
-    boot();
+  /// A menu scene whose closed panel carries the overlay, loaded after the bootstrap scene.
+  void load_panel_scene() {
     rt.register_scene({5, "panel", [this] {
                          panel = &create_object("pause_panel");
                          notice = &panel->create_child("ad_panel");
@@ -26,6 +25,12 @@ class AdBreak : public AdsFixture {
                          panel->set_active(false);
                        }});
     rt.load_scene_now(5);
+  }
+
+  /// Boots the ad manager and the panel scene.
+  void boot_with_panel() {
+    boot();
+    load_panel_scene();
     // Ready interstitials and loaded top banners, as after a while in the menu.
     call("tryToLoadAllInterstitials");
     seconds(2.5);
@@ -106,14 +111,7 @@ TEST_F(AdBreak, OnALowEndDeviceTheNoticeStillComesAndGoes) {
   memory_mb = 1024;
   configure = [](AdsManager& m) { m.StopShowingAdsOnLowEndDevices = true; };
   boot();
-  rt.register_scene({5, "panel", [this] {
-                       panel = &create_object("pause_panel");
-                       notice = &panel->create_child("ad_panel");
-                       notice->set_active(false);
-                       panel->add_component<AdOnOff>().ad_panel = notice;
-                       panel->set_active(false);
-                     }});
-  rt.load_scene_now(5);
+  load_panel_scene();
   panel->set_active(true);
   EXPECT_TRUE(notice->active_self());
   seconds(2.5);
