@@ -33,6 +33,21 @@ inline adsim::Config manual_network() {
   return c;
 }
 
+/// A runtime of its own with a bare ad manager on a manual network, for one case of a table.
+struct LoneAdsManager {
+  runtime::Runtime rt;
+  adsim::AdNetwork net{manual_network()};
+  AdsManager* ads = nullptr;
+
+  explicit LoneAdsManager(const std::function<void(AdsManager&)>& configure) {
+    rt.register_scene({0, "bootstrap", [&] {
+                         ads = &create_object("AdsManager").add_component<AdsManager>();
+                         configure(*ads);
+                       }});
+    rt.load_scene_now(0);
+  }
+};
+
 class AdsFixture : public ::testing::Test {
  protected:
   runtime::Runtime rt;

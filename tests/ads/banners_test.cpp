@@ -56,20 +56,15 @@ TEST_F(Banners, IdChoiceForEmptyEntriesEmptyListsAndTestAdMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime::Runtime rt2;
-    adsim::AdNetwork net2{testing::manual_network()};
-    AdsManager* m = nullptr;
-    rt2.register_scene({0, "bootstrap", [&] {
-                          m = &create_object("AdsManager").add_component<AdsManager>();
-                          m->admobBannerIds = c.ids;
-                          m->ShowTestAds = c.test_ads;
-                        }});
-    rt2.load_scene_now(0);
-    m->showAdMobBannerTop();
-    m->showAdMobBannerBottom();
-    m->showAdMobBannerCenter();
-    EXPECT_EQ(net2.units(Format::banner), c.units);
-    EXPECT_EQ(m->bannerInc, c.inc_after);
+    testing::LoneAdsManager lone([&](AdsManager& m) {
+      m.admobBannerIds = c.ids;
+      m.ShowTestAds = c.test_ads;
+    });
+    lone.ads->showAdMobBannerTop();
+    lone.ads->showAdMobBannerBottom();
+    lone.ads->showAdMobBannerCenter();
+    EXPECT_EQ(lone.net.units(Format::banner), c.units);
+    EXPECT_EQ(lone.ads->bannerInc, c.inc_after);
   }
 }
 

@@ -47,18 +47,13 @@ TEST_F(Interstitials, TheIdListDecidesWhichSlotsLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime::Runtime rt2;
-    adsim::AdNetwork net2{testing::manual_network()};
-    AdsManager* m = nullptr;
-    rt2.register_scene({0, "bootstrap", [&] {
-                          m = &create_object("AdsManager").add_component<AdsManager>();
-                          m->admobInterstitialIds = c.ids;
-                          m->ShowTestAds = c.test_ads;
-                        }});
-    rt2.load_scene_now(0);
-    m->showAdmobInterstitial();
-    for (int f = 0; f < 160; ++f) rt2.step_frame();
-    EXPECT_EQ(net2.units(Format::interstitial), c.units);
+    testing::LoneAdsManager lone([&](AdsManager& m) {
+      m.admobInterstitialIds = c.ids;
+      m.ShowTestAds = c.test_ads;
+    });
+    lone.ads->showAdmobInterstitial();
+    for (int f = 0; f < 160; ++f) lone.rt.step_frame();
+    EXPECT_EQ(lone.net.units(Format::interstitial), c.units);
   }
 }
 
