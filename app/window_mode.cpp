@@ -14,13 +14,11 @@
 #include "runtime/adsim/ad_network.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
+#include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
-#ifdef FURROW_HAVE_PHYSICS
-#include "runtime/physics/physics_world.h"
-#endif
 
 namespace furrow::app {
 
@@ -135,13 +133,11 @@ int run_window(const Options& options) {
   adsim::AdNetwork network;
 
   runtime::PlayerInput input;
-#ifdef FURROW_HAVE_PHYSICS
   runtime::PhysicsWorld world(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
     world.set_walk_heading(view->walk_heading);
     world.step(input);
   });
-#endif
   // Only the last of the frames run for one display refresh is drawn.
   bool draw_this_frame = false;
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
