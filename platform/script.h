@@ -13,10 +13,8 @@
 //   on_trigger_enter / on_trigger_exit   contacts of the object's collider with a trigger
 //   on_application_pause(true/false)    the app goes to the background / comes back
 //
-// A frame runs: main-thread queue (SDK callbacks); physics and trigger events; start, then update
-// of live scripts in hierarchy order; sequences whose waits are over; delayed calls that are due;
-// camera follow and rendering; deferred destruction; a pending scene load, applied last. Objects
-// and scripts added during a step take part from the next frame on.
+// Where these hooks fall within a frame is documented with the frame loop, in
+// runtime/core/runtime.h.
 
 #include <functional>
 #include <string_view>

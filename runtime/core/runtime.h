@@ -2,7 +2,8 @@
 // The runtime that runs the game: the frame loop, clocks, scenes, the main-thread queue, the
 // logs and the application settings. One Runtime is current at a time; the free functions of
 // platform/services.h act on it. Apps, the scenario runner and tests drive it; the game's
-// scripts never see it.
+// scripts never see it. Its parts are defined one to a file beside this header: runtime.cpp (the
+// frame loop), clocks, scene_registry, settings, logs, app_flags, lookups and field_write.
 //
 // Frame order (step_frame):
 //   1. callbacks posted to the main thread
@@ -12,7 +13,8 @@
 //   5. delayed calls that are due, earliest first
 //   6. camera follow and rendering (none headless)
 //   7. deferred destruction, then a pending scene load
-// Survivors of scene loads come first in hierarchy order, then the active scene's roots.
+// Survivors of scene loads come first in hierarchy order, then the active scene's roots. Objects
+// and scripts added during a step take part from the next frame on.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +23,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/engine.h"
+#include "runtime/core/field_write.h"
 #include "runtime/store/preference_store.h"
 
 namespace furrow::runtime {
@@ -39,9 +41,6 @@ struct SceneDef {
   std::string name;
   std::function<void()> build;
 };
-
-/// A value written to a reflected field by tests, settings or the scenario runner.
-using FieldValue = std::variant<bool, int, float, std::string, StringList>;
 
 struct RuntimeOptions {
   /// Where the preference store lives; empty keeps it in memory.
@@ -189,9 +188,5 @@ class Runtime {
   bool quit_ = false;
   std::string opened_url_;
 };
-
-/// Writes `value` into the reflected field of `instance` (null for statics). False when the
-/// kinds do not match (an int is accepted for a float field).
-bool write_field(const FieldInfo& field, Script* instance, const FieldValue& value);
 
 }  // namespace furrow::runtime
