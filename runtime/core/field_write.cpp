@@ -7,30 +7,47 @@
 
 namespace furrow::runtime {
 
-bool write_field(const FieldInfo& field, Script* instance, const FieldValue& value) {
-  if (field.kind == FieldKind::component || !field.address) return false;
-  void* at = field.address(instance);
+bool value_fits(FieldKind kind, const FieldValue& value) {
   return std::visit(
-      [&](const auto& v) {
+      [kind](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if (field.kind == FieldKind::integer && std::is_same_v<V, int>) {
-          *static_cast<std::int32_t*>(at) = std::get<int>(value);
-        } else if (field.kind == FieldKind::number && std::is_same_v<V, float>) {
-          *static_cast<float*>(at) = std::get<float>(value);
-        } else if (field.kind == FieldKind::number && std::is_same_v<V, int>) {
-          *static_cast<float*>(at) = static_cast<float>(std::get<int>(value));
-        } else if (field.kind == FieldKind::boolean && std::is_same_v<V, bool>) {
-          *static_cast<bool*>(at) = std::get<bool>(value);
-        } else if (field.kind == FieldKind::text && std::is_same_v<V, std::string>) {
-          *static_cast<std::string*>(at) = std::get<std::string>(value);
-        } else if (field.kind == FieldKind::text_list && std::is_same_v<V, StringList>) {
-          *static_cast<StringList*>(at) = std::get<StringList>(value);
-        } else {
-          return false;
+        switch (kind) {
+          case FieldKind::integer:
+            return std::is_same_v<V, int>;
+          case FieldKind::number:
+            return std::is_same_v<V, int> || std::is_same_v<V, float>;
+          case FieldKind::boolean:
+            return std::is_same_v<V, bool>;
+          case FieldKind::text:
+            return std::is_same_v<V, std::string>;
+          case FieldKind::text_list:
+            return std::is_same_v<V, StringList>;
+          default:
+            return false;
         }
-        return true;
       },
       value);
+}
+
+bool write_field(const FieldInfo& field, Script* instance, const FieldValue& value) {
+  if (field.kind == FieldKind::component || !field.address || !value_fits(field.kind, value))
+    return false;
+  void* at = field.address(instance);
+  std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, int>) {
+          if (field.kind == FieldKind::integer)
+            *static_cast<std::int32_t*>(at) = v;
+          else
+            *static_cast<float*>(at) = static_cast<float>(v);
+        } else {
+          // Every other kind is stored as the value's own type.
+          *static_cast<V*>(at) = v;
+        }
+      },
+      value);
+  return true;
 }
 
 }  // namespace furrow::runtime

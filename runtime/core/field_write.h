@@ -12,6 +12,9 @@ namespace furrow::runtime {
 /// A value written to a reflected field by tests, settings or the scenario runner.
 using FieldValue = std::variant<bool, int, float, std::string, StringList>;
 
+/// Whether a field of that kind takes the value (an int is accepted for a float field).
+bool value_fits(FieldKind kind, const FieldValue& value);
+
 /// Writes `value` into the reflected field of `instance` (null for statics). False when the
 /// kinds do not match (an int is accepted for a float field).
 bool write_field(const FieldInfo& field, Script* instance, const FieldValue& value);

@@ -2,9 +2,6 @@
 
 #include "runtime/core/runtime.h"
 
-#include <type_traits>
-#include <variant>
-
 #include "runtime/core/scene_graph.h"
 
 namespace furrow::runtime {
@@ -15,26 +12,7 @@ bool Runtime::set_setting(std::string_view class_name, std::string_view field,
   const FieldInfo* f = info ? info->find_field(field) : nullptr;
   if (!f || f->is_static) return false;
   // Check the kind now, so that a bad setting is refused before anything is built.
-  const bool fits = std::visit(
-      [&](const auto& v) {
-        using V = std::decay_t<decltype(v)>;
-        switch (f->kind) {
-          case FieldKind::integer:
-            return std::is_same_v<V, int>;
-          case FieldKind::number:
-            return std::is_same_v<V, int> || std::is_same_v<V, float>;
-          case FieldKind::boolean:
-            return std::is_same_v<V, bool>;
-          case FieldKind::text:
-            return std::is_same_v<V, std::string>;
-          case FieldKind::text_list:
-            return std::is_same_v<V, StringList>;
-          default:
-            return false;
-        }
-      },
-      value);
-  if (!fits) return false;
+  if (!value_fits(f->kind, value)) return false;
   settings_.push_back({std::string(class_name), std::string(field), value});
   return true;
 }
