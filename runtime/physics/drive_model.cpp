@@ -19,8 +19,9 @@ float advance_drive(DriveState& state, const PlayerInput& input, bool engine_run
   if (!(dt > 0)) return 0;
   const float throttle = engine_running ? std::clamp(input.throttle, -1.0f, 1.0f) : 0.0f;
   float v = state.speed;
-  if (input.brake) {
-    v = toward_zero(v, tuning.braking * dt);
+  const float brake = std::isfinite(input.brake) ? std::clamp(input.brake, 0.0f, 1.0f) : 0.0f;
+  if (brake > 0) {
+    v = toward_zero(v, tuning.braking * brake * dt);
   } else if (throttle == 0 || !std::isfinite(throttle)) {
     v = toward_zero(v, tuning.coasting * dt);
   } else if (v * throttle < 0) {

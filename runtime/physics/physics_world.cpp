@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/character.h"
@@ -21,6 +22,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestStep = 0.25f;
 constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
+// A walk to a point ends this close to it.
+constexpr float kArrivedMetres = 0.5f;
 
 bool usable(const BoxCollider& box) {
   const GameObject& o = box.game_object();
@@ -44,6 +47,27 @@ bool inside(const GameObject& object, const GameObject* root) {
   for (const GameObject* o = &object; o; o = o->parent())
     if (o == root) return true;
   return false;
+}
+
+struct Movers {
+  GameObject* tractor = nullptr;
+  GameObject* walker = nullptr;
+};
+
+Movers find_movers(const Runtime& rt) {
+  Movers m;
+  rt.for_each_object([&](GameObject& o) {
+    if (o.pending_destroy()) return;
+    if (!m.tractor && o.get_component<VehicleController>() && o.get_component<Rigidbody>())
+      m.tractor = &o;
+    if (!m.walker && o.get_component<CharacterMovementSettings>()) m.walker = &o;
+  });
+  return m;
+}
+
+float heading_of(const Transform& tf) {
+  const Vec3 ahead = tf.rotation().rotate({0, 0, 1});
+  return std::atan2(ahead.x, ahead.z) * kDegrees;
 }
 
 struct SceneKey {
@@ -97,6 +121,49 @@ std::size_t PhysicsWorld::contact_count() const {
   return world_->held.size();
 }
 
+std::optional<GroundPose> PhysicsWorld::tractor_pose() const {
+  const GameObject* t = find_movers(rt_).tractor;
+  if (!t) return std::nullopt;
+  const Vec3 at = t->transform().position();
+  return GroundPose{at.x, at.z, heading_of(t->transform())};
+}
+
+std::optional<GroundPose> PhysicsWorld::driver_pose() const {
+  const GameObject* walker = find_movers(rt_).walker;
+  if (!walker) return std::nullopt;
+  const Vec3 at = walker->transform().position();
+  return GroundPose{at.x, at.z, heading_of(walker->transform())};
+}
+
+std::optional<float> PhysicsWorld::tractor_speed() const {
+  const GameObject* t = find_movers(rt_).tractor;
+  if (!t) return std::nullopt;
+  return t->get_component<VehicleController>()->current_speed();
+}
+
+float PhysicsWorld::trolley_angle() const {
+  // The trolley rides rigidly on the hitch in this kinematic version.
+  return 0;
+}
+
+std::uint64_t PhysicsWorld::state_hash() const {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](float v) {
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  };
+  const Movers m = find_movers(rt_);
+  for (const GameObject* o : {m.tractor, m.walker}) {
+    if (!o) continue;
+    const Vec3 p = o->transform().position();
+    const Quat q = o->transform().rotation();
+    for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(v);
+  }
+  mix(world_->drive.speed);
+  return h;
+}
+
 void PhysicsWorld::step(const PlayerInput& input) {
   step(input, rt_.last_game_dt());
 }
@@ -117,14 +184,7 @@ namespace {
 void rebuild(Runtime& rt, PhysicsState& w, const SceneKey& key) {
   const bool same_scene = key.active == w.key.active;
   w.key = key;
-  GameObject* tractor = nullptr;
-  GameObject* walker = nullptr;
-  rt.for_each_object([&](GameObject& o) {
-    if (o.pending_destroy()) return;
-    if (!tractor && o.get_component<VehicleController>() && o.get_component<Rigidbody>())
-      tractor = &o;
-    if (!walker && o.get_component<CharacterMovementSettings>()) walker = &o;
-  });
+  const auto [tractor, walker] = find_movers(rt);
   if (!same_scene || tractor != w.tractor) w.drive = {};
   w.tractor = tractor;
   w.walker = walker;
@@ -186,19 +246,30 @@ void drive_tractor(PhysicsState& w, const PlayerInput& input, float dt) {
 void walk(PhysicsState& w, const PlayerInput& input, float heading, float dt) {
   GameObject* walker = w.walker;
   if (!walker || !walker->active_in_hierarchy() || walker->pending_destroy()) return;
-  float x = std::isfinite(input.walk_x) ? input.walk_x : 0.0f;
-  float z = std::isfinite(input.walk_z) ? input.walk_z : 0.0f;
-  const float wish = std::sqrt(x * x + z * z);
-  if (!(wish > 1e-4f)) return;
-  if (wish > 1) {
-    x /= wish;
-    z /= wish;
-  }
-  const Vec3 dir = Quat::angle_axis(heading, kUp).rotate({x, 0, z});
   const auto* moves = walker->get_component<CharacterMovementSettings>();
   const float speed = input.run ? moves->running_speed() : moves->walking_speed();
+  float stride = speed * dt;
+  Vec3 dir;
+  if (input.walk_to_target) {
+    const Vec3 at = walker->transform().position();
+    const Vec3 to{input.target_x - at.x, 0, input.target_z - at.z};
+    const float distance = to.length();
+    if (!std::isfinite(distance) || distance <= kArrivedMetres) return;
+    dir = to * (1 / distance);
+    stride = std::min(stride, distance);
+  } else {
+    float x = std::isfinite(input.walk_x) ? input.walk_x : 0.0f;
+    float z = std::isfinite(input.walk_z) ? input.walk_z : 0.0f;
+    const float wish = std::sqrt(x * x + z * z);
+    if (!(wish > 1e-4f)) return;
+    if (wish > 1) {
+      x /= wish;
+      z /= wish;
+    }
+    dir = Quat::angle_axis(heading, kUp).rotate({x, 0, z});
+  }
   Transform& rig = w.walker_rig->transform();
-  rig.set_position(rig.position() + dir * (speed * dt));
+  rig.set_position(rig.position() + dir * stride);
   walker->transform().set_rotation(Quat::angle_axis(std::atan2(dir.x, dir.z) * kDegrees, kUp));
 }
 

@@ -14,7 +14,8 @@
 //   in the hierarchy it walks at its walking speed (running speed with `run`) and the tractor
 //   gets no driving input. walk_x/walk_z are taken in the frame of the walk heading: with the
 //   heading at 0, +z ahead and +x to the right in world space; set_walk_heading turns it with
-//   the camera. What moves is the walker's top-level object (the rig that climbing out puts at
+//   the camera. With walk_to_target it heads for that world point instead and stops within half
+//   a metre of it. What moves is the walker's top-level object (the rig that climbing out puts at
 //   the spawn point), so the two never drift apart; the walker turns to face where it goes.
 // - Time is game time, so a time scale of 0 stops everything, triggers included.
 //
@@ -31,7 +32,9 @@
 // Wiring: rt.add_frame_step(Runtime::FrameStep::physics, [&] { world.step(input); }).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "runtime/core/runtime.h"
 #include "runtime/input/player_input.h"
@@ -40,6 +43,13 @@ namespace furrow::runtime {
 
 /// What the step keeps between frames; its own file's business.
 struct PhysicsState;
+
+/// Where something stands on the ground: world x and z in metres, and its heading in degrees,
+/// 0 along +z and growing to the right (towards +x).
+struct GroundPose {
+  float x = 0, z = 0;
+  float heading = 0;
+};
 
 class PhysicsWorld {
  public:
@@ -56,6 +66,18 @@ class PhysicsWorld {
 
   /// The walker's frame: degrees about the vertical, positive turning ahead towards the right.
   void set_walk_heading(float degrees) { walk_heading_ = degrees; }
+
+  /// The tractor and the walking driver as they stand now; nullopt when the scene has none.
+  std::optional<GroundPose> tractor_pose() const;
+  std::optional<GroundPose> driver_pose() const;
+  /// What the tractor's vehicle controller reports, in km/h.
+  std::optional<float> tractor_speed() const;
+  /// The hitch angle in degrees between the tractor and its trolley, positive when the trolley
+  /// swings out to the tractor's right; 0 without a trolley.
+  float trolley_angle() const;
+  /// A hash of every moving body's position, orientation and velocity: two runs fed the same
+  /// input give the same value.
+  std::uint64_t state_hash() const;
 
   /// Static trigger boxes filed for the current scene, and contacts now held (for tests and
   /// benchmarks).

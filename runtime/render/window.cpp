@@ -120,7 +120,7 @@ WindowInput Window::poll() {
   const float left = (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
   in.player.throttle = ahead - back;
   in.player.steer = right - left;
-  in.player.brake = k[SDL_SCANCODE_SPACE] != 0;
+  in.player.brake = k[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f;
   in.player.walk_z = ahead - back;
   in.player.walk_x = right - left;
   in.player.run = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT];

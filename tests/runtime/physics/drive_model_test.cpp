@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"FullThrottleTopsOutAt30KmH", 0, {.throttle = 1}, true, 10, kTuning.top_forward},
         SpeedCase{"FullReverseTopsOutAt10KmH", 0, {.throttle = -1}, true, 10, -kTuning.top_reverse},
         SpeedCase{"NoThrottleRollsToAStop", 8, {}, true, 10, 0},
-        SpeedCase{"BrakeStopsAndDoesNotReverse", 8, {.throttle = -1, .brake = true}, true, 5, 0},
+        SpeedCase{"BrakeStopsAndDoesNotReverse", 8, {.throttle = -1, .brake = 1}, true, 5, 0},
         SpeedCase{"ReverseWhileRollingAheadBrakesFirst", 8, {.throttle = -1}, true, 0.5f, 4},
         SpeedCase{"WithoutTheEngineThrottleDoesNothing", 0, {.throttle = 1}, false, 2, 0},
         SpeedCase{"WithoutTheEngineARollingTractorStops", 8, {.throttle = 1}, false, 10, 0},
