@@ -10,7 +10,9 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/window_mode.h"
+#include "runtime/audio/audio_system.h"
 #include "runtime/core/runtime.h"
+#include "runtime/scenario/audio_scenario.h"
 #include "runtime/scenario/runner.h"
 
 namespace {
@@ -64,8 +66,13 @@ int run_scenario(const furrow::app::Options& options) {
     if (g_interrupted) rt.request_quit();
   });
 
+  // No speakers headless, but the same sound rules: a scenario can ask what plays.
+  runtime::audio::AudioSystem audio(rt);
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
+
   scenario::Runner runner(rt, std::cout, std::cerr);
   app::register_extensions(runner);
+  runtime::audio::register_scenario(runner, audio);
   const int status = runner.run(*options.scenario);
   if (g_interrupted) {
     std::cerr << "furrow: interrupted\n";

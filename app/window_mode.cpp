@@ -12,6 +12,8 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "runtime/adsim/ad_network.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/audio/sdl_output.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/physics/physics_world.h"
@@ -131,6 +133,12 @@ int run_window(const Options& options) {
   // them; made after the runtime and gone before it, since they post to its main thread.
   consentsim::ConsentService consent;
   adsim::AdNetwork network;
+  // Sound, or silence with a note where the machine has no audio device.
+  runtime::audio::Mixer mixer;
+  const auto speakers = runtime::audio::SdlOutput::open(mixer, error);
+  if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
+  runtime::audio::AudioSystem audio(rt, &mixer);
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
 
   runtime::PlayerInput input;
   runtime::PhysicsWorld world(rt);
@@ -168,6 +176,7 @@ int run_window(const Options& options) {
         const render::UiHit hit = view->ui.hit(rt, w, h, p.x, p.y);
         if (hit.close_ad) network.close();
         if (hit.button) {
+          audio.play_once("click", 0.5f);
           hit.button->press();
           held = hit.button;
         }

@@ -12,6 +12,8 @@
 
 namespace furrow {
 
+class VehicleController;
+
 /// A physics body. A kinematic body no longer takes part in the simulation.
 class Rigidbody : public Component {
  public:
@@ -108,15 +110,64 @@ class Animator : public Component {
   const AnimatorController* controller_ = nullptr;
 };
 
-/// A sound that plays until stopped; the master volume scales every source.
+/// A sound: a named clip from the sound library, played once or looped. A source is heard while
+/// it plays, is enabled and its object is active in the hierarchy; the master volume scales every
+/// source. A clip that is not looped stops by itself at its end.
 class AudioSource : public Component {
  public:
-  void play() { playing_ = true; }
+  AudioSource();
+  ~AudioSource() override;
+
+  /// Starts the clip from its beginning, also when it is already playing.
+  void play() {
+    playing_ = true;
+    ++starts_;
+  }
   void stop() { playing_ = false; }
   bool is_playing() const { return playing_; }
 
+  /// Set by the scene builders: which clip, how loud (0..1), how fast (1 = as recorded).
+  const std::string& clip() const { return clip_; }
+  void set_clip(std::string clip) { clip_ = std::move(clip); }
+  bool loop() const { return loop_; }
+  void set_loop(bool loop) { loop_ = loop; }
+  float volume() const { return volume_; }
+  void set_volume(float volume) { volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+  float pitch() const { return pitch_; }
+  void set_pitch(float pitch) { pitch_ = pitch < 0.05f ? 0.05f : pitch; }
+
+  /// The source plays from the start each time `cue` comes on (enabled, on an object active in
+  /// the hierarchy); a source cued by itself plays whenever its own object is shown.
+  const Component* cue() const { return cue_; }
+  void set_cue(const Component* cue) { cue_ = cue; }
+  void set_play_on_enable() { cue_ = this; }
+
+  /// Makes the source the running engine of `vehicle`: it loops while the engine runs (after
+  /// `starter`, the starting sound, has finished), its pitch and loudness rising with speed and
+  /// with the load of speeding up.
+  void follow_engine(const VehicleController* vehicle, const AudioSource* starter) {
+    engine_ = vehicle;
+    starter_ = starter;
+  }
+  const VehicleController* engine() const { return engine_; }
+  const AudioSource* starter() const { return starter_; }
+
+  /// Counts the calls of play(), so that a replay of a playing clip restarts it.
+  unsigned starts() const { return starts_; }
+  /// Unique for the process: a new source never takes an old one's sound state.
+  unsigned long long id() const { return id_; }
+
  private:
+  std::string clip_;
+  const Component* cue_ = nullptr;
+  const VehicleController* engine_ = nullptr;
+  const AudioSource* starter_ = nullptr;
+  float volume_ = 1;
+  float pitch_ = 1;
+  unsigned starts_ = 0;
+  unsigned long long id_;
   bool playing_ = false;
+  bool loop_ = false;
 };
 
 /// UI picture.

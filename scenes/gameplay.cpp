@@ -24,6 +24,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/scenes.h"
+#include "scenes/sounds.h"
 
 namespace furrow::scenes {
 
@@ -317,6 +318,7 @@ void build_gameplay() {
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
+  add_level_sounds(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

@@ -10,6 +10,7 @@
 #include "menu/mainmanu.h"
 #include "platform/vehicle.h"
 #include "scenes/scenes.h"
+#include "scenes/sounds.h"
 
 namespace furrow::scenes {
 
@@ -163,6 +164,7 @@ void build_mainmanu() {
 
   build_trolley_stage(menu);
   build_sounds(menu);
+  add_menu_sounds(menu);
 }
 
 void mainmanu_scripts(std::vector<const ScriptInfo*>& out) {

@@ -1,0 +1,119 @@
+#include "runtime/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/vehicle.h"
+#include "runtime/core/audio_sources.h"
+
+namespace furrow::runtime::audio {
+namespace {
+
+bool is_on(const Component& c) {
+  const GameObject& o = c.game_object();
+  return c.enabled() && o.active_in_hierarchy() && !o.pending_destroy();
+}
+
+bool heard(const AudioSource& s, float master) {
+  return s.is_playing() && master > 0 && is_on(s);
+}
+
+// A tractor's engine: idle at rest, about two and a half times as fast at top speed.
+constexpr float kTopSpeedKmh = 35;
+constexpr float kPitchAtTopSpeed = 1.3f;
+constexpr float kPitchUnderLoad = 0.25f;
+// Speeding up by this many km/h a second is full load.
+constexpr float kFullLoadKmhPerS = 6;
+
+}  // namespace
+
+AudioSystem::AudioSystem(Runtime& rt, Mixer* mixer) : rt_(rt), mixer_(mixer) {}
+
+void AudioSystem::update() {
+  const float dt = rt_.last_real_dt();
+  const float master = rt_.master_volume();
+  for (auto& [id, track] : tracks_) track.seen = false;
+  voices_.clear();
+  for (AudioSource* source : live_audio_sources()) {
+    Track& track = tracks_[source->id()];
+    track.seen = true;
+    if (const Component* cue = source->cue()) {
+      const bool on = is_on(*cue);
+      if (on && !track.cue_was_on) source->play();
+      track.cue_was_on = on;
+    }
+    if (source->engine()) follow_engine(*source, track, dt);
+    if (track.start != source->starts()) {
+      track.start = source->starts();
+      track.seconds = 0;
+    } else if (source->is_playing()) {
+      track.seconds += dt * source->pitch();
+    }
+    if (!source->is_playing() || source->clip().empty()) continue;
+    if (!SoundLibrary::has(source->clip())) {
+      // A scene named a sound the library cannot make: say so once, and play on without it.
+      if (std::find(missing_clips_.begin(), missing_clips_.end(), source->clip()) ==
+          missing_clips_.end()) {
+        missing_clips_.push_back(source->clip());
+        rt_.log_error("audio: no sound named " + source->clip());
+      }
+      continue;
+    }
+    // Without a mixer a loop is never made: only the length of a clip that ends matters.
+    const Clip* clip = mixer_ || !source->loop() ? library_.find(source->clip()) : nullptr;
+    if (clip && !source->loop() && track.seconds >= clip->seconds()) {
+      source->stop();
+      continue;
+    }
+    if (mixer_ && heard(*source, master)) {
+      const bool engine = source->engine() != nullptr;
+      voices_.push_back({source->id(), source->starts(), clip,
+                         source->volume() * master * (engine ? engine_gain(track) : 1),
+                         engine ? engine_pitch(*source, track) : source->pitch(), source->loop()});
+    }
+  }
+  std::erase_if(tracks_, [](const auto& entry) { return !entry.second.seen; });
+  if (mixer_) mixer_->set_voices(voices_);
+}
+
+void AudioSystem::follow_engine(AudioSource& source, Track& track, float dt) {
+  const VehicleController& vehicle = *source.engine();
+  const AudioSource* starter = source.starter();
+  const bool starting = starter && starter->is_playing();
+  const bool running = vehicle.engine_running() && !starting;
+  if (running && !source.is_playing()) source.play();
+  if (!running && source.is_playing()) source.stop();
+
+  const float speed = vehicle.current_speed();
+  if (dt > 0) {
+    const float accel = (speed - track.speed_kmh) / dt;
+    const float want = std::clamp(0.25f + accel / kFullLoadKmhPerS, 0.0f, 1.0f);
+    // The governor takes a moment to answer, as a real engine's note does.
+    track.load += (want - track.load) * std::min(1.0f, dt * 5);
+  }
+  track.speed_kmh = speed;
+}
+
+float AudioSystem::engine_gain(const Track& track) const {
+  return 0.6f + 0.4f * track.load;
+}
+
+float AudioSystem::engine_pitch(const AudioSource& source, const Track& track) const {
+  const float pace = std::clamp(track.speed_kmh / kTopSpeedKmh, 0.0f, 1.0f);
+  return source.pitch() * (1 + kPitchAtTopSpeed * pace + kPitchUnderLoad * track.load);
+}
+
+std::vector<std::string> AudioSystem::audible() const {
+  std::vector<std::string> names;
+  const float master = rt_.master_volume();
+  for (const AudioSource* source : live_audio_sources())
+    if (heard(*source, master)) names.push_back(source->game_object().name());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void AudioSystem::play_once(std::string_view clip, float volume) {
+  if (mixer_ && rt_.master_volume() > 0)
+    mixer_->play_once(library_.find(clip), volume * rt_.master_volume());
+}
+
+}  // namespace furrow::runtime::audio

@@ -1,0 +1,40 @@
+#pragma once
+// The game's sounds, synthesised in code the first time each is asked for, so a run only pays for
+// what it plays. The names are what the scene builders set on their sources.
+//
+//   engine          diesel running at idle, a seamless 1 s loop (firing at 30 Hz; pitch it up)
+//   engine_start    the starter motor cranking until the engine catches, 1.8 s
+//   horn            a two-tone tractor horn, a seamless loop for as long as it is held
+//   arm             the hydraulics raising or lowering the implement
+//   click           a UI button
+//   coin            coins paid
+//   purchase        a trolley bought
+//   error           not enough coins
+//   unlock          a lock opens
+//   level_complete  the jingle as a level is won
+//   farm_ambience   wind and birds, a seamless 10 s loop
+//   menu_music      a light tune for the menus, a seamless 16 s loop
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/audio/clip.h"
+
+namespace furrow::runtime::audio {
+
+class SoundLibrary {
+ public:
+  /// The clip of that name, made now if it was not yet; null for a name the library lacks.
+  const Clip* find(std::string_view name);
+  /// Every name the library can make.
+  static std::span<const std::string_view> names();
+  static bool has(std::string_view name);
+
+ private:
+  std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
+};
+
+}  // namespace furrow::runtime::audio

@@ -1,0 +1,115 @@
+#include "runtime/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::runtime::audio {
+
+float Noise::next() {
+  // xorshift32: cheap, and the same on every platform.
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return static_cast<float>(state_ / 2147483647.5 - 1.0);
+}
+
+int samples_in(double seconds) {
+  return static_cast<int>(std::lround(seconds * kSampleRate));
+}
+
+namespace {
+
+// Adds `value` at `index`, wrapping round the buffer or dropping what falls past its end.
+void put(std::vector<float>& out, long index, double value, bool wrap) {
+  const long n = static_cast<long>(out.size());
+  if (wrap)
+    index %= n;
+  else if (index >= n)
+    return;
+  out[static_cast<std::size_t>(index)] += static_cast<float>(value);
+}
+
+}  // namespace
+
+void add_tone(std::vector<float>& out, int at, const Tone& tone, bool wrap) {
+  if (out.empty()) return;
+  const int length = samples_in(tone.length_s);
+  const int attack = std::max(1, samples_in(tone.attack_s));
+  const double nyquist = kSampleRate * 0.45;
+  for (int i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const double env =
+        (i < attack ? static_cast<double>(i) / attack : 1.0) * std::exp(-t / tone.decay_s);
+    double v = 0;
+    for (int k = 1; k <= tone.harmonics && tone.hz * k < nyquist; ++k)
+      v += std::sin(2 * kPi * tone.hz * k * t) / std::pow(k, tone.rolloff);
+    put(out, static_cast<long>(at) + i, tone.gain * env * v, wrap);
+  }
+}
+
+void add_noise_burst(std::vector<float>& out, int at, Noise& noise, double gain, double decay_s,
+                     double length_s, double highpass_hz, bool wrap) {
+  if (out.empty()) return;
+  std::vector<float> burst(static_cast<std::size_t>(samples_in(length_s)));
+  for (std::size_t i = 0; i < burst.size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    burst[i] = static_cast<float>(noise.next() * std::exp(-t / decay_s));
+  }
+  if (highpass_hz > 0) high_pass(burst, highpass_hz);
+  for (std::size_t i = 0; i < burst.size(); ++i)
+    put(out, static_cast<long>(at + i), gain * burst[i], wrap);
+}
+
+namespace {
+
+double smoothing(double hz) {
+  return 1.0 - std::exp(-2 * kPi * hz / kSampleRate);
+}
+
+}  // namespace
+
+void low_pass(std::vector<float>& samples, double hz, int passes_round_loop) {
+  const double a = smoothing(hz);
+  double y = 0;
+  for (int pass = 0; pass < passes_round_loop; ++pass) {
+    const bool keep = pass + 1 == passes_round_loop;
+    for (float& s : samples) {
+      y += a * (s - y);
+      if (keep) s = static_cast<float>(y);
+    }
+  }
+}
+
+void high_pass(std::vector<float>& samples, double hz, int passes_round_loop) {
+  const double a = smoothing(hz);
+  double low = 0;
+  for (int pass = 0; pass < passes_round_loop; ++pass) {
+    const bool keep = pass + 1 == passes_round_loop;
+    for (float& s : samples) {
+      low += a * (s - low);
+      if (keep) s = static_cast<float>(s - low);
+    }
+  }
+}
+
+void normalise(std::vector<float>& samples, float peak) {
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  if (loudest <= 0) return;
+  const float scale = peak / loudest;
+  for (float& s : samples) s *= scale;
+}
+
+void fade(std::vector<float>& samples, double in_s, double out_s) {
+  const int n = static_cast<int>(samples.size());
+  const int in = std::min(n, samples_in(in_s));
+  const int out = std::min(n, samples_in(out_s));
+  for (int i = 0; i < in; ++i) samples[i] *= static_cast<float>(i) / in;
+  for (int i = 0; i < out; ++i) samples[n - 1 - i] *= static_cast<float>(i) / out;
+}
+
+double note_hz(int midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+}  // namespace furrow::runtime::audio

@@ -1,0 +1,63 @@
+#pragma once
+// The small toolkit the game's sounds are made with: a seeded noise source, oscillators,
+// envelopes and one-pole filters over a buffer of samples at kSampleRate.
+//
+// Loops are made periodic by construction: events are added with wrap-around (a note that rings
+// past the end continues at the start), and a filter runs twice round a loop so that its state at
+// the end matches its state at the start.
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/audio/clip.h"
+
+namespace furrow::runtime::audio {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+/// Deterministic noise: the same seed gives the same sound on every machine.
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
+  /// Uniform in -1..1.
+  float next();
+
+ private:
+  std::uint32_t state_;
+};
+
+/// Samples in `seconds` of sound.
+int samples_in(double seconds);
+
+/// A plucked or struck tone: harmonics 1..n of `hz` with amplitudes 1/k^rolloff, decaying with
+/// time constant `decay_s` after a short attack.
+struct Tone {
+  double hz = 440;
+  double gain = 1;
+  int harmonics = 1;
+  double rolloff = 1;
+  double attack_s = 0.004;
+  double decay_s = 0.3;
+  double length_s = 1;
+};
+
+/// Adds `tone` starting at sample `at`; with `wrap` the part past the end continues at the start.
+void add_tone(std::vector<float>& out, int at, const Tone& tone, bool wrap = false);
+/// Adds a burst of noise with the given decay, high-passed above `highpass_hz` (0: none).
+void add_noise_burst(std::vector<float>& out, int at, Noise& noise, double gain, double decay_s,
+                     double length_s, double highpass_hz, bool wrap = false);
+
+/// One-pole low-pass / high-pass at `hz`; `passes_round_loop` > 1 runs a loop round again so its
+/// end meets its start.
+void low_pass(std::vector<float>& samples, double hz, int passes_round_loop = 1);
+void high_pass(std::vector<float>& samples, double hz, int passes_round_loop = 1);
+
+/// Scales so that the loudest sample is `peak`.
+void normalise(std::vector<float>& samples, float peak);
+/// Linear fade over the first `in_s` and the last `out_s` seconds.
+void fade(std::vector<float>& samples, double in_s, double out_s);
+
+/// Frequency of a MIDI note number (69 = A4 = 440 Hz).
+double note_hz(int midi);
+
+}  // namespace furrow::runtime::audio

@@ -1,0 +1,153 @@
+// [Audio][AudioSystem] The scenes' sources as a player hears them, with or without speakers.
+
+#include "runtime/audio/audio_system.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/vehicle.h"
+
+namespace furrow::runtime::audio {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Scene {
+  Runtime rt;
+  AudioSystem audio{rt};
+
+  Scene() {
+    rt.register_scene({0, "one", [] {}});
+    rt.load_scene_now(0);
+    rt.add_frame_step(Runtime::FrameStep::present, [this] { audio.update(); });
+  }
+  AudioSource& source(std::string name, std::string clip, bool loop = false) {
+    auto& s = create_object(std::move(name)).add_component<AudioSource>();
+    s.set_clip(std::move(clip));
+    s.set_loop(loop);
+    return s;
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) rt.step_frame();
+  }
+};
+
+TEST(AudioSystem, WhatIsHeardIsWhatPlaysOnAShownObjectWhileTheVolumeIsUp) {
+  Scene scene;
+  AudioSource& horn = scene.source("horn", "horn", true);
+  AudioSource& wind = scene.source("wind", "farm_ambience", true);
+  scene.source("quiet", "coin");
+  horn.play();
+  wind.play();
+  scene.seconds(0.1);
+  EXPECT_THAT(scene.audio.audible(), ElementsAre("horn", "wind"));
+
+  horn.game_object().set_active(false);
+  EXPECT_THAT(scene.audio.audible(), ElementsAre("wind"));
+  wind.set_enabled(false);
+  EXPECT_THAT(scene.audio.audible(), IsEmpty());
+  wind.set_enabled(true);
+  scene.rt.set_master_volume(0);
+  EXPECT_THAT(scene.audio.audible(), IsEmpty()) << "pause and the end of a level are silent";
+  EXPECT_TRUE(wind.is_playing()) << "and go on where they were when the sound comes back";
+}
+
+TEST(AudioSystem, AClipPlayedOnceStopsItsSourceAtItsEndAndAReplayStartsItAgain) {
+  Scene scene;
+  AudioSource& coin = scene.source("coin", "coin");
+  coin.play();
+  scene.seconds(0.5);
+  EXPECT_TRUE(coin.is_playing());
+  coin.play();
+  scene.seconds(0.5);
+  EXPECT_TRUE(coin.is_playing()) << "the replay began again from the start";
+  scene.seconds(0.5);
+  EXPECT_FALSE(coin.is_playing());
+
+  AudioSource& horn = scene.source("horn", "horn", true);
+  horn.play();
+  scene.seconds(3);
+  EXPECT_TRUE(horn.is_playing()) << "a loop plays until it is stopped";
+}
+
+TEST(AudioSystem, ACuedSourcePlaysEachTimeItsCueComesOn) {
+  Scene scene;
+  GameObject& panel = create_object("panel");
+  panel.set_active(false);
+  AudioSource& jingle = scene.source("jingle", "level_complete");
+  jingle.set_cue(&panel.transform().game_object().add_component<Rigidbody>());
+  scene.seconds(0.1);
+  EXPECT_FALSE(jingle.is_playing());
+  panel.set_active(true);
+  scene.seconds(0.1);
+  EXPECT_TRUE(jingle.is_playing());
+  scene.seconds(3);
+  EXPECT_FALSE(jingle.is_playing()) << "played once, not again while the cue stays on";
+  panel.set_active(false);
+  scene.seconds(0.1);
+  panel.set_active(true);
+  scene.seconds(0.1);
+  EXPECT_TRUE(jingle.is_playing());
+
+  AudioSource& music = scene.source("music", "menu_music", true);
+  music.set_play_on_enable();
+  scene.seconds(0.1);
+  EXPECT_TRUE(music.is_playing()) << "a source cued by itself starts with its scene";
+}
+
+TEST(AudioSystem, TheEngineRunsAfterItsStarterUntilTheEngineIsOff) {
+  Scene scene;
+  GameObject& tractor = create_object("tractor");
+  auto& vehicle = tractor.add_component<VehicleController>();
+  AudioSource& starter = scene.source("starter", "engine_start");
+  AudioSource& engine = scene.source("engine", "engine", true);
+  engine.follow_engine(&vehicle, &starter);
+  scene.seconds(0.5);
+  EXPECT_FALSE(engine.is_playing());
+
+  vehicle.set_engine_running(true);
+  starter.play();
+  scene.seconds(1);
+  EXPECT_FALSE(engine.is_playing()) << "the starter is still cranking";
+  scene.seconds(1);
+  EXPECT_FALSE(starter.is_playing());
+  EXPECT_TRUE(engine.is_playing());
+  vehicle.set_engine_running(false);
+  scene.seconds(0.1);
+  EXPECT_FALSE(engine.is_playing());
+}
+
+TEST(AudioSystem, AnUnknownSoundIsReportedOnceAndPlaysOnSilently) {
+  Scene scene;
+  AudioSource& odd = scene.source("odd", "trumpet");
+  odd.play();
+  scene.seconds(1);
+  EXPECT_TRUE(odd.is_playing());
+  EXPECT_THAT(scene.rt.error_log(), ElementsAre("audio: no sound named trumpet"));
+}
+
+TEST(AudioSystem, WithSpeakersTheMixerHearsTheHeardSources) {
+  Runtime rt;
+  Mixer mixer;
+  AudioSystem audio(rt, &mixer);
+  rt.register_scene({0, "one", [] {}});
+  rt.load_scene_now(0);
+  rt.add_frame_step(Runtime::FrameStep::present, [&] { audio.update(); });
+  auto& horn = create_object("horn").add_component<AudioSource>();
+  horn.set_clip("horn");
+  horn.set_loop(true);
+  horn.play();
+  rt.step_frame();
+  EXPECT_EQ(mixer.voice_count(), 1u);
+  std::vector<float> out(2 * 1024);
+  mixer.mix(out.data(), 1024);
+  EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f);
+  rt.set_master_volume(0);
+  rt.step_frame();
+  mixer.mix(out.data(), 1024);
+  EXPECT_EQ(mixer.voice_count(), 0u);
+}
+
+}  // namespace
+}  // namespace furrow::runtime::audio
