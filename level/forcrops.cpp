@@ -1,18 +1,9 @@
 #include "level/forcrops.h"
 
-#include <array>
-
-#include "level/crop_kinds.h"
+#include "level/crop_slots.h"
 #include "state/statics.h"
 
 namespace furrow {
-
-// Where each kind of patch is counted and shown.
-struct forcrops::Tally {
-  const CropKind& kind;
-  std::int32_t forcrops::*counter;
-  Slider* forcrops::*slider;
-};
 
 namespace {
 
@@ -57,30 +48,22 @@ const ScriptInfo& forcrops::info() {
 }
 
 void forcrops::on_trigger_enter(Collider& other) {
-  static const std::array<Tally, 6> tallies = {{
-      {*find_crop_kind("dirt"), &forcrops::dirt_count, &forcrops::dirt_s},
-      {*find_crop_kind("green"), &forcrops::greenwhetes_count, &forcrops::greenwhetes_s},
-      {*find_crop_kind("cutton"), &forcrops::cutton_count, &forcrops::cutton_s},
-      {*find_crop_kind("rice"), &forcrops::rice_count, &forcrops::rice_s},
-      {*find_crop_kind("whetes"), &forcrops::whetes_count, &forcrops::whetes_s},
-      {*find_crop_kind("grice"), &forcrops::grice_count, &forcrops::grice_s},
-  }};
   GameObject& object = other.game_object();
   if (object.compare_tag("arrow1")) {
     object.set_active(false);
     return;
   }
-  for (const Tally& tally : tallies)
-    if (object.compare_tag(tally.kind.tag)) {
-      enter_patch(tally, object);
+  for (const CropKind& kind : kCropKinds)
+    if (object.compare_tag(kind.tag)) {
+      enter_patch(kind, object);
       return;
     }
   if (object.compare_tag("checkpoint")) switch_renderer<MeshRenderer>(object, false);
 }
 
-void forcrops::enter_patch(const Tally& tally, GameObject& patch) {
-  const CropKind& kind = tally.kind;
-  std::int32_t& count = this->*tally.counter;
+void forcrops::enter_patch(const CropKind& kind, GameObject& patch) {
+  const CropSlot& slot = crop_slot(kind);
+  std::int32_t& count = this->*slot.counter;
   const bool ploughing = !kind.needs_arm;
   auto complete = [&] { ploughing ? ploughing_completion() : harvest_completion(); };
 
@@ -98,7 +81,7 @@ void forcrops::enter_patch(const Tally& tally, GameObject& patch) {
     else
       switch_renderer<SpriteRenderer>(patch, kind.switch_on);
     count += 1;
-    Slider& slider = *(this->*tally.slider);
+    Slider& slider = *(this->*slot.slider);
     slider.set_value(slider.value() + 1.0f);
   }
   // Completions only follow a counted patch for the kinds that stop beyond their limit.

@@ -42,8 +42,7 @@ class forcrops : public Script {
   Sequence loadform();
 
  private:
-  struct Tally;
-  void enter_patch(const Tally& tally, GameObject& patch);
+  void enter_patch(const CropKind& kind, GameObject& patch);
   void ploughing_completion();
   void harvest_completion();
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "level/crop_slots.h"
 #include "state/level_kinds.h"
 #include "state/progress_keys.h"
 #include "state/scene_names.h"
@@ -13,13 +14,6 @@ namespace furrow {
 namespace {
 
 using Ref = GameObject* gameplay::*;
-
-constexpr std::array<Ref, 20> kRoots = {
-    &gameplay::levelno1,  &gameplay::levelno2,  &gameplay::levelno3,  &gameplay::levelno4,
-    &gameplay::levelno5,  &gameplay::levelno6,  &gameplay::levelno7,  &gameplay::levelno8,
-    &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
-    &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
-    &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
 
 // The chase camera for hauling each trolley; the camera settings take the same distance and
 // height. The same for every trolley level.
@@ -35,21 +29,6 @@ constexpr std::array<TrolleyRow, 5> kTrolleys = {{
     {&gameplay::troli3, 29.3f, 9.3f, 24.24f},
     {&gameplay::troli4, 28.5f, 10.34f, 35.26f},
     {&gameplay::troli5, 28.0f, 7.73f, 26.56f},
-}};
-
-// A field level shows these objects in this order; a null entry stands for the level's root.
-struct FieldRow {
-  int level;
-  int count;
-  std::array<Ref, 4> shown;
-};
-constexpr std::array<FieldRow, 6> kFields = {{
-    {2, 4, {&gameplay::girag, &gameplay::slider_dirt, &gameplay::kara1, nullptr}},
-    {5, 3, {&gameplay::slider_cutton, nullptr, &gameplay::kara1}},
-    {7, 3, {&gameplay::slider_griceg, &gameplay::kara1, nullptr}},
-    {9, 3, {&gameplay::slider_greenwheets, &gameplay::kara1, nullptr}},
-    {14, 3, {&gameplay::slider_wheets, &gameplay::kara1, nullptr}},
-    {18, 3, {&gameplay::slider_rice, &gameplay::kara1, nullptr}},
 }};
 
 // The close chase view over a field. The settings' distance differs from the camera's.
@@ -82,8 +61,8 @@ const ScriptInfo& gameplay::info() {
         .op("gameplaytomainmanu", &gameplay::gameplaytomainmanu)
         .op("next_level", &gameplay::next_level)
         .computed_op("loadparkingend", [](gameplay& g) { g.start_sequence(g.loadparkingend()); });
-    for (std::size_t i = 0; i < kRoots.size(); ++i)
-      b.field("levelno" + std::to_string(i + 1), kRoots[i]);
+    for (std::size_t i = 0; i < kLevelRoots.size(); ++i)
+      b.field("levelno" + std::to_string(i + 1), kLevelRoots[i]);
     b.field("engine_start_btn", &gameplay::engine_start_btn)
         .field("kara1", &gameplay::kara1)
         .field("kara2", &gameplay::kara2)
@@ -152,11 +131,9 @@ void gameplay::levels() {
     chase_cam->set_distance(kFieldCameraDistance);
     chase_cam->set_height(kFieldCameraHeight);
     chase_cam->set_pitch(kFieldCameraPitch);
-    for (const FieldRow& row : kFields) {
-      if (row.level != level) continue;
-      for (int i = 0; i < row.count; ++i)
-        (row.shown[i] ? this->*row.shown[i] : this->*kRoots[level - 1])->set_active(true);
-    }
+    const CropSlot& slot = crop_slot(*crop_kind_of_level(level));
+    for (int i = 0; i < slot.shown_count; ++i)
+      (slot.shown[i] ? this->*slot.shown[i] : this->*kLevelRoots[level - 1])->set_active(true);
     return;
   }
   if (!state::is_trolley_level(level)) return;
@@ -180,7 +157,7 @@ void gameplay::levels() {
     cutton->set_active(false);
     arrow2->set_active(true);
   }
-  (this->*kRoots[level - 1])->set_active(true);
+  (this->*kLevelRoots[level - 1])->set_active(true);
 }
 
 void gameplay::update() {
@@ -309,7 +286,7 @@ void gameplay::gameplaytomainmanu() {
 
 void gameplay::next_level() {
   // After the last level the way leads back to the menu.
-  if (mainmanu_statics::levelno >= 20) {
+  if (mainmanu_statics::levelno >= state::kLevelCount) {
     scenes::load(scene_names::mainmanu);
     return;
   }

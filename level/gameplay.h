@@ -5,9 +5,12 @@
 // in its finish zone. Pause, resume, restart, next level and the way back to the menu are its
 // button operations too.
 
+#include <array>
+
 #include "level/camrotation.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "state/level_kinds.h"
 #include "state/statics.h"
 
 namespace furrow {
@@ -124,5 +127,13 @@ class gameplay : public Script, public gameplay_statics {
   /// The finish zone's end view: 3 s of orbit camera, then the frozen level-complete panel.
   Sequence loadparkingend();
 };
+
+/// The roots of the levels' content, level 1 first.
+inline constexpr std::array<GameObject * gameplay::*, state::kLevelCount> kLevelRoots = {
+    &gameplay::levelno1,  &gameplay::levelno2,  &gameplay::levelno3,  &gameplay::levelno4,
+    &gameplay::levelno5,  &gameplay::levelno6,  &gameplay::levelno7,  &gameplay::levelno8,
+    &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
+    &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
+    &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
 
 }  // namespace furrow

@@ -1,6 +1,6 @@
 #include "menu/level_lock.h"
 
-#include "state/progress.h"
+#include "state/level_kinds.h"
 #include "state/progress_keys.h"
 
 namespace furrow {

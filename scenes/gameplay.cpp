@@ -13,7 +13,7 @@
 #include "level/camrotation.h"
 #include "level/character.h"
 #include "level/companellock.h"
-#include "level/crop_kinds.h"
+#include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
 #include "level/path.h"
@@ -190,23 +190,17 @@ void build_farm(gameplay& g) {
 }
 
 void build_levels(gameplay& g) {
-  GameObject* gameplay::*const slots[] = {
-      &gameplay::levelno1,  &gameplay::levelno2,  &gameplay::levelno3,  &gameplay::levelno4,
-      &gameplay::levelno5,  &gameplay::levelno6,  &gameplay::levelno7,  &gameplay::levelno8,
-      &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
-      &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
-      &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
-  std::array<GameObject*, 20> roots;
-  for (int i = 0; i < 20; ++i) {
+  std::array<GameObject*, state::kLevelCount> roots;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
-    g.*slots[i] = roots[i];
+    g.*kLevelRoots[i] = roots[i];
   }
   // A faulty layout leaves the roots empty: the level plays without content rather than with
   // half of it, and the log says what to mend.
   const LayoutFile layout = read_level_layouts(level_layout_file());
   for (const std::string& error : layout.errors) debug::log_error(error);
   if (!layout.ok()) return;
-  for (int i = 0; i < 20; ++i) build_level_content(layout.levels[i], *roots[i]);
+  for (std::size_t i = 0; i < roots.size(); ++i) build_level_content(layout.levels[i], *roots[i]);
 }
 
 struct Panels {
@@ -230,26 +224,13 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   g.entring_button = &button(hud, "entring_button", driver, "entr_exit_btn", false);
 
   // The progress bars, one per kind of field, each as long as its field's goal.
-  struct SliderSlot {
-    const char* name;
-    GameObject* gameplay::*object;
-    Slider* forcrops::*slider;
-    const char* tag;
-  };
-  const SliderSlot sliders[] = {
-      {"slider_dirt", &gameplay::slider_dirt, &forcrops::dirt_s, "dirt"},
-      {"slider_cutton", &gameplay::slider_cutton, &forcrops::cutton_s, "cutton"},
-      {"slider_rice", &gameplay::slider_rice, &forcrops::rice_s, "rice"},
-      {"slider_wheets", &gameplay::slider_wheets, &forcrops::whetes_s, "whetes"},
-      {"slider_greenwheets", &gameplay::slider_greenwheets, &forcrops::greenwhetes_s, "green"},
-      {"slider_griceg", &gameplay::slider_griceg, &forcrops::grice_s, "grice"},
-  };
-  for (const SliderSlot& s : sliders) {
-    GameObject& o = child(hud, s.name, {}, false);
+  for (const CropKind& kind : kCropKinds) {
+    const CropSlot& slot = crop_slot(kind);
+    GameObject& o = child(hud, std::string(slot.bar_name), {}, false);
     auto& slider = o.add_component<Slider>();
-    slider.set_range(0.0f, static_cast<float>(find_crop_kind(s.tag)->limit));
-    g.*s.object = &o;
-    f.*s.slider = &slider;
+    slider.set_range(0.0f, static_cast<float>(kind.limit));
+    g.*slot.bar = &o;
+    f.*slot.slider = &slider;
   }
 
   // The driving controls, hidden while the driver is on foot.

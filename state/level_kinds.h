@@ -3,15 +3,19 @@
 // sends the player through the trolley browser first; a field level is ploughed or harvested
 // patch by patch and loads straight away.
 
+#include "state/crop_kinds.h"
+
 namespace furrow::state {
 
-/// Levels 2, 5, 7, 9, 14 and 18.
+inline constexpr int kLevelCount = 20;
+
+/// The levels that count one kind of crop (state/crop_kinds.h).
 constexpr bool is_field_level(int level) {
-  return level == 2 || level == 5 || level == 7 || level == 9 || level == 14 || level == 18;
+  return crop_kind_of_level(level) != nullptr;
 }
 /// Every other level from 1 to 20.
 constexpr bool is_trolley_level(int level) {
-  return level >= 1 && level <= 20 && !is_field_level(level);
+  return level >= 1 && level <= kLevelCount && !is_field_level(level);
 }
 
 }  // namespace furrow::state

@@ -11,7 +11,6 @@
 
 namespace furrow::state {
 
-inline constexpr int kLevelCount = 20;
 inline constexpr int kTrolleyCount = 5;
 inline constexpr int kLevelReward = 1000;
 inline constexpr int kRewardedCoins = 500;

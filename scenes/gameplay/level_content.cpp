@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "level/path.h"
 
 namespace furrow::scenes {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "state/level_kinds.h"
 
 namespace furrow::scenes {

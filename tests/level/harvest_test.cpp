@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "tests/level/level_scene.h"
 
 namespace furrow::testing {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "state/level_kinds.h"
 #include "tests/level/level_scene.h"
 

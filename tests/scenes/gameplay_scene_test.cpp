@@ -9,7 +9,7 @@
 
 #include "level/character.h"
 #include "level/companellock.h"
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
 #include "level/path.h"

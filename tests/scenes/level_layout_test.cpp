@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "level/crop_kinds.h"
+#include "state/crop_kinds.h"
 #include "scenes/gameplay/level_layout.h"
 #include "state/level_kinds.h"
 
