@@ -101,13 +101,17 @@ class Animator : public Component {
   }
   void set_bool(std::string_view name, bool value) {
     bools_.insert_or_assign(std::string(name), value);
+    ++sets_;
   }
+  /// Counts the calls of set_bool: each is a move of what it animates (the arm goes up or down).
+  unsigned sets() const { return sets_; }
   const AnimatorController* controller() const { return controller_; }
   void set_controller(const AnimatorController* controller) { controller_ = controller; }
 
  private:
   std::map<std::string, bool, std::less<>> bools_;
   const AnimatorController* controller_ = nullptr;
+  unsigned sets_ = 0;
 };
 
 /// A sound: a named clip from the sound library, played once or looped. A source is heard while
@@ -136,8 +140,10 @@ class AudioSource : public Component {
   float pitch() const { return pitch_; }
   void set_pitch(float pitch) { pitch_ = pitch < 0.05f ? 0.05f : pitch; }
 
-  /// The source plays from the start each time `cue` comes on (enabled, on an object active in
-  /// the hierarchy); a source cued by itself plays whenever its own object is shown.
+  /// The source plays from the start each time its cue fires: an Animator's cue fires when one of
+  /// its parameters is set (a move), a Text's when the number it shows grows (a coin counter),
+  /// any other component's when it comes on (enabled, on an object active in the hierarchy). A
+  /// source cued by itself plays whenever its own object is shown.
   const Component* cue() const { return cue_; }
   void set_cue(const Component* cue) { cue_ = cue; }
   void set_play_on_enable() { cue_ = this; }

@@ -29,6 +29,7 @@ void add_level_sounds(gameplay& g) {
   // the level freezes and goes quiet.
   voice(new_source(tractor, "level_complete_sound"), "level_complete", 0.8f)
       .set_cue(g.cam_rotation);
+  voice(new_source(*g.craw, "arm_sound"), "arm", 0.6f).set_cue(g.craw_ani);
   voice(new_source(create_object("ambience"), "farm_ambience"), "farm_ambience", 0.5f, true)
       .set_play_on_enable();
 }
@@ -38,6 +39,7 @@ void add_menu_sounds(mainmanu& menu) {
   voice(*menu.unlock_sound, "unlock", 0.7f);
   voice(*menu.purchas_sound, "purchase", 0.8f);
   voice(*menu.enoughcash_sound, "error", 0.6f);
+  voice(new_source(menu.cointxt->game_object(), "coin_sound"), "coin", 0.7f).set_cue(menu.cointxt);
   voice(new_source(create_object("music"), "menu_music"), "menu_music", 0.4f, true)
       .set_play_on_enable();
 }

@@ -1,6 +1,7 @@
 #include "runtime/audio/audio_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/vehicle.h"
 #include "runtime/core/audio_sources.h"
@@ -34,13 +35,11 @@ void AudioSystem::update() {
   for (auto& [id, track] : tracks_) track.seen = false;
   voices_.clear();
   for (AudioSource* source : live_audio_sources()) {
+    const bool first_look = !tracks_.contains(source->id());
     Track& track = tracks_[source->id()];
     track.seen = true;
-    if (const Component* cue = source->cue()) {
-      const bool on = is_on(*cue);
-      if (on && !track.cue_was_on) source->play();
-      track.cue_was_on = on;
-    }
+    if (const Component* cue = source->cue(); cue && cue_fired(*cue, track, first_look))
+      source->play();
     if (source->engine()) follow_engine(*source, track, dt);
     if (track.start != source->starts()) {
       track.start = source->starts();
@@ -73,6 +72,24 @@ void AudioSystem::update() {
   }
   std::erase_if(tracks_, [](const auto& entry) { return !entry.second.seen; });
   if (mixer_) mixer_->set_voices(voices_);
+}
+
+bool AudioSystem::cue_fired(const Component& cue, Track& track, bool first_look) {
+  long long mark = 0;
+  if (const auto* animator = dynamic_cast<const Animator*>(&cue)) {
+    mark = animator->sets();
+  } else if (const auto* counter = dynamic_cast<const Text*>(&cue)) {
+    mark = std::strtoll(counter->text().c_str(), nullptr, 10);
+  } else {
+    const bool on = is_on(cue);
+    const bool fired = on && !track.cue_was_on;
+    track.cue_was_on = on;
+    return fired;
+  }
+  // What the cue showed when the source was first seen is where it starts, not a change.
+  const bool fired = !first_look && mark > track.cue_mark;
+  track.cue_mark = mark;
+  return fired;
 }
 
 void AudioSystem::follow_engine(AudioSource& source, Track& track, float dt) {

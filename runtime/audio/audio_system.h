@@ -2,7 +2,8 @@
 // The game's sound: keeps what every AudioSource of the scenes asks for in step with what is heard.
 //
 // Once a frame, at the presentation step (update):
-//   - a source with a cue starts from the beginning each time its cue comes on;
+//   - a source with a cue starts from the beginning each time its cue fires (a component coming
+//     on, an animator's move, a counter's number growing);
 //   - an engine's source plays while its engine runs, after the starting sound, with a pitch and
 //     loudness that follow the vehicle's speed and the load of speeding up;
 //   - a clip that is not looped stops its source when it has played to its end (in real time,
@@ -39,10 +40,14 @@ class AudioSystem {
     unsigned start = 0;
     double seconds = 0;
     bool cue_was_on = false;
+    /// An animator's count of moves, or the number a counter shows.
+    long long cue_mark = 0;
     float speed_kmh = 0;
     float load = 0;
     bool seen = false;
   };
+  /// Whether the source's cue fired since the last frame.
+  static bool cue_fired(const Component& cue, Track& track, bool first_look);
   void follow_engine(AudioSource& source, Track& track, float dt);
   float engine_gain(const Track& track) const;
   float engine_pitch(const AudioSource& source, const Track& track) const;

@@ -96,6 +96,30 @@ TEST(AudioSystem, ACuedSourcePlaysEachTimeItsCueComesOn) {
   EXPECT_TRUE(music.is_playing()) << "a source cued by itself starts with its scene";
 }
 
+TEST(AudioSystem, AnAnimatorsMoveAndACountersRiseCueTheirSounds) {
+  Scene scene;
+  auto& arm = create_object("arm").add_component<Animator>();
+  auto& counter = create_object("coins").add_component<Text>();
+  counter.set_text("1000");
+  AudioSource& hydraulics = scene.source("hydraulics", "arm");
+  hydraulics.set_cue(&arm);
+  AudioSource& chime = scene.source("chime", "coin");
+  chime.set_cue(&counter);
+  scene.seconds(0.1);
+  EXPECT_FALSE(hydraulics.is_playing());
+  EXPECT_FALSE(chime.is_playing()) << "the balance at the start is no payment";
+
+  arm.set_bool("down", true);
+  counter.set_text("1500");
+  scene.seconds(0.1);
+  EXPECT_TRUE(hydraulics.is_playing());
+  EXPECT_TRUE(chime.is_playing());
+  scene.seconds(2);
+  counter.set_text("500");
+  scene.seconds(0.1);
+  EXPECT_FALSE(chime.is_playing()) << "spending is the till's sound, not the chime";
+}
+
 TEST(AudioSystem, TheEngineRunsAfterItsStarterUntilTheEngineIsOff) {
   Scene scene;
   GameObject& tractor = create_object("tractor");
