@@ -1,5 +1,6 @@
 #include "menu/mainmanu.h"
 
+#include <optional>
 #include <string>
 
 #include "state/ads_manager.h"
@@ -13,25 +14,10 @@ namespace furrow {
 
 namespace {
 
-// What the shop shows for each trolley, in the order the arrows browse them; prices and
-// ownership come from the progress rules.
-struct TrolleyRow {
-  GameObject* mainmanu::*model;
-  bool left_arrow;
-  bool right_arrow;
-  const char* price_text;
-};
-
-const TrolleyRow kTrolleys[state::kTrolleyCount] = {
-    {&mainmanu::trali1, false, true, "Free"},  {&mainmanu::trali2, true, true, "1000$"},
-    {&mainmanu::trali3, true, true, "1500$"},  {&mainmanu::trali4, true, true, "2000$"},
-    {&mainmanu::trali5, true, false, "2500$"},
-};
-
-const TrolleyRow* trolley_row(int tralinum) {
-  if (tralinum < 1 || tralinum > state::kTrolleyCount) return nullptr;
-  return &kTrolleys[tralinum - 1];
-}
+// The shop's trolley models, in the order the arrows browse them; prices and ownership come from
+// the progress rules.
+constexpr GameObject* mainmanu::*kTrolleyModels[state::kTrolleyCount] = {
+    &mainmanu::trali1, &mainmanu::trali2, &mainmanu::trali3, &mainmanu::trali4, &mainmanu::trali5};
 
 // The fixed angle from which the shop shows its trolley models.
 constexpr float kShopOrbitX = 160.0f;
@@ -272,13 +258,20 @@ Sequence mainmanu::loadreward() {
   ads_manager::ShowAdmobRewardedVideoAd();
 }
 
+std::string mainmanu::price_text(int t) {
+  const std::optional<int> price = state::trolley_price(t);
+  if (!price) return {};
+  return *price == 0 ? "Free" : std::to_string(*price) + "$";
+}
+
 void mainmanu::show_trolley() {
-  const TrolleyRow* row = trolley_row(tralinum);
-  if (!row) return;
-  price_txt->set_text(row->price_text);
-  for (const TrolleyRow& other : kTrolleys) (this->*other.model)->set_active(&other == row);
-  leftbtn->set_active(row->left_arrow);
-  rightbtn->set_active(row->right_arrow);
+  if (tralinum < 1 || tralinum > state::kTrolleyCount) return;
+  price_txt->set_text(price_text(tralinum));
+  for (int t = 1; t <= state::kTrolleyCount; ++t)
+    (this->*kTrolleyModels[t - 1])->set_active(t == tralinum);
+  // The arrows go as far as the row does.
+  leftbtn->set_active(tralinum > 1);
+  rightbtn->set_active(tralinum < state::kTrolleyCount);
   const bool have = state::trolley_owned(tralinum);
   select_btn->set_active(have);
   buybtn->set_active(!have);

@@ -20,6 +20,10 @@ class mainmanu : public Script, public mainmanu_statics {
   static const ScriptInfo& info();
   const ScriptInfo& script_info() const override { return info(); }
 
+  /// What the shop shows as trolley `t`'s price: "Free", or its coins with a dollar sign
+  /// ("1000$"); empty for a number outside 1 to 5.
+  static std::string price_text(int t);
+
   GameObject* mainmanu_panel = nullptr;
   GameObject* levels_panels = nullptr;
   GameObject* loading_pnl = nullptr;

@@ -93,7 +93,7 @@ void build_trolley_panel(GameObject& canvas, mainmanu& menu) {
   menu.leftbtn = &button(p, "left_btn", menu, "left", "<");
   menu.leftbtn->set_active(false);
   menu.rightbtn = &button(p, "right_btn", menu, "right", ">");
-  menu.price_txt = &text(p, "price_txt", "Free");
+  menu.price_txt = &text(p, "price_txt", mainmanu::price_text(1));
   menu.lockimg = &picture(p, "lock_img", "trolley_lock", false);
   menu.buybtn = &button(p, "buy_btn", menu, "buyy", "Buy");
   menu.buybtn->set_active(false);

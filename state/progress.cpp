@@ -10,7 +10,6 @@ namespace furrow::state {
 namespace {
 
 constexpr std::string_view kTrolleyKeys[] = {keys::bus2, keys::bus3, keys::bus4, keys::bus5};
-constexpr int kTrolleyPrices[] = {0, 1000, 1500, 2000, 2500};
 
 void add_coins(int amount) {
   prefs::set_int(keys::coins, saturating_add(prefs::get_int(keys::coins), amount));

@@ -5,6 +5,7 @@
 // Coins and counters saturate at the largest 32-bit value instead of wrapping: a balance that
 // wrapped round to a negative number would take away everything the player earned.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,7 +23,9 @@ std::int32_t saturating_add(std::int32_t a, std::int32_t b);
 /// Paid on every completion, also of a level completed before; "levels" never goes down.
 void pay_level_reward(int levelno);
 
-/// Trolleys 2 to 5 cost 1000, 1500, 2000 and 2500 coins; trolley 1 is free and always owned.
+/// The coins each trolley costs, trolley 1 first; trolley 1 is free and always owned.
+inline constexpr std::array<int, kTrolleyCount> kTrolleyPrices = {0, 1000, 1500, 2000, 2500};
+
 /// The price of trolley `t`, or nothing for a number outside 1 to 5.
 std::optional<int> trolley_price(int t);
 /// The key of trolley `t`'s ownership counter ("bus2" to "bus5"), or nothing for trolley 1 and
