@@ -1,6 +1,7 @@
 #include "app/extensions.h"
 
 #include "runtime/scenario/ads_scenario.h"
+#include "runtime/scenario/autopilot_scenario.h"
 #include "runtime/scenario/drive_scenario.h"
 
 namespace furrow::app {
@@ -9,7 +10,7 @@ namespace furrow::app {
 // with that module's library linked in app/CMakeLists.txt.
 void register_extensions(scenario::Runner& runner) {
   adsim::register_scenario(runner);
-  scenario::register_driving(runner);
+  scenario::register_autopilot(runner, scenario::register_driving(runner));
 }
 
 }  // namespace furrow::app

@@ -1,0 +1,154 @@
+#include "runtime/scenario/level_autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "runtime/scenario/extension.h"
+#include "runtime/scenario/targets.h"
+
+namespace furrow::scenario {
+
+namespace {
+
+// Past the middle of the plough zone, metres: the zone hands over the arm as the tractor
+// crosses it, and the lanes begin from a tractor that has lined up beyond it.
+constexpr float kPastPlow = 4.0f;
+// No implement narrower than this sweeps lanes, metres.
+constexpr float kNarrowestSweep = 2.0f;
+
+PathPoint ground(const GameObject& o) {
+  const Vec3 p = o.transform().position();
+  return {p.x, p.z};
+}
+
+void each_below(GameObject& root, const std::function<void(GameObject&)>& fn) {
+  fn(root);
+  for (GameObject* child : root.children()) each_below(*child, fn);
+}
+
+BoxCollider* usable_box(GameObject& o) {
+  if (!o.active_in_hierarchy() || o.pending_destroy()) return nullptr;
+  auto* box = o.get_component<BoxCollider>();
+  return box && box->enabled() ? box : nullptr;
+}
+
+GameObject* named_child(GameObject& parent, std::string_view name) {
+  for (GameObject* child : parent.children())
+    if (child->name() == name) return child;
+  return nullptr;
+}
+
+// The route from the tractor on: the point nearest it on the route, then the rest of the route.
+std::vector<PathPoint> route_ahead(const std::vector<PathPoint>& route, PathPoint from) {
+  std::size_t first = 0;
+  float best = 1e30f;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const PathPoint a = route[i - 1], b = route[i];
+    const float lx = b.x - a.x, lz = b.z - a.z;
+    const float len2 = lx * lx + lz * lz;
+    const float t =
+        len2 > 0 ? std::clamp(((from.x - a.x) * lx + (from.z - a.z) * lz) / len2, 0.0f, 1.0f) : 0;
+    const float d = std::hypot(a.x + t * lx - from.x, a.z + t * lz - from.z);
+    if (d < best - 1e-4f) {
+      best = d;
+      first = t <= 0 ? i - 1 : i;
+    }
+  }
+  std::vector<PathPoint> out{from};
+  out.insert(out.end(), route.begin() + static_cast<std::ptrdiff_t>(first), route.end());
+  return out;
+}
+
+}  // namespace
+
+LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
+  tractor_ = find_carrier(rt, {"gameplay", "forcrops"});
+  if (!tractor_) throw Failure("autopilot: there is no tractor in the scene");
+  GameObject* goal = nullptr;
+  if (const auto finish = tagged_objects(rt, "Finish", 1); !finish.empty()) {
+    goal = finish[0];
+    leg_ = Leg::route;
+  } else if (const auto plow = tagged_objects(rt, "Plow", 1); !plow.empty()) {
+    goal = plow[0];
+    leg_ = Leg::to_plow;
+  } else {
+    throw Failure("autopilot: no level is open (no finish zone and no plough zone)");
+  }
+  level_ = goal->parent() ? goal->parent() : goal;
+
+  const PathPoint from = ground(*tractor_);
+  if (leg_ == Leg::route) {
+    GameObject* route = named_child(*level_, "route");
+    std::vector<PathPoint> points;
+    if (route)
+      for (GameObject* p : route->children()) points.push_back(ground(*p));
+    if (points.empty()) throw Failure("autopilot: the level has no route to drive");
+    const PathPoint end = ground(*goal);
+    if (std::hypot(points.back().x - end.x, points.back().z - end.z) > 0.5f) points.push_back(end);
+    pilot_.emplace(route_ahead(points, from));
+    return;
+  }
+  const PathPoint plow = ground(*goal);
+  const float dx = plow.x - from.x, dz = plow.z - from.z;
+  const float len = std::hypot(dx, dz);
+  std::vector<PathPoint> path{from, plow};
+  if (len > 1e-3f) path.push_back({plow.x + dx / len * kPastPlow, plow.z + dz / len * kPastPlow});
+  pilot_.emplace(std::move(path));
+}
+
+bool LevelAutopilot::tractor_frozen() const {
+  if (!tractor_->active_in_hierarchy() || tractor_->pending_destroy()) return true;
+  const auto* body = tractor_->get_component<Rigidbody>();
+  return body && body->is_kinematic();
+}
+
+void LevelAutopilot::plan_lanes_from(const runtime::GroundPose& tractor) {
+  FieldArea area;
+  bool any = false;
+  each_below(*level_, [&](GameObject& o) {
+    BoxCollider* box = usable_box(o);
+    if (!box || !box->is_trigger() || o.tag() == "Plow") return;
+    const Vec3 at = o.transform().position() + box->center();
+    const Vec3 half = box->size() * 0.5f;
+    if (!any) area = {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
+    area.min_x = std::min(area.min_x, at.x - half.x);
+    area.max_x = std::max(area.max_x, at.x + half.x);
+    area.min_z = std::min(area.min_z, at.z - half.z);
+    area.max_z = std::max(area.max_z, at.z + half.z);
+    any = true;
+  });
+  if (!any) {
+    pilot_.reset();
+    return;
+  }
+  LaneTuning lanes;
+  float sweep = 0;
+  each_below(*tractor_, [&](GameObject& o) {
+    if (BoxCollider* box = usable_box(o); box && !box->is_trigger())
+      sweep = std::max(sweep, box->size().x);
+  });
+  lanes.sweep_width = std::max(sweep, kNarrowestSweep);
+  const bool up = std::cos(tractor.heading * 3.14159265358979f / 180.0f) >= 0;
+  pilot_.emplace(plan_lanes(area, {tractor.x, tractor.z}, up, lanes));
+  leg_ = Leg::lanes;
+}
+
+void LevelAutopilot::drive(const runtime::GroundPose& tractor, float dt,
+                           runtime::PlayerInput& input) {
+  if (!done_ && tractor_frozen()) done_ = true;
+  if (!done_ && leg_ != Leg::route && (!pilot_ || pilot_->finished())) plan_lanes_from(tractor);
+  if (done_ || !pilot_) {
+    input.throttle = input.steer = input.brake = 0;
+    return;
+  }
+  const DriveCommand c = pilot_->update({tractor.x, tractor.z, tractor.heading}, dt);
+  input.throttle = c.throttle;
+  input.steer = c.steer;
+  input.brake = c.brake;
+}
+
+}  // namespace furrow::scenario

@@ -1,0 +1,56 @@
+#pragma once
+// The scenario's `autopilot`: drives the open level's goal the way a player would, reading the
+// level from the scene as it stands.
+//
+// - A trolley level (one with a "Finish" zone) is driven along its route, the children of the
+//   level's `route` object in order, from the route's point nearest the tractor on, into the
+//   middle of the finish zone. The level's arrows and checkpoints stand on the route.
+// - A field level (one with a "Plow" zone) is driven first through the plough zone, where the
+//   game hands over the arm, and then over the field in lanes (see field_lanes.h), one
+//   implement's sweep apart; the sweep is the widest solid box the tractor carries once past the
+//   plough zone. When the lanes are done and the level goes on, the patches still standing
+//   (their trigger enabled) are driven over again in lanes of their own.
+// - It ends when the tractor's body turns kinematic: the level-complete sequence of either kind
+//   of level starts by freezing the tractor.
+//
+// It presses no button; climbing in, starting the engine and lowering the arm are the
+// scenario's. A tractor that stands on a fence keeps trying: the follower backs out and drives
+// on.
+
+#include <memory>
+#include <optional>
+
+#include "runtime/core/runtime.h"
+#include "runtime/input/player_input.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/scenario/autopilot.h"
+#include "runtime/scenario/field_lanes.h"
+
+namespace furrow::scenario {
+
+class LevelAutopilot {
+ public:
+  /// Reads the open level. Throws Failure when no level is open or it has no route.
+  explicit LevelAutopilot(runtime::Runtime& rt);
+
+  /// One frame: writes the tractor's throttle, steer and brake into `input`; once done it
+  /// leaves them at rest. `tractor` is where the tractor stands now.
+  void drive(const runtime::GroundPose& tractor, float dt, runtime::PlayerInput& input);
+  /// The level-complete sequence has started (or no tractor is left).
+  bool done() const { return done_; }
+
+ private:
+  enum class Leg { route, to_plow, lanes };
+
+  void plan_lanes_from(const runtime::GroundPose& tractor);
+  bool tractor_frozen() const;
+
+  runtime::Runtime& rt_;
+  GameObject* level_ = nullptr;
+  GameObject* tractor_ = nullptr;
+  Leg leg_ = Leg::route;
+  std::optional<Autopilot> pilot_;
+  bool done_ = false;
+};
+
+}  // namespace furrow::scenario
