@@ -16,6 +16,7 @@
 #include "runtime/audio/sdl_output.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/scene_view.h"
@@ -39,14 +40,6 @@ std::optional<std::filesystem::path> default_data_dir(std::string& error) {
     return std::filesystem::path(home) / ".local" / "share" / "furrow";
   error = "neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR";
   return std::nullopt;
-}
-
-bool button_is_live(const runtime::Runtime& rt, const Button* button) {
-  bool found = false;
-  rt.for_each_object([&](GameObject& o) {
-    if (!found && o.get_component<Button>() == button) found = true;
-  });
-  return found;
 }
 
 }  // namespace
@@ -156,7 +149,8 @@ int run_window(const Options& options) {
     return 2;
   }
 
-  Button* held = nullptr;
+  // By handle: the button may be destroyed, and another made at its address, before the release.
+  runtime::Handle<Button> held;
   long drawn = 0;
   const auto started = Clock::now();
   auto last = started;
@@ -178,12 +172,12 @@ int run_window(const Options& options) {
         if (hit.button) {
           audio.play_once("click", 0.5f);
           hit.button->press();
-          held = hit.button;
+          held = rt.graph().handle_of(*hit.button);
         }
-      } else if (held) {
+      } else {
         // The pressed button hears the release wherever the pointer comes up, unless it went.
-        if (button_is_live(rt, held)) held->release();
-        held = nullptr;
+        if (Button* button = rt.graph().resolve(held)) button->release();
+        held = {};
       }
     }
     if (rt.quit_requested()) break;

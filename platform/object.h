@@ -9,6 +9,7 @@
 // run inside set_active, parent before children, in child order. Destruction is deferred to the
 // end of the frame. References inside one scene are plain pointers; the scene owns its objects.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,6 +80,7 @@ class Component {
   friend class GameObject;
   friend class runtime::SceneGraph;
   GameObject* owner_ = nullptr;
+  std::uint32_t slot_ = 0;  // the runtime's handle slot
   bool enabled_ = true;
 };
 
@@ -157,6 +159,7 @@ class GameObject {
 
   runtime::SceneGraph* graph_;
   runtime::Scene* scene_;
+  std::uint32_t slot_ = 0;  // the runtime's handle slot
   std::string name_;
   std::string tag_;
   GameObject* parent_;

@@ -1,6 +1,7 @@
 #include "runtime/adsim/ad_network.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/sequence.h"
@@ -10,7 +11,8 @@ namespace furrow::adsim {
 
 namespace {
 
-AdNetwork* g_current = nullptr;
+// Test and SDK threads ask for the network while the main thread makes and ends it.
+std::atomic<AdNetwork*> g_current = nullptr;
 
 constexpr std::array<std::string_view, kFormatCount> kFormatNames = {
     "banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open"};
@@ -301,12 +303,11 @@ void AdNetwork::State::arm(Posted& out) {
 // -- the network ----------------------------------------------------------------------------
 
 AdNetwork::AdNetwork(Config config)
-    : state_(std::make_shared<State>(config)), previous_(g_current) {
-  g_current = this;
-}
+    : state_(std::make_shared<State>(config)), previous_(g_current.exchange(this)) {}
 
 AdNetwork::~AdNetwork() {
-  if (g_current == this) g_current = previous_;
+  AdNetwork* self = this;
+  g_current.compare_exchange_strong(self, previous_);
 }
 
 AdNetwork* AdNetwork::current() {
@@ -314,7 +315,8 @@ AdNetwork* AdNetwork::current() {
 }
 
 std::shared_ptr<AdNetwork::State> AdNetwork::current_state() {
-  return g_current ? g_current->state_ : nullptr;
+  AdNetwork* network = g_current;
+  return network ? network->state_ : nullptr;
 }
 
 namespace {

@@ -10,7 +10,7 @@ namespace furrow {
 
 namespace {
 runtime::Runtime& rt() {
-  return *runtime::Runtime::current();
+  return runtime::Runtime::running();
 }
 }  // namespace
 
@@ -71,7 +71,9 @@ GameObject::GameObject(runtime::SceneGraph* graph, runtime::Scene* scene, std::s
                        GameObject* parent)
     : graph_(graph), scene_(scene), name_(std::move(name)), parent_(parent) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  graph_->release(*this);
+}
 
 void GameObject::set_active(bool active) {
   graph_->set_active(*this, active);

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 #include "runtime/core/main_thread_queue.h"
 #include "runtime/core/scene_graph.h"
@@ -12,18 +15,22 @@
 namespace furrow::runtime {
 
 namespace {
-// Read from SDK threads by post_to_main_thread, so it is atomic.
+// Read from SDK threads by post_to_main_thread, so it is atomic; `g_handover` keeps a post from
+// reaching a runtime that is being made or is going away.
 std::atomic<Runtime*> g_current = nullptr;
+std::mutex g_handover;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-  previous_ = g_current.exchange(this);
   auto sink = [this](std::string_view message) { log_error(message); };
   prefs_ = options_.data_dir.empty() ? PreferenceStore::in_memory(sink)
                                      : PreferenceStore::open(options_.data_dir, sink);
   queue_ = std::make_unique<MainThreadQueue>();
   scheduler_ = std::make_unique<Scheduler>();
   graph_ = std::make_unique<SceneGraph>(*scheduler_);
+  // Current only once whole: another thread may post the moment it is.
+  std::lock_guard lock(g_handover);
+  previous_ = g_current.exchange(this);
 }
 
 Runtime::~Runtime() {
@@ -31,12 +38,31 @@ Runtime::~Runtime() {
   graph_.reset();
   scheduler_.reset();
   // A runtime made inside another (a test's own) hands the services back to the outer one.
+  std::lock_guard lock(g_handover);
   Runtime* self = this;
   g_current.compare_exchange_strong(self, previous_);
 }
 
 Runtime* Runtime::current() {
   return g_current;
+}
+
+Runtime& Runtime::running() {
+  Runtime* rt = g_current;
+  if (!rt) {
+    // Only scripts call the services, and scripts run inside a frame: a fault in the caller.
+    std::fputs("furrow: a game service was called with no runtime running\n", stderr);
+    std::abort();
+  }
+  return *rt;
+}
+
+bool Runtime::post_to_current(std::function<void()> fn) {
+  std::lock_guard lock(g_handover);
+  Runtime* rt = g_current;
+  if (!rt) return false;
+  rt->queue_->post(std::move(fn));
+  return true;
 }
 
 void Runtime::step_frame(std::int64_t frame_ns) {

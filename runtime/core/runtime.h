@@ -65,6 +65,12 @@ class Runtime {
 
   /// The runtime that the platform services act on: the newest one alive; null when none exists.
   static Runtime* current();
+  /// The current runtime for the services scripts call; with none, the program stops with a
+  /// message (a script cannot run without one).
+  static Runtime& running();
+  /// Queues `fn` on the current runtime's main thread from any thread; false, dropping it, when
+  /// no runtime is there to run it (an SDK answering after the game closed).
+  static bool post_to_current(std::function<void()> fn);
 
   // -- set-up ----------------------------------------------------------------------------------
   void register_scene(SceneDef scene);

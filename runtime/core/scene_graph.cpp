@@ -51,6 +51,7 @@ GameObject& SceneGraph::create(std::string name, GameObject* parent) {
   }
   auto owned = std::unique_ptr<GameObject>(new GameObject(this, scene, std::move(name), parent));
   GameObject& object = *owned;
+  object.slot_ = object_slots_.add(&object);
   scene->objects.push_back(std::move(owned));
   if (parent)
     parent->children_.push_back(&object);
@@ -118,6 +119,7 @@ void SceneGraph::script_enabled_changed(Script& script) {
 
 void SceneGraph::attach(GameObject& object, std::unique_ptr<Component> component) {
   component->owner_ = &object;
+  component->slot_ = component_slots_.add(component.get());
   Component& ref = *component;
   object.components_.push_back(std::move(component));
   update_list_dirty_ = true;
@@ -126,6 +128,11 @@ void SceneGraph::attach(GameObject& object, std::unique_ptr<Component> component
   script->awoken_ = true;
   script->awake();
   if (script->enabled() && object.active_in_hierarchy_) go_live(*script);
+}
+
+void SceneGraph::release(GameObject& object) {
+  object_slots_.remove(object.slot_);
+  for (const auto& component : object.components_) component_slots_.remove(component->slot_);
 }
 
 void SceneGraph::make_survivor(GameObject& object) {

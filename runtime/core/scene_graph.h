@@ -10,9 +10,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine.h"
+#include "runtime/core/handle.h"
 
 namespace furrow::runtime {
 
@@ -61,7 +63,23 @@ class SceneGraph {
       for (GameObject* root : active_->roots) walk(*root, fn);
   }
 
+  /// Handles for holding an object or component across frames; they resolve to null once it
+  /// is destroyed (at the sweep, or with its scene).
+  Handle<GameObject> handle_of(const GameObject& object) const {
+    return object_slots_.handle<GameObject>(object.slot_);
+  }
+  template <class T>
+  requires std::is_base_of_v<Component, T> Handle<T> handle_of(const T& component)
+  const { return component_slots_.handle<T>(component.slot_); }
+  GameObject* resolve(Handle<GameObject> h) const { return object_slots_.resolve(h); }
+  template <class T>
+  requires std::is_base_of_v<Component, T> T* resolve(Handle<T> h) const {
+    return component_slots_.resolve(h);
+  }
+
   // Called by GameObject, Component and Script.
+  /// Frees the handle slots of a dying object and of its components.
+  void release(GameObject& object);
   void set_active(GameObject& object, bool active);
   void attach(GameObject& object, std::unique_ptr<Component> component);
   void script_enabled_changed(Script& script);
@@ -84,6 +102,9 @@ class SceneGraph {
   void discard(Scene& scene);
 
   Scheduler& scheduler_;
+  // Before the scenes: their objects release their slots as they go.
+  SlotTable<GameObject> object_slots_;
+  SlotTable<Component> component_slots_;
   Scene survivors_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> building_;

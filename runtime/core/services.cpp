@@ -2,14 +2,13 @@
 
 #include "platform/services.h"
 
-#include "runtime/core/main_thread_queue.h"
 #include "runtime/core/runtime.h"
 
 namespace furrow {
 
 namespace {
 runtime::Runtime& rt() {
-  return *runtime::Runtime::current();
+  return runtime::Runtime::running();
 }
 }  // namespace
 
@@ -107,7 +106,7 @@ int system_memory_mb() {
 }  // namespace application
 
 void post_to_main_thread(std::function<void()> fn) {
-  rt().main_queue().post(std::move(fn));
+  runtime::Runtime::post_to_current(std::move(fn));
 }
 
 }  // namespace furrow

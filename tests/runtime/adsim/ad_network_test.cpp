@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "runtime/core/runtime.h"
@@ -91,6 +92,21 @@ TEST(AdNetworkThreads, EventsOfTheAdOnScreenFromAnotherThreadRunOnTheMainThread)
   EXPECT_EQ(heard.thread, std::this_thread::get_id());
   EXPECT_EQ(heard.frame, 2);
   EXPECT_FALSE(net.on_screen());
+}
+
+TEST(AdNetworkThreads, AnotherThreadSeesEachNetworkWholeWhileTheyComeAndGo) {
+  // A test or SDK thread asks for the current network while the main thread makes and ends
+  // them: it sees one of them or none, never a torn pointer.
+  AdNetwork outer(manual());
+  std::atomic<bool> stop = false;
+  std::atomic<int> seen = 0;
+  std::thread sdk([&] {
+    while (!stop) seen += AdNetwork::current() != nullptr;
+  });
+  for (int i = 0; i < 2000 || seen == 0; ++i) AdNetwork inner(manual());
+  stop = true;
+  sdk.join();
+  EXPECT_EQ(AdNetwork::current(), &outer);
 }
 
 TEST(AdNetworkModes, AutoModeIsTheSameFrameForFrameForOneSeedAndFillsAsConfigured) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "runtime/core/runtime.h"
 #include "tests/runtime/core/recorder.h"
 
@@ -109,6 +112,32 @@ TEST(Runtimes, AnInnerRuntimeHandsTheServicesBackWhenItGoes) {
   EXPECT_EQ(runtime::Runtime::current(), &outer);
   time::set_time_scale(0.5f);
   EXPECT_EQ(outer.time_scale(), 0.5f);
+}
+
+TEST(Runtimes, PostsFromAnotherThreadReachOnlyWholeRuntimes) {
+  // An SDK thread keeps answering while the game's runtimes are made and go away: each post
+  // lands in a runtime's queue or is dropped, never in one half made or half gone.
+  std::atomic<bool> stop = false;
+  std::atomic<int> accepted = 0;
+  std::atomic<int> ran = 0;
+  std::thread sdk([&] {
+    while (!stop)
+      if (runtime::Runtime::post_to_current([&] { ++ran; })) ++accepted;
+  });
+  for (int i = 0; i < 300 || accepted == 0; ++i) {
+    runtime::Runtime rt;
+    rt.step_frame();
+  }
+  stop = true;
+  sdk.join();
+  EXPECT_LE(ran.load(), accepted.load());
+}
+
+TEST(Runtimes, WithNoRuntimeAPostIsDroppedAndAServiceCallStopsWithAMessage) {
+  ASSERT_EQ(runtime::Runtime::current(), nullptr);
+  EXPECT_FALSE(runtime::Runtime::post_to_current([] {}));
+  post_to_main_thread([] {});  // an SDK answering after the game closed
+  EXPECT_DEATH(time::set_time_scale(0.5f), "no runtime running");
 }
 
 }  // namespace
