@@ -1,196 +1,37 @@
 #include "runtime/store/preference_store.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <map>
 #include <set>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "runtime/store/store_db.h"
 #include "runtime/store/store_files.h"
 
-// The good copy. Every open that finds the store sound (it passed the quick check) copies it to
-// prefs.good.sqlite3 with the online backup API, and so does a clean shutdown after a run that
-// changed something. Writes themselves do not refresh it: a write already waits for one sync on
-// the main thread, and a copy costs several more (copy, file, rename), a visible hitch each time
-// coins change. The price is that a run which ends in a kill and then damages the store loses that
-// run's changes, never anything older.
+// The good copy. Every open that finds the store sound (it passed the quick check and holds every
+// key of the good copy) copies it to prefs.good.sqlite3 with the online backup API, and so does a
+// clean shutdown after a run that changed something. Writes themselves do not refresh it: a write
+// already waits for one sync on the main thread, and a copy costs several more (copy, file,
+// rename), a visible hitch each time coins change. The price is that a run which ends in a kill
+// and then damages the store loses that run's changes, never anything older.
+//
+// The game never removes a key, so a store file that lacks a key its good copy holds has lost
+// progress: it is damaged, however sound SQLite finds it, and the good copy is never refreshed
+// from it. A missing or empty store file beside a good copy is the extreme of that, never a fresh
+// install.
 
 namespace furrow::runtime {
 namespace fs = std::filesystem;
+using store_db::OpenedFile;
+using store_db::Values;
+using store_db::Verdict;
 
 namespace {
 
 constexpr const char* kStoreFile = "prefs.sqlite3";
 constexpr const char* kGoodCopyFile = "prefs.good.sqlite3";
 constexpr const char* kGoodCopyScratch = "prefs.good.sqlite3.tmp";
-// Another copy of the game holding the file briefly (a second window) is waited for, not an error.
-constexpr int kBusyTimeoutMs = 2000;
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-using Values = std::map<std::string, int, std::less<>>;
-
-enum class Verdict { kUsable, kDamaged, kUnusable };
-
-// A store file opened and checked, with its values read; or why it could not be.
-struct OpenedFile {
-  Db db;
-  Statement upsert;
-  Values values;
-  Verdict verdict = Verdict::kUsable;
-  std::string reason;
-};
-
-// Errors of the place rather than of the file: moving the file aside would not help.
-Verdict classify(int code) {
-  switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_AUTH:
-    case SQLITE_NOLFS:
-      return Verdict::kUnusable;
-    default:
-      return Verdict::kDamaged;
-  }
-}
-
-int prepare(sqlite3* db, const char* sql, Statement& statement) {
-  sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  statement.reset(raw);
-  return rc;
-}
-
-int quick_check(sqlite3* db, std::string& reason) {
-  Statement check;
-  int rc = prepare(db, "PRAGMA quick_check", check);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) {
-    reason = sqlite3_errmsg(db);
-    return rc;
-  }
-  const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (first != nullptr && std::string_view(first) == "ok") return SQLITE_OK;
-  reason = std::string("quick check failed: ") + (first != nullptr ? first : "no result");
-  return SQLITE_CORRUPT;
-}
-
-// An edited file may hold any integer, or text; the game only ever sees 32-bit values.
-int to_int(sqlite3_int64 stored) {
-  return static_cast<int>(std::clamp<sqlite3_int64>(stored, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
-}
-
-int load_values(sqlite3* db, Values& values) {
-  Statement select;
-  int rc = prepare(db, "SELECT key, value FROM prefs", select);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    if (key == nullptr) continue;
-    const auto length = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0));
-    values.insert_or_assign(std::string(key, length),
-                            to_int(sqlite3_column_int64(select.get(), 1)));
-    rc = SQLITE_OK;
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-OpenedFile open_file(const fs::path& file) {
-  OpenedFile opened;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  opened.db.reset(raw);
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-      opened.verdict = Verdict::kUnusable;
-      opened.reason = "the file is read-only";
-      return opened;
-    }
-    rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
-                      nullptr);
-  }
-  if (rc == SQLITE_OK && (rc = quick_check(raw, opened.reason)) != SQLITE_OK) {
-    opened.verdict = classify(rc);
-    return opened;
-  }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_exec(raw,
-                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                      "value INTEGER NOT NULL)",
-                      nullptr, nullptr, nullptr);
-  }
-  if (rc == SQLITE_OK) {
-    rc = prepare(raw,
-                 "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                 opened.upsert);
-  }
-  if (rc == SQLITE_OK) rc = load_values(raw, opened.values);
-  if (rc != SQLITE_OK) {
-    opened.verdict = classify(rc);
-    opened.reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-  }
-  return opened;
-}
-
-// Reads a store file without writing anything to it: the good copy before it is trusted, or what
-// is left in a location that cannot be written.
-bool read_values(const fs::path& file, Values& values, std::string& reason) {
-  std::error_code ignored;
-  if (!fs::exists(file, ignored)) {
-    reason = "no such file";
-    return false;
-  }
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  const Db db(raw);
-  if (rc == SQLITE_OK && (rc = quick_check(raw, reason)) != SQLITE_OK) return false;
-  if (rc == SQLITE_OK) rc = load_values(raw, values);
-  if (rc != SQLITE_OK) reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-  return rc == SQLITE_OK;
-}
-
-// Written without a journal into a scratch file and renamed into place only when complete, so the
-// good copy is always whole; the journal mode is set back so the copy opens on its own.
-bool write_copy(sqlite3* source, const fs::path& target, std::string& reason) {
-  sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  const Db copy(raw);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main");
-    if (backup == nullptr) {
-      rc = sqlite3_errcode(raw);
-    } else {
-      const int step = sqlite3_backup_step(backup, -1);
-      const int finish = sqlite3_backup_finish(backup);
-      rc = step == SQLITE_DONE ? finish : step;
-    }
-  }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  }
-  if (rc != SQLITE_OK) reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-  return rc == SQLITE_OK;
-}
+constexpr const char* kForThisRun = "; preferences are kept for this run only.";
 
 std::string quoted(const fs::path& path) {
   std::string text = "\"";
@@ -199,10 +40,15 @@ std::string quoted(const fs::path& path) {
   return text;
 }
 
+std::string kept_as(const fs::path& aside) {
+  return aside.empty() ? std::string() : "; it was kept as " + quoted(aside.filename());
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
-  explicit Impl(ErrorSink sink) : errors(std::move(sink)) {}
+  Impl(ErrorSink sink, FileStepHook hook)
+      : errors(std::move(sink)), before_file_step(std::move(hook)) {}
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -215,18 +61,31 @@ struct PreferenceStore::Impl {
     upsert = std::move(opened.upsert);
     values = std::move(opened.values);
   }
-  static std::unique_ptr<Impl> open(const fs::path& dir, ErrorSink errors);
+  fs::path store_file() const { return dir / kStoreFile; }
+  fs::path good_copy() const { return dir / kGoodCopyFile; }
+
+  static std::unique_ptr<Impl> open(const fs::path& dir, ErrorSink errors, FileStepHook hook);
+  bool finish_interrupted_restore();
+  // Why the store file cannot be trusted, or empty when it was opened and adopted; false from
+  // `usable` means the store stays in memory for the run (already reported).
+  std::string open_or_find_damage(bool& usable);
+  void repair(const std::string& what);
+  void start_empty(const std::string& what);
+  // What a store that cannot be written still shows: the store file, or the good copy when the
+  // store file cannot be read or has lost keys.
+  void read_stored();
   bool save_unsaved(std::string& reason);
   void refresh_good_copy();
 
   ErrorSink errors;
+  FileStepHook before_file_step;
   fs::path dir;
   Values values;
   // Keys whose latest value has not reached the file; each write tries them all again.
   std::set<std::string, std::less<>> unsaved;
   bool changed_this_run = false;
-  Db db;  // null while the store lives in memory only
-  Statement upsert;
+  store_db::Db db;  // null while the store lives in memory only
+  store_db::Statement upsert;
 };
 
 PreferenceStore::Impl::~Impl() {
@@ -237,7 +96,9 @@ PreferenceStore::Impl::~Impl() {
            ") and are lost.");
     return;
   }
-  if (changed_this_run && quick_check(db.get(), reason) == SQLITE_OK) refresh_good_copy();
+  if (changed_this_run && store_db::quick_check(db.get(), reason) == SQLITE_OK) {
+    refresh_good_copy();
+  }
 }
 
 bool PreferenceStore::Impl::save_unsaved(std::string& reason) {
@@ -263,89 +124,193 @@ bool PreferenceStore::Impl::save_unsaved(std::string& reason) {
 }
 
 void PreferenceStore::Impl::refresh_good_copy() {
-  const fs::path scratch = dir / kGoodCopyScratch;
-  std::error_code error;
-  // A leftover of an interrupted refresh: written without a journal, so it is the whole of it.
-  fs::remove(scratch, error);
+  const std::string where = " of the preference store in " + quoted(dir);
   std::string reason;
-  if (write_copy(db.get(), scratch, reason) && store_files::sync_file(scratch, error) &&
-      store_files::rename_durably(scratch, dir / kGoodCopyFile, error)) {
+  Values in_store;
+  if (store_db::load_values(db.get(), in_store) != SQLITE_OK) {
+    report("Could not refresh the good copy" + where + " (" + sqlite3_errmsg(db.get()) +
+           "); the previous copy is kept.");
+    return;
+  }
+  std::error_code error;
+  const fs::path good = good_copy();
+  Values in_good;
+  if (fs::exists(good, error) && !store_db::read_values(good, in_good, reason)) {
+    const auto aside = store_files::set_aside(good, before_file_step, error);
+    if (!aside) {
+      report("The good copy" + where + " is damaged (" + reason +
+             ") and could not be moved aside (" + error.message() + "); it is not refreshed.");
+      return;
+    }
+    report("The good copy" + where + " was damaged (" + reason + ")" + kept_as(*aside) +
+           ", and a new one is made.");
+  }
+  if (const auto lost = store_db::missing_keys(in_good, in_store); lost > 0) {
+    report("The good copy" + where + " is not refreshed: the store lacks " + std::to_string(lost) +
+           " key(s) that the copy holds.");
+    return;
+  }
+  const fs::path scratch = dir / kGoodCopyScratch;
+  // A leftover of an interrupted refresh: written without a journal, so it has no side files.
+  fs::remove(scratch, error);
+  if (store_db::write_copy(db.get(), scratch, reason) && store_files::sync_file(scratch, error) &&
+      store_files::rename_durably(scratch, good, before_file_step, error)) {
     return;
   }
   if (error) reason = error.message();
   fs::remove(scratch, error);
-  report("Could not refresh the good copy of the preference store in " + quoted(dir) + " (" +
-         reason + "); the previous copy is kept.");
+  report("Could not refresh the good copy" + where + " (" + reason +
+         "); the previous copy is kept.");
 }
 
-auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors) -> std::unique_ptr<Impl> {
-  auto impl = std::make_unique<Impl>(std::move(errors));
-  impl->dir = dir;
-  const fs::path file = dir / kStoreFile;
-  const std::string for_this_run = "; preferences are kept for this run only.";
+void PreferenceStore::Impl::read_stored() {
   std::string reason;
+  Values in_store;
+  Values in_good;
+  const bool store_read = store_db::read_values(store_file(), in_store, reason);
+  const bool good_read = store_db::read_values(good_copy(), in_good, reason);
+  if (store_read && (!good_read || store_db::missing_keys(in_good, in_store) == 0)) {
+    values = std::move(in_store);
+  } else if (good_read) {
+    values = std::move(in_good);
+  }
+}
 
+bool PreferenceStore::Impl::finish_interrupted_restore() {
+  const fs::path file = store_file();
+  std::error_code error;
+  if (!fs::exists(store_files::pending_restore(file), error)) return true;
+  const std::string what = "Preference store " + quoted(file) +
+                           " was being restored from its last good copy when the game stopped";
+  const auto aside = store_files::finish_restore(file, before_file_step, error);
+  if (!aside) {
+    report(what + ", and the restore cannot be finished (" + error.message() + ")" + kForThisRun);
+    return false;
+  }
+  report(what + "; the restore was finished" + kept_as(*aside) + ".");
+  return true;
+}
+
+std::string PreferenceStore::Impl::open_or_find_damage(bool& usable) {
+  usable = true;
+  const fs::path file = store_file();
+  std::error_code error;
+  const bool present = fs::exists(file, error);
+  if (!present || fs::file_size(file, error) == 0) {
+    if (fs::exists(good_copy(), error) || store_files::has_side_files(file)) {
+      return present ? "the file is empty" : "the file is missing";
+    }
+  }
+  OpenedFile opened = store_db::open_file(file);
+  if (opened.verdict == Verdict::kUnusable) {
+    report("Preference store " + quoted(file) + " cannot be used (" + opened.reason + ")" +
+           kForThisRun);
+    usable = false;
+    return {};
+  }
+  if (opened.verdict == Verdict::kDamaged) return opened.reason;
+  Values in_good;
+  std::string reason;
+  if (store_db::read_values(good_copy(), in_good, reason)) {
+    if (const auto lost = store_db::missing_keys(in_good, opened.values); lost > 0) {
+      return "it lacks " + std::to_string(lost) + " key(s) that its last good copy holds";
+    }
+  }
+  adopt(std::move(opened));
+  return {};
+}
+
+void PreferenceStore::Impl::repair(const std::string& what) {
+  const fs::path file = store_file();
+  std::error_code error;
+  const auto aside = store_files::restore(good_copy(), file, before_file_step, error);
+  if (!aside) {
+    report(what + " and its last good copy could not be restored (" + error.message() + ")" +
+           kForThisRun);
+    read_stored();
+    return;
+  }
+  OpenedFile opened = store_db::open_file(file);
+  if (opened.verdict != Verdict::kUsable) {
+    report(what + kept_as(*aside) + "; the restored store cannot be opened (" + opened.reason +
+           ")" + kForThisRun);
+    read_stored();
+    return;
+  }
+  adopt(std::move(opened));
+  report(what + kept_as(*aside) + " and the last good copy was restored.");
+}
+
+void PreferenceStore::Impl::start_empty(const std::string& what) {
+  const fs::path file = store_file();
+  const fs::path good = good_copy();
+  std::error_code error;
+  std::string kept;
+  if (fs::exists(file, error) || store_files::has_side_files(file)) {
+    const auto aside = store_files::set_aside(file, before_file_step, error);
+    if (!aside) {
+      report(what + " and could not be moved aside (" + error.message() + ")" + kForThisRun);
+      return;
+    }
+    kept = kept_as(*aside);
+  }
+  std::string how = " and no good copy was found, so preferences start empty.";
+  std::string reason;
+  Values unused;
+  if (fs::exists(good, error) && !store_db::read_values(good, unused, reason)) {
+    const auto good_aside = store_files::set_aside(good, before_file_step, error);
+    how = "; its good copy was damaged too (" + reason + ")" +
+          (good_aside ? ", kept as " + quoted(good_aside->filename()) : std::string()) +
+          ", so preferences start empty.";
+  }
+  OpenedFile opened = store_db::open_file(file);
+  if (opened.verdict != Verdict::kUsable) {
+    report(what + kept + "; the store cannot be opened again (" + opened.reason + ")" +
+           kForThisRun);
+    return;
+  }
+  adopt(std::move(opened));
+  report(what + kept + how);
+  refresh_good_copy();
+}
+
+auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStepHook hook)
+    -> std::unique_ptr<Impl> {
+  auto impl = std::make_unique<Impl>(std::move(errors), std::move(hook));
+  impl->dir = dir;
   std::error_code error;
   fs::create_directories(dir, error);
   if (error || !store_files::is_writable_directory(dir)) {
     impl->report("Preference store location " + quoted(dir) + " cannot be written (" +
-                 (error ? error.message() : std::string("read-only")) + ")" + for_this_run);
-    read_values(file, impl->values, reason);
+                 (error ? error.message() : std::string("read-only")) + ")" + kForThisRun);
+    impl->read_stored();
     return impl;
   }
+  if (!impl->finish_interrupted_restore()) {
+    impl->read_stored();
+    return impl;
+  }
+  // Leftovers of a copy stopped part-way: ours alone, never a file SQLite writes beside a store.
+  fs::remove(fs::path(store_files::pending_restore(impl->store_file()).native() + ".tmp"), error);
 
-  OpenedFile opened = open_file(file);
-  if (opened.verdict == Verdict::kUsable) {
-    impl->adopt(std::move(opened));
+  bool usable = true;
+  const std::string damage = impl->open_or_find_damage(usable);
+  if (!usable) {
+    impl->read_stored();
+    return impl;
+  }
+  if (damage.empty()) {
     impl->refresh_good_copy();
     return impl;
   }
-  if (opened.verdict == Verdict::kUnusable) {
-    impl->report("Preference store " + quoted(file) + " cannot be used (" + opened.reason + ")" +
-                 for_this_run);
-    read_values(file, impl->values, reason);
-    return impl;
-  }
-
-  std::string what = "Preference store " + quoted(file) + " was damaged (" + opened.reason + ")";
-  opened = OpenedFile{};  // closed before its files are moved
-  const auto aside = store_files::set_aside(file, error);
-  if (!aside) {
-    impl->report(what + " and could not be moved aside (" + error.message() + ")" + for_this_run);
-    return impl;
-  }
-  what += "; it was kept as " + quoted(aside->filename());
-
-  const fs::path good = dir / kGoodCopyFile;
+  const std::string what =
+      "Preference store " + quoted(impl->store_file()) + " was damaged (" + damage + ")";
+  std::string reason;
   Values good_values;
-  const bool good_usable = read_values(good, good_values, reason);
-  if (good_usable && !store_files::copy_durably(good, file, error)) {
-    impl->report(what + " and its last good copy could not be restored (" + error.message() + ")" +
-                 for_this_run);
-    impl->values = std::move(good_values);
-    return impl;
-  }
-  std::string fresh = " and no good copy was found, so preferences start empty.";
-  if (!good_usable && fs::exists(good, error)) {
-    const auto good_aside = store_files::set_aside(good, error);
-    fresh = "; its good copy was damaged too (" + reason + ")" +
-            (good_aside ? ", kept as " + quoted(good_aside->filename()) : std::string()) +
-            ", so preferences start empty.";
-  }
-
-  opened = open_file(file);
-  if (opened.verdict != Verdict::kUsable) {
-    impl->report(what + "; the store cannot be opened again (" + opened.reason + ")" +
-                 for_this_run);
-    impl->values = std::move(good_values);
-    return impl;
-  }
-  impl->adopt(std::move(opened));
-  if (good_usable) {
-    impl->report(what + " and the last good copy was restored.");
+  if (store_db::read_values(impl->good_copy(), good_values, reason)) {
+    impl->repair(what);
   } else {
-    impl->report(what + fresh);
-    impl->refresh_good_copy();
+    impl->start_empty(what);
   }
   return impl;
 }
@@ -353,13 +318,15 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors) -> std::
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferenceStore::~PreferenceStore() = default;
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, ErrorSink errors) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, ErrorSink errors,
+                                                       FileStepHook before_file_step) {
   try {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(Impl::open(dir, errors)));
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(Impl::open(dir, errors, std::move(before_file_step))));
   } catch (const std::exception& failure) {
     if (errors) {
-      errors(std::string("Preference store could not be opened (") + failure.what() +
-             "); preferences are kept for this run only.");
+      errors(std::string("Preference store could not be opened (") + failure.what() + ")" +
+             kForThisRun);
     }
     return in_memory(std::move(errors));
   }
@@ -367,7 +334,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Erro
 
 std::unique_ptr<PreferenceStore> PreferenceStore::in_memory(ErrorSink errors) {
   return std::unique_ptr<PreferenceStore>(
-      new PreferenceStore(std::make_unique<Impl>(std::move(errors))));
+      new PreferenceStore(std::make_unique<Impl>(std::move(errors), FileStepHook{})));
 }
 
 int PreferenceStore::get_int(std::string_view key) const {

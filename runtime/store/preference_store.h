@@ -3,14 +3,18 @@
 //
 // Every write is one durable transaction (WAL, synchronous=FULL): a value that set_int returned
 // for survives the process being killed at any moment after. Opening detects a damaged file (open
-// error, not a database, failed quick check), keeps it aside for inspection, and restores the last
-// good copy, a backup the store keeps up to date; only with no good copy does it start empty. A
-// location that cannot be written gives an in-memory store for the run; a write that fails keeps
-// its value for the run and is tried again with the next write. Every such event is reported
-// through the error sink; nothing here throws or aborts.
+// error, not a database, failed quick check, a key of the good copy gone, or a missing or empty
+// file beside a good copy), keeps it aside for inspection, and restores the last good copy, a
+// backup the store keeps up to date; only with no good copy does it start empty. The restore
+// never leaves the folder without a store file, and one stopped part-way is finished by the next
+// open. A location that cannot be written gives an in-memory store for the run that starts with
+// whatever progress can still be read there; a write that fails keeps its value for the run and
+// is tried again with the next write. Every such event is reported through the error sink;
+// nothing here throws or aborts.
 //
 // Files in the store's directory: prefs.sqlite3 (with SQLite's -wal and -shm beside it), the good
-// copy prefs.good.sqlite3, and damaged files kept as prefs.damaged-<date>-<time>.sqlite3.
+// copy prefs.good.sqlite3, a restore under way as prefs.sqlite3.restore, and damaged files kept
+// as prefs.damaged-<date>-<time>.sqlite3.
 
 #include <filesystem>
 #include <functional>
@@ -22,9 +26,14 @@ namespace furrow::runtime {
 class PreferenceStore {
  public:
   using ErrorSink = std::function<void(std::string_view message)>;
+  /// Called before each change the store makes to its files in the folder (a rename, a copy, a
+  /// sync), named by a short phrase; tests stop the process there to show that no step loses
+  /// progress.
+  using FileStepHook = std::function<void(std::string_view step)>;
 
   /// Opens or creates the store in directory `dir` (created if missing).
-  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dir, ErrorSink errors);
+  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dir, ErrorSink errors,
+                                               FileStepHook before_file_step = {});
   /// A store that keeps its values for this run only.
   static std::unique_ptr<PreferenceStore> in_memory(ErrorSink errors);
 

@@ -19,6 +19,10 @@ fs::path with_suffix(const fs::path& file, const char* suffix) {
   return fs::path(file.native() + suffix);
 }
 
+void step(const StepHook& before_step, std::string_view name) {
+  if (before_step) before_step(name);
+}
+
 bool sync_path(const fs::path& path, int flags, std::error_code& error) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
@@ -31,6 +35,11 @@ bool sync_path(const fs::path& path, int flags, std::error_code& error) {
   return ok;
 }
 
+bool sync_directory_of(const fs::path& file, std::error_code& error) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return sync_path(dir, O_RDONLY | O_DIRECTORY, error);
+}
+
 std::string timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -40,9 +49,13 @@ std::string timestamp() {
   return text.data();
 }
 
+std::string aside_prefix(const fs::path& file) {
+  return file.stem().string() + ".damaged-";
+}
+
 // prefs.sqlite3 -> prefs.damaged-<time>.sqlite3; a second damage within the same second gets -2.
 fs::path free_aside_name(const fs::path& file) {
-  const std::string base = file.stem().string() + ".damaged-" + timestamp();
+  const std::string base = aside_prefix(file) + timestamp();
   const std::string extension = file.extension().string();
   fs::path candidate = file.parent_path() / (base + extension);
   std::error_code ignored;
@@ -53,6 +66,53 @@ fs::path free_aside_name(const fs::path& file) {
   return candidate;
 }
 
+// The name under which an earlier, stopped restore already kept `file`, if it did.
+std::optional<fs::path> kept_under(const fs::path& file) {
+  std::error_code error;
+  const std::string prefix = aside_prefix(file);
+  const std::string extension = file.extension().string();
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(extension) &&
+        fs::equivalent(entry.path(), file, error)) {
+      return entry.path();
+    }
+  }
+  return std::nullopt;
+}
+
+bool move_side_files(const fs::path& file, const fs::path& aside, const StepHook& before_step,
+                     std::error_code& error) {
+  for (const char* suffix : kSideSuffixes) {
+    const fs::path side = with_suffix(file, suffix);
+    if (!fs::exists(side, error)) continue;
+    step(before_step, "move side file aside");
+    fs::rename(side, with_suffix(aside, suffix), error);
+    if (error) return false;
+  }
+  return true;
+}
+
+// Gives the damaged `file` a second name and moves its side files to that name, leaving `file`
+// in place; a file system without hard links gets a copy instead.
+std::optional<fs::path> keep_aside(const fs::path& file, const StepHook& before_step,
+                                   std::error_code& error) {
+  std::optional<fs::path> aside;
+  if (fs::exists(file, error)) aside = kept_under(file);
+  if (!aside) {
+    aside = free_aside_name(file);
+    if (fs::exists(file, error)) {
+      step(before_step, "link damaged file aside");
+      fs::create_hard_link(file, *aside, error);
+      if (error && !copy_durably(file, *aside, before_step, error)) return std::nullopt;
+    }
+  }
+  if (!move_side_files(file, *aside, before_step, error)) return std::nullopt;
+  step(before_step, "sync folder");
+  if (!sync_directory_of(file, error)) return std::nullopt;
+  return fs::exists(*aside, error) || has_side_files(*aside) ? *aside : fs::path();
+}
+
 }  // namespace
 
 bool is_writable_directory(const fs::path& dir) {
@@ -60,36 +120,70 @@ bool is_writable_directory(const fs::path& dir) {
   return fs::is_directory(dir, ignored) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<fs::path> set_aside(const fs::path& file, std::error_code& error) {
+bool has_side_files(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : kSideSuffixes) {
+    if (fs::exists(with_suffix(file, suffix), ignored)) return true;
+  }
+  return false;
+}
+
+std::optional<fs::path> set_aside(const fs::path& file, const StepHook& before_step,
+                                  std::error_code& error) {
   const fs::path aside = free_aside_name(file);
   // Side files go first: should we be stopped half-way, the main file is left without a stale WAL
   // rather than a stale WAL without its main file, which SQLite would replay into a new store.
-  for (const char* suffix : kSideSuffixes) {
-    const fs::path side = with_suffix(file, suffix);
-    if (!fs::exists(side, error)) continue;
-    fs::rename(side, with_suffix(aside, suffix), error);
-    if (error) return std::nullopt;
+  if (!move_side_files(file, aside, before_step, error)) return std::nullopt;
+  // A store whose main file is missing has only its side files to keep.
+  if (fs::exists(file, error) && !rename_durably(file, aside, before_step, error)) {
+    return std::nullopt;
   }
-  if (!rename_durably(file, aside, error)) return std::nullopt;
   return aside;
 }
 
-bool copy_durably(const fs::path& from, const fs::path& to, std::error_code& error) {
+bool copy_durably(const fs::path& from, const fs::path& to, const StepHook& before_step,
+                  std::error_code& error) {
   const fs::path scratch = with_suffix(to, ".tmp");
+  step(before_step, "copy to scratch file");
   fs::copy_file(from, scratch, fs::copy_options::overwrite_existing, error);
-  if (error || !sync_file(scratch, error)) return false;
-  return rename_durably(scratch, to, error);
+  if (error) return false;
+  step(before_step, "sync scratch file");
+  if (!sync_file(scratch, error)) return false;
+  return rename_durably(scratch, to, before_step, error);
 }
 
-bool rename_durably(const fs::path& from, const fs::path& to, std::error_code& error) {
+bool rename_durably(const fs::path& from, const fs::path& to, const StepHook& before_step,
+                    std::error_code& error) {
+  step(before_step, "rename");
   fs::rename(from, to, error);
   if (error) return false;
-  const fs::path dir = to.has_parent_path() ? to.parent_path() : fs::path(".");
-  return sync_path(dir, O_RDONLY | O_DIRECTORY, error);
+  step(before_step, "sync folder");
+  return sync_directory_of(to, error);
 }
 
 bool sync_file(const fs::path& file, std::error_code& error) {
   return sync_path(file, O_RDONLY, error);
+}
+
+fs::path pending_restore(const fs::path& file) {
+  return with_suffix(file, ".restore");
+}
+
+std::optional<fs::path> restore(const fs::path& good, const fs::path& file,
+                                const StepHook& before_step, std::error_code& error) {
+  if (!copy_durably(good, pending_restore(file), before_step, error)) return std::nullopt;
+  return finish_restore(file, before_step, error);
+}
+
+std::optional<fs::path> finish_restore(const fs::path& file, const StepHook& before_step,
+                                       std::error_code& error) {
+  // The damaged file's log must be gone from beside the store before the copy takes its name, or
+  // SQLite would replay the damaged store's last writes into the restored one.
+  auto aside = keep_aside(file, before_step, error);
+  if (!aside || !rename_durably(pending_restore(file), file, before_step, error)) {
+    return std::nullopt;
+  }
+  return aside;
 }
 
 }  // namespace furrow::runtime::store_files

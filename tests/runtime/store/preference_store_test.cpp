@@ -1,73 +1,16 @@
 #include "runtime/store/preference_store.h"
 
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <fstream>
-#include <functional>
 #include <limits>
-#include <string>
-#include <vector>
+
+#include "tests/runtime/store/store_fixture.h"
 
 namespace furrow::runtime {
 namespace {
-namespace fs = std::filesystem;
-
-class PreferenceStoreTest : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("furrow-store-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::unique_ptr<PreferenceStore> open() { return PreferenceStore::open(dir_, sink()); }
-  PreferenceStore::ErrorSink sink() {
-    return [this](std::string_view message) { errors_.emplace_back(message); };
-  }
-  fs::path store_file() const { return dir_ / "prefs.sqlite3"; }
-  fs::path good_copy() const { return dir_ / "prefs.good.sqlite3"; }
-
-  std::vector<fs::path> files_starting_with(const std::string& prefix) const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
-    }
-    return found;
-  }
-
-  static void overwrite_header(const fs::path& file) {
-    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-    const std::string garbage(100, '#');
-    out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-  }
-
-  static std::string first_bytes(const fs::path& file, std::size_t count) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    return bytes;
-  }
-
-  // Runs `child` in a forked process and returns how that process ended.
-  static int run_in_child(const std::function<int()>& child) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(child());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-  }
-
-  fs::path dir_;
-  std::vector<std::string> errors_;
-};
 
 TEST_F(PreferenceStoreTest, ReadsBackWhatWasWrittenAndZeroForMissingKeys) {
   struct Case {
@@ -192,6 +135,60 @@ TEST_F(PreferenceStoreTest, UnwritableLocationKeepsValuesInMemoryForTheRun) {
   EXPECT_FALSE(store->is_persistent());
   store->set_int("coins", 1000);
   EXPECT_EQ(store->get_int("coins"), 1000);
+}
+
+// A folder the game may not write, or a disk with no room left, still shows the stored progress:
+// from the store file, its log, or the good copy, whichever can be read.
+TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress) {
+  const auto read_only_folder = [](const fs::path& dir) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    // Permissions do not bind the superuser: the test takes a plain user's part.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(9);
+  };
+  const auto full_disk = [](const fs::path&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStoreTest&)> last_run;
+    std::function<void(const fs::path&)> confine;
+    int coins;
+  };
+  const auto closed_cleanly = [](PreferenceStoreTest&) {};
+  const auto killed_after_a_write = [](PreferenceStoreTest& t) { t.write_and_kill("coins", 4000); };
+  const auto store_file_emptied = [](PreferenceStoreTest& t) {
+    fs::resize_file(t.store_file(), 0);
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder, closed cleanly", closed_cleanly, read_only_folder, 3000},
+      {"read-only folder, killed after a write", killed_after_a_write, read_only_folder, 4000},
+      {"read-only folder, store file emptied", store_file_emptied, read_only_folder, 3000},
+      {"full disk, closed cleanly", closed_cleanly, full_disk, 3000},
+      {"full disk, killed after a write", killed_after_a_write, full_disk, 4000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    open()->set_int("coins", 3000);
+    c.last_run(*this);
+    const std::string report = run_in_child_reporting([&](std::string& out) {
+      c.confine(dir_);
+      std::vector<std::string> errors;
+      auto store = PreferenceStore::open(dir_, [&](std::string_view m) { errors.emplace_back(m); });
+      out = "coins " + std::to_string(store->get_int("coins")) +
+            (store->is_persistent() ? ", persistent" : "") + ", " + std::to_string(errors.size()) +
+            " error(s)";
+      for (const auto& e : errors) out += "\n" + e;
+    });
+    fs::permissions(dir_, fs::perms::owner_all);
+    const std::string expected = "coins " + std::to_string(c.coins) + ", 1 error(s)\n";
+    EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
+    EXPECT_NE(report.find("kept for this run only"), std::string::npos) << report;
+  }
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
