@@ -147,7 +147,7 @@ class GameObject {
   void dont_destroy_on_load();
   bool survives_loads() const { return survives_loads_; }
 
-  /// True once destroy() has been asked for; the object goes at the end of the frame.
+  /// True once destroy() has been asked for it or an ancestor; it goes at the end of the frame.
   bool pending_destroy() const { return pending_destroy_; }
 
  private:

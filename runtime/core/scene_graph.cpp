@@ -51,6 +51,8 @@ GameObject& SceneGraph::create(std::string name, GameObject* parent) {
   }
   auto owned = std::unique_ptr<GameObject>(new GameObject(this, scene, std::move(name), parent));
   GameObject& object = *owned;
+  // A child made under a doomed object goes with it.
+  object.pending_destroy_ = parent && parent->pending_destroy_;
   object.slot_ = object_slots_.add(&object);
   scene->objects.push_back(std::move(owned));
   if (parent)
@@ -166,8 +168,14 @@ void SceneGraph::move_subtree(GameObject& object, Scene& from, Scene& to) {
 
 void SceneGraph::request_destroy(GameObject& object) {
   if (object.pending_destroy_) return;
-  object.pending_destroy_ = true;
-  for (GameObject* child : object.children_) child->pending_destroy_ = true;
+  // The whole subtree is doomed from now on: no update, trigger or press reaches any of it.
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->pending_destroy_ = true;
+    stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+  }
   pending_destroy_.push_back(&object);
 }
 

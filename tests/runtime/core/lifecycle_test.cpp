@@ -106,6 +106,39 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_THAT(journal(), ElementsAre("a disable"));
 }
 
+TEST_F(Lifecycle, DestroyingAnObjectDoomsItsWholeSubtreeAtOnce) {
+  rt.register_scene({0, "one", [] {
+                       GameObject& tractor = create_object("tractor");
+                       tractor.add_component<BoxCollider>();
+                       tractor.add_component<Recorder>();
+                       GameObject& trolley = create_object("trolley");
+                       trolley.add_component<Recorder>();
+                       GameObject& hitch = trolley.create_child("hitch");
+                       hitch.add_component<Recorder>();
+                       GameObject& load = hitch.create_child("load");
+                       load.add_component<BoxCollider>().set_trigger(true);
+                       load.add_component<Recorder>();
+                     }});
+  rt.load_scene_now(0);
+  rt.step_frame();
+  GameObject& load = *rt.find_path("trolley/hitch/load");
+  journal().clear();
+
+  destroy(*rt.find_path("trolley"));
+  GameObject& late = load.create_child("late");
+  for (const GameObject* o : {load.parent(), &load, &late})
+    EXPECT_TRUE(o->pending_destroy()) << o->name();
+  EXPECT_EQ(rt.find_path("trolley/hitch/load"), nullptr);
+  rt.report_trigger(*rt.find_path("tractor"), load, true);
+  EXPECT_TRUE(journal().empty()) << "a doomed grandchild takes part in nothing";
+
+  rt.step_frame();
+  EXPECT_THAT(journal(), ElementsAre("trolley disable", "hitch disable", "load disable"));
+  int left = 0;
+  rt.for_each_object([&](GameObject&) { ++left; });
+  EXPECT_EQ(left, 1) << "only the tractor is left";
+}
+
 TEST_F(Lifecycle, TriggersReachBothObjectsOnlyWhenBothCanTouch) {
   rt.register_scene({0, "one", [] {
                        GameObject& tractor = create_object("tractor");

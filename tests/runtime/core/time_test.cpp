@@ -117,6 +117,25 @@ TEST_F(Timing, DelayedCallsRunDueFirstAndCancelDropsEveryPendingCallOfTheName) {
   EXPECT_THAT(calls, ElementsAre("other", "other's load"));
 }
 
+TEST_F(Timing, AFrameRunsUpdatesThenSequencesThenDelayedCallsInTheOrderMade) {
+  // All due on frame 60. Call b was made before the sequences, call a after them: the phase
+  // decides first, then the order made.
+  owner->invoke("b", 1.0f, [] { journal().push_back("call b"); });
+  auto mark = [](const char* what) -> Sequence {
+    co_await game_seconds(1);
+    journal().push_back(what);
+  };
+  owner->start_sequence(mark("sequence 1"));
+  other->start_sequence(mark("sequence 2"));
+  other->invoke("a", 1.0f, [] { journal().push_back("call a"); });
+  for (int i = 0; i < 59; ++i) rt.step_frame();
+  owner->log_updates = true;
+  journal().clear();
+  rt.step_frame();
+  EXPECT_THAT(journal(),
+              ElementsAre("owner update", "sequence 1", "sequence 2", "call b", "call a"));
+}
+
 TEST_F(Timing, DelayedCallsFollowGameTimeAndSurviveDeactivation) {
   int runs = 0;
   owner->invoke("check", 0.15f, [&] { ++runs; });
