@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fstream>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "tests/runtime/store/store_fixture.h"
 
@@ -39,6 +41,45 @@ TEST_F(PreferenceStoreTest, ReadsBackWhatWasWrittenAndZeroForMissingKeys) {
     EXPECT_EQ(store->get_int("bus3"), 0);
   }
   EXPECT_TRUE(errors_.empty());
+}
+
+// Every SQLite connection this process holds open, so that a test can ask the store's own
+// connection how it writes.
+std::set<sqlite3*> g_open_connections;
+
+int forget_closed(unsigned, void*, void* db, void*) {
+  g_open_connections.erase(static_cast<sqlite3*>(db));
+  return 0;
+}
+
+int note_connection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  g_open_connections.insert(db);
+  sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, &forget_closed, nullptr);
+  return SQLITE_OK;
+}
+
+std::string pragma(sqlite3* db, const char* name) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &statement, nullptr);
+  std::string value = sqlite3_step(statement) == SQLITE_ROW
+                          ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
+                          : sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+// A write that returned is on the disk: the log is synced at every commit (synchronous=FULL, 2),
+// not only at checkpoints as NORMAL would.
+TEST_F(PreferenceStoreTest, StoreWritesThroughAWalLogSyncedAtEveryCommit) {
+  const auto entry = reinterpret_cast<void (*)()>(&note_connection);
+  sqlite3_auto_extension(entry);
+  auto store = open();
+  sqlite3_cancel_auto_extension(entry);
+  ASSERT_EQ(g_open_connections.size(), 1u);
+  sqlite3* db = *g_open_connections.begin();
+  EXPECT_EQ(fs::path(sqlite3_db_filename(db, "main")), fs::absolute(store_file()));
+  EXPECT_EQ(pragma(db, "journal_mode"), "wal");
+  EXPECT_EQ(pragma(db, "synchronous"), "2");
 }
 
 TEST_F(PreferenceStoreTest, KeepsValuesAcrossReopenAndTreatsKeysAsData) {

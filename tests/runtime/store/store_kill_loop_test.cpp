@@ -1,0 +1,158 @@
+// A store writer killed at random moments, again and again: during its open (and the repair an
+// earlier damage calls for), during its writes, or not at all. After every kill, the next start
+// must show every value that was reported written and a store that passes SQLite's integrity
+// check; after a damage, every value the good copy held.
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+
+#include "tests/runtime/store/store_fixture.h"
+
+namespace furrow::runtime {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using StoreKillLoop = PreferenceStoreTest;
+
+constexpr int kCycles = 300;
+constexpr int kWritesPerRun = 40;
+// One cycle in this many damages the store file before the run starts.
+constexpr int kDamageOneIn = 4;
+
+// "coins" as a file holds it, or -1 when it cannot be read.
+int coins_in(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int coins = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &select, nullptr);
+    if (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
+      coins = sqlite3_column_int(select, 0);
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return coins;
+}
+
+class Writer {
+ public:
+  // Starts a run that opens the store in `dir` and writes "coins" = first, first + 1, ...; each
+  // value goes down the pipe once set_int returned for it without an error.
+  Writer(const fs::path& dir, int first) {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ends[0]);
+      bool failed = false;
+      auto store = PreferenceStore::open(dir, [&](std::string_view) { failed = true; });
+      for (int coins = first; coins < first + kWritesPerRun; ++coins) {
+        failed = false;
+        store->set_int("coins", coins);
+        if (failed || ::write(ends[1], &coins, sizeof coins) != sizeof coins) ::_exit(1);
+      }
+      store.reset();
+      ::_exit(0);
+    }
+    ::close(ends[1]);
+    read_end_ = ends[0];
+  }
+  // Kills the run (if it is still going) and returns the last value it reported, or 0.
+  int kill_and_collect(bool& finished) {
+    ::kill(pid_, SIGKILL);
+    return collect(finished);
+  }
+  // Waits for the run to end and returns the last value it reported, or 0.
+  int collect(bool& finished) {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int last = 0;
+    for (int value; ::read(read_end_, &value, sizeof value) == sizeof value;) last = value;
+    ::close(read_end_);
+    return last;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int read_end_ = -1;
+};
+
+TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
+  const fs::path check = dir_.string() + "-next-start";
+  std::mt19937 random(20250101);
+  const auto started = Clock::now();
+
+  // How long one whole run takes here: kills are spread over that time.
+  fs::create_directories(dir_);
+  bool finished = false;
+  const auto run_start = Clock::now();
+  Writer(dir_, 1).collect(finished);
+  const auto whole_run = Clock::now() - run_start;
+  ASSERT_TRUE(finished);
+  std::uniform_int_distribution<std::int64_t> delay_us(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
+
+  int next_value = kWritesPerRun + 1;
+  int must_show = kWritesPerRun;  // the least "coins" the next start may show
+  bool damage_pending = false;    // damaged since the last run that finished opening
+  int killed_before_a_write = 0;
+  int runs_finished = 0;
+  int damages = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    if (random() % kDamageOneIn == 0) {
+      ++damages;
+      must_show = std::max(0, coins_in(good_copy()));
+      damage_pending = true;
+      switch (random() % 3) {
+        case 0:
+          if (fs::exists(store_file())) fs::resize_file(store_file(), 0);
+          break;
+        case 1:
+          fs::remove(store_file());
+          break;
+        default:
+          if (fs::exists(store_file())) overwrite_header(store_file());
+      }
+    }
+
+    Writer writer(dir_, next_value);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    const int last = writer.kill_and_collect(finished);
+    next_value += kWritesPerRun;
+    if (last == 0 && !finished) ++killed_before_a_write;
+    if (finished) ++runs_finished;
+    if (last != 0) {
+      must_show = last;
+      damage_pending = false;
+    }
+
+    // The next start, played on a copy so that this loop's own runs meet what the kills left.
+    fs::remove_all(check);
+    fs::copy(dir_, check);
+    if (!damage_pending) {
+      ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
+    }
+    const int shown = PreferenceStore::open(check, {})->get_int("coins");
+    ASSERT_GE(shown, must_show);
+    ASSERT_LT(shown, next_value);
+    ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
+  }
+  fs::remove_all(check);
+  const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf(
+      "%d cycles in %.2f s: %d damaged first, %d killed before their first write, %d not "
+      "killed\n",
+      kCycles, seconds, damages, killed_before_a_write, runs_finished);
+}
+
+}  // namespace
+}  // namespace furrow::runtime
