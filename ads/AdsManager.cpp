@@ -12,7 +12,10 @@ void load_next_scene() {
 
 AdsManager::~AdsManager() {
   // A manager that goes (a duplicate, or the end of the run) must not stay registered.
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    ads_manager::set_handler(nullptr);
+  }
 }
 
 void AdsManager::awake() {
@@ -21,6 +24,7 @@ void AdsManager::awake() {
     return;
   }
   instance = this;
+  ads_manager::set_handler(this);
   minRamSize = 2048;
   deviceRam = static_cast<float>(application::system_memory_mb());
   game_object().dont_destroy_on_load();

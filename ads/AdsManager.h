@@ -22,6 +22,7 @@
 #include "ads/banner_slots.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
+#include "state/ads_manager.h"
 
 namespace furrow {
 
@@ -32,7 +33,7 @@ struct AdsManagerPeer;
 /// Loads the scene after the active one in build order, in the background.
 void load_next_scene();
 
-class AdsManager : public Script {
+class AdsManager : public Script, public AdsManagerCalls {
  public:
   static const ScriptInfo& info();
   const ScriptInfo& script_info() const override { return info(); }
@@ -78,8 +79,8 @@ class AdsManager : public Script {
   // -- banners ---------------------------------------------------------------------------------
   void showAdMobBannerTop() { show_banner(banner_slots::Top); }
   void showAdMobBannerBottom() { show_banner(banner_slots::Bottom); }
-  void showAdMobBannerTopLeft() { show_banner(banner_slots::TopLeft); }
-  void showAdMobBannerTopRight() { show_banner(banner_slots::TopRight); }
+  void showAdMobBannerTopLeft() override { show_banner(banner_slots::TopLeft); }
+  void showAdMobBannerTopRight() override { show_banner(banner_slots::TopRight); }
   void showAdMobBannerBottomLeft() { show_banner(banner_slots::BottomLeft); }
   void showAdMobBannerBottomRight() { show_banner(banner_slots::BottomRight); }
   void showAdMobBannerCenter() { show_banner(banner_slots::Center); }
@@ -116,8 +117,8 @@ class AdsManager : public Script {
 
   void hideAdmobTopBanner() { hide_banners(AdPosition::top); }
   void hideAdmobBottomBanner() { hide_banners(AdPosition::bottom); }
-  void hideAdmobTopLeftBanner() { hide_banners(AdPosition::top_left); }
-  void hideAdmobTopRightBanner() { hide_banners(AdPosition::top_right); }
+  void hideAdmobTopLeftBanner() override { hide_banners(AdPosition::top_left); }
+  void hideAdmobTopRightBanner() override { hide_banners(AdPosition::top_right); }
   void hideAdmobBottomLeftBanner() { hide_banners(AdPosition::bottom_left); }
   void hideAdmobBottomRightBanner() { hide_banners(AdPosition::bottom_right); }
   void hideAdmobCenterBanner() { hide_banners(AdPosition::center); }
@@ -132,10 +133,10 @@ class AdsManager : public Script {
 
   // -- interstitials ---------------------------------------------------------------------------
   /// Shows the first ready interstitial (slot order 0 to 4), or starts reloading all slots.
-  void showAdmobInterstitial();
+  void showAdmobInterstitial() override;
 
   // -- rewarded ads ----------------------------------------------------------------------------
-  void ShowAdmobRewardedVideoAd();
+  void ShowAdmobRewardedVideoAd() override;
   bool CheckIfAdmobRewardedVideoIsReady();
   void ShowAdmobRewardedInterstitial();
   bool checkIfAdmobRewardedInterstitialIsLoaded() const;

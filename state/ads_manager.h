@@ -1,9 +1,28 @@
 #pragma once
-// The ad manager's operations that the other scenes call on `AdsManager.instance`. Declared here
-// so that menus and panels can ask for ads without including ads/; defined in ads/ on the one
-// ad manager, which lives for the whole run. Each does nothing while no ad manager is registered.
+// The ad manager's operations that the other scenes call on `AdsManager.instance`. Menus and
+// panels ask through ads_manager:: without including ads/; the one ad manager, which lives for
+// the whole run, registers itself as their handler when it wakes. Each call does nothing while
+// no ad manager is registered.
 
-namespace furrow::ads_manager {
+namespace furrow {
+
+class AdsManagerCalls {
+ public:
+  virtual void showAdMobBannerTopLeft() = 0;
+  virtual void showAdMobBannerTopRight() = 0;
+  virtual void hideAdmobTopLeftBanner() = 0;
+  virtual void hideAdmobTopRightBanner() = 0;
+  virtual void showAdmobInterstitial() = 0;
+  virtual void ShowAdmobRewardedVideoAd() = 0;
+
+ protected:
+  ~AdsManagerCalls() = default;
+};
+
+namespace ads_manager {
+
+/// The ad manager registers itself here as it wakes, and `nullptr` as it goes.
+void set_handler(AdsManagerCalls* handler);
 
 void showAdMobBannerTopLeft();
 void showAdMobBannerTopRight();
@@ -12,4 +31,5 @@ void hideAdmobTopRightBanner();
 void showAdmobInterstitial();
 void ShowAdmobRewardedVideoAd();
 
-}  // namespace furrow::ads_manager
+}  // namespace ads_manager
+}  // namespace furrow

@@ -17,6 +17,7 @@
 #include "runtime/adsim/ad_network.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
+#include "state/ads_manager.h"
 
 namespace furrow::testing {
 

@@ -149,6 +149,22 @@ TEST_F(StartUp, ASecondAdManagerRemovesItselfAndTheFirstStaysRegistered) {
   EXPECT_EQ(net().banners().size(), 1u) << "the first one's banner stays";
 }
 
+// Menus and panels call through state/ads_manager.h: the registered manager answers, and once
+// it has gone the calls do nothing.
+TEST(OtherScenesCalls, ReachTheAdManagerWhileItLivesAndNothingAfter) {
+  {
+    testing::LoneAdsManager lone([](AdsManager& m) { m.admobBannerIds = {"A"}; });
+    ads_manager::showAdMobBannerTopLeft();
+    EXPECT_EQ(lone.net.banners().size(), 1u);
+  }
+  adsim::AdNetwork net(testing::manual_network());
+  runtime::Runtime rt;
+  ads_manager::showAdMobBannerTopLeft();
+  ads_manager::ShowAdmobRewardedVideoAd();
+  EXPECT_TRUE(net.banners().empty());
+  EXPECT_EQ(net.requests(Format::rewarded), 0);
+}
+
 TEST_F(StartUp, AbsentInterstitialIdsBecomeEmptyAndPresentOnesStay) {
   configure = [](AdsManager& m) {
     m.admobInterstitialIds = {"i0", std::nullopt, "", std::nullopt};

@@ -73,29 +73,30 @@ TEST_F(LevelSelection, AFieldLevelLeavesTheTrolleyAsTheShopLeftIt) {
 // The loading sequence by the frame: the choice at game time T, the interstitial at T + 2.5 s,
 // the banners hidden at T + 5.5 s and the level scene at T + 6.5 s, with or without an ad.
 TEST_F(LevelSelection, LoadingRunsItsStepsOnTheExactFrames) {
+  // Back from a level, so that the top banners are up to be hidden.
+  character_statics::ad_count = 1;
   open_menu();
   ASSERT_TRUE(tap("play"));
   ASSERT_TRUE(tap("levelno1"));
   ASSERT_TRUE(tap("select"));
-  ad_calls().clear();
+  ads.clear();
   EXPECT_TRUE(menu().ad_panel->active_self());
   EXPECT_FALSE(menu().loading_pnl->active_self());
   EXPECT_FALSE(menu().traliselection_panel->active_self());
 
   frames(149);
-  EXPECT_TRUE(ad_calls().empty());
+  EXPECT_TRUE(ads.events().empty());
   EXPECT_TRUE(menu().ad_panel->active_self());
   frames(1);
-  EXPECT_EQ(ad_call_names(), std::vector<std::string>{"showAdmobInterstitial"});
+  EXPECT_EQ(ads.names(), std::vector<std::string>{"show interstitial"});
   EXPECT_FALSE(menu().ad_panel->active_self());
   EXPECT_TRUE(menu().loading_pnl->active_self());
 
   frames(179);
-  EXPECT_EQ(ad_calls().size(), 1u);
+  EXPECT_EQ(ads.events().size(), 1u);
   frames(1);
-  EXPECT_EQ(ad_call_names(),
-            (std::vector<std::string>{"showAdmobInterstitial", "hideAdmobTopLeftBanner",
-                                      "hideAdmobTopRightBanner"}));
+  EXPECT_EQ(ads.names(),
+            (std::vector<std::string>{"show interstitial", "hide top_left", "hide top_right"}));
   frames(59);
   EXPECT_EQ(rt.active_scene_name(), "mainmanu");
   frames(1);
@@ -110,9 +111,9 @@ TEST_F(LevelSelection, LoadingWaitsInGameTime) {
   ASSERT_TRUE(tap("levelno2"));
   time::set_time_scale(0.5f);
   frames(299);
-  EXPECT_TRUE(ad_calls().empty());
+  EXPECT_TRUE(ads.events().empty());
   frames(1);
-  EXPECT_EQ(ad_call_names(), std::vector<std::string>{"showAdmobInterstitial"});
+  EXPECT_EQ(ads.names(), std::vector<std::string>{"show interstitial"});
 }
 
 TEST_F(LevelSelection, BackToTheMainMenuKeepsTheChoice) {

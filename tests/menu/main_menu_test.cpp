@@ -30,7 +30,7 @@ TEST_F(MainMenu, FreshInstallShowsNoCoinsSoundOnAndTrolleyOne) {
   EXPECT_EQ(audio::master_volume(), 1.0f);
   EXPECT_EQ(time::time_scale(), 1.0f);
   EXPECT_EQ(mainmanu::tralinum, 1);
-  EXPECT_TRUE(ad_calls().empty()) << "the splash's banners are still up on the first visit";
+  EXPECT_TRUE(ads.events().empty()) << "the splash's banners are still up on the first visit";
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -60,19 +60,18 @@ TEST_F(MainMenu, EveryOperationSequenceAndFieldIsReachableByItsName) {
 TEST_F(MainMenu, BannersOnlyWhenTheDriverHasStartedOnce) {
   for (int ad_count : {0, 2, -1}) {
     character_statics::ad_count = ad_count;
-    ad_calls().clear();
+    ads.clear();
     open_menu();
-    EXPECT_TRUE(ad_calls().empty()) << "ad_count " << ad_count;
+    EXPECT_TRUE(ads.events().empty()) << "ad_count " << ad_count;
   }
 }
 
 TEST_F(MainMenu, EveryVisitAfterALevelAsksForBothTopBanners) {
   character_statics::ad_count = 1;
   for (int visit = 0; visit < 2; ++visit) {
-    ad_calls().clear();
+    ads.clear();
     open_menu();
-    EXPECT_EQ(ad_call_names(),
-              (std::vector<std::string>{"showAdMobBannerTopLeft", "showAdMobBannerTopRight"}));
+    EXPECT_EQ(ads.names(), (std::vector<std::string>{"banner top_left", "banner top_right"}));
   }
 }
 
@@ -168,39 +167,45 @@ TEST_F(MainMenu, TheLinksAreSettings) {
 // rewarded-video request.
 TEST_F(MainMenu, RewardButtonShowsTheNoticeThenAsksForAVideo) {
   open_menu();
-  ad_calls().clear();
+  ads.clear();
   time::set_time_scale(0);
   ASSERT_TRUE(tap("rewrd"));
   EXPECT_TRUE(menu().ad_panel->active_self());
   frames(149);
   EXPECT_TRUE(menu().ad_panel->active_self());
-  EXPECT_TRUE(ad_calls().empty());
+  EXPECT_TRUE(ads.events().empty());
   frames(1);
   EXPECT_FALSE(menu().ad_panel->active_self());
-  EXPECT_EQ(ad_call_names(), std::vector<std::string>{"ShowAdmobRewardedVideoAd"});
+  EXPECT_EQ(ads.names(), std::vector<std::string>{"show rewarded"});
 }
 
 TEST_F(MainMenu, EachRewardPressRunsItsOwnNotice) {
   open_menu();
-  ad_calls().clear();
+  ads.clear();
   ASSERT_TRUE(tap("rewrd"));
   frames(60);
   ASSERT_TRUE(tap("rewrd"));
   frames(90);
-  EXPECT_EQ(ad_calls().size(), 1u);
+  EXPECT_EQ(ads.names(), std::vector<std::string>{"show rewarded"});
   EXPECT_FALSE(menu().ad_panel->active_self()) << "the first notice hides the panel";
-  frames(60);
-  EXPECT_EQ(ad_calls().size(), 2u);
+  // The video is watched; the ad manager asks for the next one, which arrives at once.
+  ASSERT_TRUE(net.close());
+  frames(1);
+  ASSERT_TRUE(net.deliver(adsim::Format::rewarded));
+  frames(58);
+  EXPECT_EQ(ads.events().size(), 1u);
+  frames(1);
+  EXPECT_EQ(ads.names(), (std::vector<std::string>{"show rewarded", "show rewarded"}));
 }
 
 TEST_F(MainMenu, LeavingTheMenuDuringTheRewardNoticeAsksForNothing) {
   open_menu();
-  ad_calls().clear();
+  ads.clear();
   ASSERT_TRUE(tap("rewrd"));
   frames(30);
   ASSERT_TRUE(rt.load_scene_now("gameplay"));
   frames(200);
-  EXPECT_TRUE(ad_calls().empty());
+  EXPECT_TRUE(ads.events().empty());
 }
 
 }  // namespace

@@ -1,18 +1,29 @@
 #pragma once
-// A runtime with the splash and menu scenes as the game builds them, a stand-in level scene and
-// a recording ad manager; the shared statics start from zero as after an app start.
+// A runtime with the bootstrap, splash and menu scenes as the game builds them and a stand-in
+// level scene. The game's own ad manager, from the bootstrap scene, works over the simulated
+// network in manual mode with one interstitial and one rewarded video ready, so that what the
+// menu asks for shows on the network (`ads`). The shared statics start from zero as after an
+// app start.
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
+#include "ads/AdsManager.h"
 #include "menu/level_lock.h"
 #include "menu/mainmanu.h"
+#include "runtime/adsim/ad_network.h"
 #include "runtime/core/runtime.h"
 #include "scenes/scenes.h"
-#include "tests/menu/ad_calls.h"
+#include "tests/menu/ad_log.h"
 
 namespace furrow::testing {
+
+inline adsim::Config manual_network() {
+  adsim::Config c;
+  c.manual = true;
+  return c;
+}
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -22,11 +33,20 @@ class MenuTest : public ::testing::Test {
     mainmanu::sound_count = 0;
     gameplay_statics::sound_countgameplay = 0;
     character_statics::ad_count = 0;
-    ad_calls().clear();
-    rt.register_scene({0, "bootstrap", [] {}});
+    rt.register_scene({0, "bootstrap", scenes::build_bootstrap});
     rt.register_scene({1, "splash", scenes::build_splash});
     rt.register_scene({2, "mainmanu", scenes::build_mainmanu});
     rt.register_scene({3, "gameplay", [] { create_object("level"); }});
+    // A phone well above the ad manager's low-end limit.
+    rt.set_system_memory_mb(4096);
+    rt.load_scene_now(0);
+    // Loaded by name, as a scenario does: the ad manager keeps its loads to itself.
+    for (std::string_view op : {"loadAdMobInterstital0", "LoadVideoAD"})
+      AdsManager::info().find_operation(op)->call(*AdsManager::instance);
+    net.deliver(adsim::Format::interstitial);
+    net.deliver(adsim::Format::rewarded);
+    rt.step_frame();
+    ads.clear();
   }
 
   /// Loads the menu scene and runs its first frame (its scripts start there).
@@ -58,6 +78,8 @@ class MenuTest : public ::testing::Test {
   }
 
   runtime::Runtime rt;
+  adsim::AdNetwork net{manual_network()};
+  AdLog ads{rt, net};
 };
 
 }  // namespace furrow::testing

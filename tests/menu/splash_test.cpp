@@ -18,16 +18,16 @@ TEST_F(Splash, SetsTheDisplayAsksForTheTopBannersOnceAndOpensTheMenuAfterThreeSe
   const long started = time::frame_count();
 
   frames(119);
-  EXPECT_TRUE(ad_calls().empty());
+  EXPECT_TRUE(ads.events().empty());
   frames(1);
-  EXPECT_EQ(ad_calls(), (std::vector<AdCall>{{"showAdMobBannerTopLeft", started + 120},
-                                             {"showAdMobBannerTopRight", started + 120}}));
+  EXPECT_EQ(ads.events(), (std::vector<AdEvent>{{"banner top_left", started + 120},
+                                                {"banner top_right", started + 120}}));
   frames(59);
   EXPECT_EQ(rt.active_scene_name(), "splash");
   frames(1);
   EXPECT_EQ(rt.active_scene_name(), "mainmanu");
   frames(300);
-  EXPECT_EQ(ad_calls().size(), 2u) << "the first menu visit asks for no banners of its own";
+  EXPECT_EQ(ads.events().size(), 2u) << "the first menu visit asks for no banners of its own";
   EXPECT_EQ(rt.target_frame_rate(), 60);
   EXPECT_TRUE(rt.screen_never_sleeps());
 }
