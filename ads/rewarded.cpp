@@ -2,16 +2,15 @@
 // pays 500 coins into the stored balance; the rewarded interstitial grants nothing of its own.
 
 #include "ads/AdsManager.h"
-#include "state/progress_keys.h"
+#include "state/progress.h"
 
 namespace furrow {
 
 namespace {
 
-constexpr int kVideoReward = 500;
-
+// The game's one rule for these coins, which stops at the top of the balance instead of wrapping.
 void pay_video_reward(const Reward&) {
-  prefs::set_int(keys::coins, prefs::get_int(keys::coins) + kVideoReward);
+  state::add_rewarded_coins();
 }
 
 }  // namespace

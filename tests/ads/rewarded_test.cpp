@@ -1,6 +1,8 @@
 // Rewarded ads: the video pays 500 coins, a held ad that is no longer ready is replaced, and the
 // combined show falls back to the rewarded interstitial.
 
+#include <limits>
+
 #include "state/progress_keys.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -35,7 +37,9 @@ TEST_F(Rewarded, AWatchedVideoAddsFiveHundredCoinsAndTheNextVideoLoadsOnClose) {
     std::optional<int> coins;
     int after;
   };
-  for (const Case c : {Case{1200, 1700}, Case{std::nullopt, 500}}) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // Near the top, the balance stops there: a wrapped one would be a debt, stored for good.
+  for (const Case c : {Case{1200, 1700}, Case{std::nullopt, 500}, Case{kMax - 100, kMax}}) {
     runtime::Runtime rt2;
     adsim::AdNetwork net2{testing::manual_network()};
     if (c.coins) rt2.prefs().set_int(keys::coins, *c.coins);
