@@ -7,36 +7,57 @@
 namespace furrow::runtime {
 
 namespace {
-// Keeps the grid's memory bounded however far apart the level content lies.
+// Keeps the grid's memory bounded however far apart or however large the boxes are, whatever a
+// level file says: the grid spans at most kReach metres each way (boxes beyond it are filed
+// under the edge cells), and the cell grows until the grid has at most kMaxCells cells and the
+// boxes at most kMaxEntries filings (or one each, once every box fits one cell).
+constexpr float kReach = 1e6f;
 constexpr double kMaxCells = 1 << 20;
+constexpr double kMaxEntries = 1 << 23;
 }  // namespace
 
 void TriggerGrid::build(const std::vector<Bounds>& boxes, float cell) {
   bounds_ = boxes;
   seen_.assign(boxes.size(), 0);
   stamp_ = 0;
-  cell_ = cell > 0 ? cell : 4.0f;
+  cell_ = cell > 0 && std::isfinite(cell) ? cell : 4.0f;
   if (boxes.empty()) {
     cols_ = rows_ = 0;
     starts_.assign(1, 0);
     entries_.clear();
     return;
   }
-  float min_x = std::numeric_limits<float>::max(), min_z = min_x;
-  float max_x = std::numeric_limits<float>::lowest(), max_z = max_x;
+  // fmin and fmax pass over a coordinate that is not a number.
+  float min_x = std::numeric_limits<float>::infinity(), min_z = min_x;
+  float max_x = -min_x, max_z = -min_x;
   for (const Bounds& b : boxes) {
-    min_x = std::min(min_x, b.min.x);
-    min_z = std::min(min_z, b.min.z);
-    max_x = std::max(max_x, b.max.x);
-    max_z = std::max(max_z, b.max.z);
+    min_x = std::fmin(min_x, b.min.x);
+    min_z = std::fmin(min_z, b.min.z);
+    max_x = std::fmax(max_x, b.max.x);
+    max_z = std::fmax(max_z, b.max.z);
   }
-  const double area = (static_cast<double>(max_x) - min_x) * (static_cast<double>(max_z) - min_z);
-  if (area / (static_cast<double>(cell_) * cell_) > kMaxCells)
-    cell_ = static_cast<float>(std::sqrt(area / kMaxCells));
+  min_x = std::clamp(min_x, -kReach, kReach);
+  min_z = std::clamp(min_z, -kReach, kReach);
+  max_x = std::clamp(max_x, min_x, kReach);
+  max_z = std::clamp(max_z, min_z, kReach);
   origin_x_ = min_x;
   origin_z_ = min_z;
-  cols_ = static_cast<int>((max_x - min_x) / cell_) + 1;
-  rows_ = static_cast<int>((max_z - min_z) / cell_) + 1;
+  const double span_x = static_cast<double>(max_x) - min_x;
+  const double span_z = static_cast<double>(max_z) - min_z;
+  cell_ = static_cast<float>(
+      std::max({static_cast<double>(cell_), std::sqrt(span_x * span_z / kMaxCells),
+                span_x / kMaxCells, span_z / kMaxCells}));
+  const double entry_budget = std::max(kMaxEntries, 4.0 * static_cast<double>(boxes.size()));
+  for (;;) {
+    cols_ = static_cast<int>(span_x / cell_) + 1;
+    rows_ = static_cast<int>(span_z / cell_) + 1;
+    double filings = 0;
+    for (const Bounds& b : boxes)
+      filings +=
+          (col_of(b.max.x) - col_of(b.min.x) + 1.0) * (row_of(b.max.z) - row_of(b.min.z) + 1.0);
+    if (static_cast<double>(cols_) * rows_ <= kMaxCells && filings <= entry_budget) break;
+    cell_ *= 2;
+  }
 
   // Two passes, counting then filling, so every cell's list is one slice of a flat array.
   const std::size_t cells = static_cast<std::size_t>(cols_) * rows_;

@@ -14,13 +14,18 @@ namespace furrow::runtime {
 class TriggerGrid {
  public:
   /// Files each box under every cell its bounds cover; the indices are positions in `boxes`.
-  /// The cell size is `cell` metres unless that would make the grid too large for the area.
+  /// The cell size is `cell` metres unless that would make the grid or its filings too many:
+  /// whatever the boxes, the grid stays within about a million cells and eight million
+  /// filings (or one filing per box).
   void build(const std::vector<Bounds>& boxes, float cell = 4.0f);
 
   /// Indices of the boxes whose bounds overlap `query`, each once, in ascending order.
   void query(const Bounds& query, std::vector<std::size_t>& out) const;
 
   float cell_size() const { return cell_; }
+  std::size_t cell_count() const { return starts_.size() - 1; }
+  /// How many (cell, box) pairs the grid holds.
+  std::size_t filing_count() const { return entries_.size(); }
 
  private:
   std::vector<Bounds> bounds_;

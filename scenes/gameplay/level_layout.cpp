@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,8 +16,16 @@ namespace furrow::scenes {
 
 namespace {
 
-// A designer's typo in a grid size must not take the whole machine's memory.
-constexpr int kMaxPatchesPerField = 20000;
+// What a real farm needs, with room to spare; a typo beyond it (a stray exponent, an extra
+// digit in a grid size) is an error on its line instead of a level that takes the machine.
+/// Every position, and every edge of a zone, block or field, lies this far from the parking
+/// place or nearer, on both axes.
+constexpr float kFarmReach = 1000;
+constexpr float kMaxHeight = 100;
+constexpr int kMaxPatchesPerLevel = 10000;
+constexpr int kMaxFieldsPerLevel = 16;
+constexpr int kMaxLines = 10000;
+constexpr std::size_t kMaxLineLength = 1000;
 constexpr std::size_t kMaxErrors = 50;
 
 struct Fault {
@@ -57,10 +66,32 @@ int whole_number(std::string_view word) {
   return value;
 }
 
+std::string metres(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 float positive(std::string_view word, const char* what) {
   const float value = number(word);
   if (value <= 0) throw Fault{std::string(what) + " must be above 0, got " + std::string(word)};
   return value;
+}
+
+/// A position on the farm.
+float coordinate(std::string_view word) {
+  const float value = number(word);
+  if (std::abs(value) > kFarmReach)
+    throw Fault{quoted(word) + " is off the farm; positions lie within " + metres(kFarmReach) +
+                " m of 0 0"};
+  return value;
+}
+
+/// Whether something spanning `lo` to `hi` on one axis stays on the farm.
+void within_farm(double lo, double hi, const char* what) {
+  if (lo < -kFarmReach || hi > kFarmReach)
+    throw Fault{std::string(what) + " reaches " + metres(lo < -kFarmReach ? lo : hi) +
+                " m, off the farm; everything lies within " + metres(kFarmReach) + " m of 0 0"};
 }
 
 void expect_args(const std::vector<std::string_view>& w, std::size_t count, const char* usage) {
@@ -71,12 +102,21 @@ void expect_args(const std::vector<std::string_view>& w, std::size_t count, cons
 
 GroundPoint point(const std::vector<std::string_view>& w) {
   expect_args(w, 2, "X Z");
-  return {number(w[1]), number(w[2])};
+  return {coordinate(w[1]), coordinate(w[2])};
+}
+
+/// X Z WIDTH DEPTH from w[1] on; the whole box on the farm.
+GroundBox ground_box(const std::vector<std::string_view>& w, const char* what) {
+  const GroundBox b{coordinate(w[1]), coordinate(w[2]), positive(w[3], "the width"),
+                    positive(w[4], "the depth")};
+  within_farm(b.x - b.width / 2.0, b.x + b.width / 2.0, what);
+  within_farm(b.z - b.depth / 2.0, b.z + b.depth / 2.0, what);
+  return b;
 }
 
 GroundBox box(const std::vector<std::string_view>& w) {
   expect_args(w, 4, "X Z WIDTH DEPTH");
-  return {number(w[1]), number(w[2]), positive(w[3], "the width"), positive(w[4], "the depth")};
+  return ground_box(w, "the zone");
 }
 
 std::string kinds_list() {
@@ -86,6 +126,23 @@ std::string kinds_list() {
     out += kCropKinds[i].tag;
   }
   return out;
+}
+
+/// Reads the next line into `text` (without its end); false at the end of the input. A line
+/// longer than kMaxLineLength sets `too_long` and is skipped to its end without being kept.
+bool read_line(std::istream& in, std::string& text, bool& too_long) {
+  text.clear();
+  too_long = false;
+  std::streambuf* buf = in.rdbuf();
+  int c = buf->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+    if (text.size() < kMaxLineLength)
+      text.push_back(static_cast<char>(c));
+    else
+      too_long = true;
+  }
+  return true;
 }
 
 class Reader {
@@ -104,6 +161,10 @@ class Reader {
     }
   }
 
+  void error(int line, const std::string& text) {
+    out_.errors.push_back(file_ + ":" + std::to_string(line) + ": " + text);
+  }
+
   LayoutFile finish() {
     for (int level = 1; level <= 20; ++level) check_level(level);
     if (out_.errors.size() > kMaxErrors) {
@@ -115,10 +176,6 @@ class Reader {
   }
 
  private:
-  void error(int line, const std::string& text) {
-    out_.errors.push_back(file_ + ":" + std::to_string(line) + ": " + text);
-  }
-
   void word(const std::vector<std::string_view>& w, int line) {
     const std::string_view key = w[0];
     if (key == "level") {
@@ -180,12 +237,23 @@ class Reader {
       l.plow = b;
     } else if (key == "field") {
       field_only();
-      l.fields.push_back(field(w, l.level));
+      if (l.fields.size() >= kMaxFieldsPerLevel)
+        throw Fault{"level " + std::to_string(l.level) + " already has " +
+                    std::to_string(kMaxFieldsPerLevel) + " fields, the most a level may have"};
+      const FieldGrid g = field(w, l.level);
+      long long patches = g.patch_count();
+      for (const FieldGrid& other : l.fields) patches += other.patch_count();
+      if (patches > kMaxPatchesPerLevel)
+        throw Fault{"level " + std::to_string(l.level) + " would have " + std::to_string(patches) +
+                    " patches; a level has at most " + std::to_string(kMaxPatchesPerLevel)};
+      l.fields.push_back(g);
     } else {
       expect_args(w, 5, "X Z WIDTH DEPTH HEIGHT");
-      l.blocks.push_back(
-          {{number(w[1]), number(w[2]), positive(w[3], "the width"), positive(w[4], "the depth")},
-           positive(w[5], "the height")});
+      const float height = positive(w[5], "the height");
+      if (height > kMaxHeight)
+        throw Fault{"the height must be at most " + metres(kMaxHeight) + ", got " +
+                    std::string(w[5])};
+      l.blocks.push_back({ground_box(w, "the block"), height});
     }
   }
 
@@ -199,17 +267,19 @@ class Reader {
                   " patches; a field of " + std::string(kind->tag) + " does not belong there"};
     FieldGrid g;
     g.tag = std::string(kind->tag);
-    g.x = number(w[2]);
-    g.z = number(w[3]);
+    g.x = coordinate(w[2]);
+    g.z = coordinate(w[3]);
     g.cols = whole_number(w[4]);
     g.rows = whole_number(w[5]);
     g.step = positive(w[6], "the step");
     if (g.cols < 1 || g.rows < 1)
       throw Fault{"a field needs at least 1 column and 1 row, got " + std::string(w[4]) + " x " +
                   std::string(w[5])};
-    if (static_cast<long long>(g.cols) * g.rows > kMaxPatchesPerField)
-      throw Fault{"a field has at most " + std::to_string(kMaxPatchesPerField) + " patches, got " +
+    if (static_cast<long long>(g.cols) * g.rows > kMaxPatchesPerLevel)
+      throw Fault{"a field has at most " + std::to_string(kMaxPatchesPerLevel) + " patches, got " +
                   std::string(w[4]) + " x " + std::string(w[5])};
+    within_farm(g.x, g.x + static_cast<double>(g.cols - 1) * g.step, "the field");
+    within_farm(g.z, g.z + static_cast<double>(g.rows - 1) * g.step, "the field");
     return g;
   }
 
@@ -250,10 +320,22 @@ LayoutFile parse_level_layouts(std::istream& in, const std::string& file_name) {
   Reader reader(file_name);
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  bool too_long = false;
+  while (read_line(in, text, too_long)) {
+    if (++number > kMaxLines) {
+      // The rest is not read at all: a runaway file must not take the machine's memory.
+      reader.error(number, "the layout has more than " + std::to_string(kMaxLines) +
+                               " lines, the most it may have");
+      break;
+    }
+    if (too_long) {
+      reader.error(number, "the line is longer than " + std::to_string(kMaxLineLength) +
+                               " characters, the most a line may have");
+      continue;
+    }
     // Some editors start the file with a byte-order mark.
-    if (number == 0 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    reader.line(text, ++number);
+    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    reader.line(text, number);
   }
   return reader.finish();
 }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "state/crop_kinds.h"
 #include "scenes/gameplay/level_layout.h"
+#include "state/crop_kinds.h"
 #include "state/level_kinds.h"
 
 namespace furrow::scenes {
@@ -22,7 +22,8 @@ std::string valid_layout(int at = 0, const std::string& extra = "") {
     out << "level " << level << "\n";
     if (state::is_field_level(level)) {
       const CropKind& kind = *find_crop_kind(*field_tag_of_level(level));
-      out << "  plow 0 20 10 4\n  field " << kind.tag << " 0 30 " << kind.limit << " 1 2\n";
+      out << "  plow 0 20 10 4\n  field " << kind.tag << " 0 30 50 " << (kind.limit + 49) / 50
+          << " 1\n";
     } else {
       out << "  route 0 15\n  route 10 60\n  arrow 5 40\n  checkpoint 10 50\n"
           << "  finish 10 60 14 18\n";
@@ -30,6 +31,12 @@ std::string valid_layout(int at = 0, const std::string& extra = "") {
     if (level == at) out << extra;
   }
   return out.str();
+}
+
+std::string repeated(const std::string& line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
 }
 
 LayoutFile parse(const std::string& text) {
@@ -86,7 +93,27 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
        "levels.txt:11: a field needs at least 1 column and 1 row, got 4 x 0"},
       {2, "  field dirt 0 0 4.5 2 2\n", "levels.txt:11: \"4.5\" is not a whole number"},
       {2, "  field dirt 0 0 1000 1000 2\n",
-       "levels.txt:11: a field has at most 20000 patches, got 1000 x 1000"},
+       "levels.txt:11: a field has at most 10000 patches, got 1000 x 1000"},
+      {2, "  field dirt 0 0 100 90 1\n",
+       "levels.txt:11: level 2 would have 10600 patches; a level has at most 10000"},
+      {2, repeated("  field dirt 0 0 1 1 2\n", 16),
+       "levels.txt:26: level 2 already has 16 fields, the most a level may have"},
+      {2, "  field dirt 900 0 100 10 2\n",
+       "levels.txt:11: the field reaches 1098 m, off the farm; everything lies within 1000 m of "
+       "0 0"},
+      {3, "  arrow 1e17 38\n",
+       "levels.txt:17: \"1e17\" is off the farm; positions lie within 1000 m of 0 0"},
+      {3, "  finish 990 0 40 10\n",
+       "levels.txt:17: the zone reaches 1010 m, off the farm; everything lies within 1000 m of 0 "
+       "0"},
+      {3, "  block -999 0 10 10 5\n",
+       "levels.txt:17: the block reaches -1004 m, off the farm; everything lies within 1000 m of "
+       "0 0"},
+      {3, "  block 0 0 10 10 500\n", "levels.txt:17: the height must be at most 100, got 500"},
+      {3, "  # " + std::string(2000, 'x') + "\n",
+       "levels.txt:17: the line is longer than 1000 characters, the most a line may have"},
+      {20, repeated("\n", 10000),
+       "levels.txt:10001: the layout has more than 10000 lines, the most it may have"},
       {2, "  field dirt 0 0 4 4 0\n", "levels.txt:11: the step must be above 0, got 0"},
       {3, "level 3\n", "levels.txt:17: level 3 is already laid out at line 11"},
       {3, "level 21\n", "levels.txt:17: level 21 is not a level; levels are 1 to 20"},

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -53,6 +54,37 @@ TEST(TriggerGrid, FarApartContentKeepsTheGridSmallAndStillFindsIt) {
   EXPECT_THAT(found, ElementsAre(1));
   grid.query(box(NAN, 0, 1, 1), found);
   EXPECT_THAT(found, IsEmpty());
+}
+
+TEST(TriggerGrid, NoBoxesSizeTheGridBeyondItsBounds) {
+  struct Case {
+    const char* what;
+    Bounds far;
+    int copies;
+    float cell;
+  };
+  const float inf = INFINITY;
+  const Case cases[] = {
+      {"an arrow 1e17 m off", box(1e17f, 38, 2, 2), 1, 4},
+      {"an arrow 1e14 m off", box(1e14f, 1e14f, 2, 2), 1, 4},
+      {"a finish zone at infinity", box(inf, -inf, 2, 2), 1, 4},
+      {"a zone at no number", box(NAN, NAN, 2, 2), 1, 4},
+      {"a zone as wide as the farm, in millimetre cells", box(0, 0, 2000, 2000), 1, 1e-3f},
+      {"a thousand zones across the farm", box(0, 0, 2000, 2000), 1000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Bounds> boxes{box(0, 0, 2, 2)};
+    boxes.insert(boxes.end(), c.copies, c.far);
+    TriggerGrid grid;
+    grid.build(boxes, c.cell);
+    EXPECT_LE(grid.cell_count(), 1u << 20);
+    EXPECT_LE(grid.filing_count(), std::max<std::size_t>(1u << 23, 4 * boxes.size()));
+    std::vector<std::size_t> found;
+    grid.query(box(0, 0, 1, 1), found);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), 0u) << "the box at the parking place is still found";
+  }
 }
 
 TEST(TriggerGrid, AnEmptyGridFindsNothing) {
