@@ -14,6 +14,9 @@
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/audio_scenario.h"
 #include "runtime/scenario/runner.h"
+#include "runtime/ui/ui_layout.h"
+#include "runtime/ui/ui_scenario.h"
+#include "runtime/ui/ui_session.h"
 
 namespace {
 
@@ -47,16 +50,19 @@ int run_scenario(const furrow::app::Options& options) {
   }
   // Log lines go to stderr, so that stdout holds only what the scenario prints and says.
   runtime_options.echo_logs = true;
+  runtime_options.echo_debug = options.verbose;
 
-  // A screenshot of where the scenario ends needs the window before anything runs.
+  // A window run opens its window before anything runs; without a display it goes on headless
+  // unless a picture was asked for on the command line.
   std::unique_ptr<app::ScreenshotWindow> window;
-  if (options.screenshot) {
+  if (!options.headless) {
     std::string error;
-    window = app::ScreenshotWindow::open(error);
-    if (!window) {
+    window = app::ScreenshotWindow::open(options, error);
+    if (!window && options.screenshot) {
       std::cerr << "furrow: " << error << '\n';
       return 2;
     }
+    if (!window) std::cerr << "furrow: " << error << "; playing the scenario without it\n";
   }
 
   runtime::Runtime rt(runtime_options);
@@ -70,9 +76,14 @@ int run_scenario(const furrow::app::Options& options) {
   runtime::audio::AudioSystem audio(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
 
+  ui::UiSession session(rt);
+  session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
   scenario::Runner runner(rt, std::cout, std::cerr);
   app::register_extensions(runner);
   runtime::audio::register_scenario(runner, audio);
+  runner.add_extension(ui::ui_extension(session, [&](const std::string& path, std::string& error) {
+    return !window || window->save(rt, session, path, error);
+  }));
   const int status = runner.run(*options.scenario);
   if (g_interrupted) {
     std::cerr << "furrow: interrupted\n";
@@ -80,7 +91,7 @@ int run_scenario(const furrow::app::Options& options) {
   }
   if (window) {
     std::string error;
-    if (!window->save(rt, *options.screenshot, error)) {
+    if (!window->save(rt, session, *options.screenshot, error)) {
       std::cerr << "furrow: " << error << '\n';
       return status == 0 ? 1 : status;
     }

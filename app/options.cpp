@@ -5,6 +5,25 @@
 
 namespace furrow::app {
 
+namespace {
+
+bool parse_size(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const char* mid = text.data() + x;
+  const char* end = text.data() + text.size();
+  const auto a = std::from_chars(text.data(), mid, w);
+  const auto b = std::from_chars(mid + 1, end, h);
+  if (a.ec != std::errc() || a.ptr != mid || b.ec != std::errc() || b.ptr != end) return false;
+  if (w < 200 || h < 200 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
+
 std::optional<Options> parse_options(int argc, const char* const* argv, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -17,12 +36,15 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     }
     std::optional<std::string>* target = nullptr;
     std::optional<std::string> frames_text;
+    std::optional<std::string> size_text;
     if (arg == "--scenario")
       target = &o.scenario;
     else if (arg == "--data-dir")
       target = &o.data_dir;
     else if (arg == "--screenshot")
       target = &o.screenshot;
+    else if (arg == "--window")
+      target = &size_text;
     else if (arg == "--frames") {
       if (o.frames) {
         error = "--frames is given twice";
@@ -57,6 +79,11 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
         }
         o.frames = n;
       }
+      if (size_text && !parse_size(*size_text, o.width, o.height)) {
+        error = "--window needs WIDTHxHEIGHT in pixels, each from 200 to 8192, not '" + *size_text +
+                "'";
+        return std::nullopt;
+      }
       continue;
     }
     bool* flag = nullptr;
@@ -66,6 +93,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       flag = &o.version;
     else if (arg == "--headless")
       flag = &o.headless;
+    else if (arg == "--fullscreen")
+      flag = &o.fullscreen;
+    else if (arg == "--verbose")
+      flag = &o.verbose;
     if (flag && !inline_value) {
       *flag = true;
       continue;
@@ -76,6 +107,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       error = "unknown option '" + std::string(arg) + "'";
     else
       error = "unexpected argument '" + std::string(arg) + "'";
+    return std::nullopt;
+  }
+  if (o.headless && o.fullscreen) {
+    error = "--fullscreen needs the window; it cannot go with --headless";
     return std::nullopt;
   }
   if (o.headless && o.screenshot) {
@@ -94,9 +129,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
 }
 
 std::string usage() {
-  return "Usage: furrow --headless --scenario FILE [--data-dir DIR]\n"
-         "       furrow [--data-dir DIR] [--frames N] [--screenshot FILE.png]\n"
-         "       furrow --scenario FILE --screenshot FILE.png [--data-dir DIR]\n"
+  return "Usage: furrow --headless --scenario FILE [--data-dir DIR] [--window WxH]\n"
+         "       furrow [--data-dir DIR] [--window WxH | --fullscreen] [--frames N]\n"
+         "              [--screenshot FILE.png] [--verbose]\n"
+         "       furrow --scenario FILE [--screenshot FILE.png] [--window WxH] [--data-dir DIR]\n"
          "\n"
          "Furrow, a tractor-farming driving game. With no scenario it opens a window and plays\n"
          "in real time: arrows or WASD drive the tractor and walk the driver (shift runs, space\n"
@@ -106,7 +142,8 @@ std::string usage() {
          "\n"
          "Options:\n"
          "  --headless          run without a window, with fixed 1/60 s frames\n"
-         "  --scenario FILE     play the scenario in FILE; exit status 0 when every expect held,\n"
+         "  --scenario FILE     play the scenario in FILE (in a window unless --headless); exit\n"
+         "                      status 0 when every expect held,\n"
          "                      1 when one failed, 2 when FILE cannot be read or has an error\n"
          "  --data-dir DIR      keep the saved progress in DIR (default in the window:\n"
          "                      $XDG_DATA_HOME/furrow or ~/.local/share/furrow; for scenarios a\n"
@@ -115,6 +152,10 @@ std::string usage() {
          "                      and report the frame rate\n"
          "  --screenshot FILE   save what the window shows when the run ends as a PNG; with\n"
          "                      --scenario, the state the scenario ended in\n"
+         "  --window WxH        the window's size in pixels (default 1280x720); headless, the\n"
+         "                      screen that the scenario's fingers touch\n"
+         "  --fullscreen        play on the whole display\n"
+         "  --verbose           print the debug log as well as the error log\n"
          "  --version           print the version and exit\n"
          "  -h, --help          print this help and exit\n";
 }

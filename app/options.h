@@ -16,6 +16,12 @@ struct Options {
   std::optional<std::string> screenshot;
   /// Run this many frames of 1/60 s as fast as they draw, then stop (tests, screenshots).
   std::optional<long> frames;
+  /// The window's size in pixels (headless: the screen the UI is laid out on).
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  /// Print the debug log as well as the error log.
+  bool verbose = false;
 };
 
 /// Accepts `--opt VALUE` and `--opt=VALUE`. On a bad command line returns nothing and says why

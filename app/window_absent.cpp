@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/window_mode.h"
+#include "runtime/ui/ui_layout.h"
 
 namespace furrow::app {
 
@@ -20,7 +21,7 @@ int run_window(const Options&) {
 
 struct ScreenshotWindow::Impl {};
 
-std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(std::string& error) {
+std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(const Options&, std::string& error) {
   error = kNoWindow;
   return nullptr;
 }
@@ -28,7 +29,12 @@ std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(std::string& error) {
 ScreenshotWindow::ScreenshotWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ScreenshotWindow::~ScreenshotWindow() = default;
 
-bool ScreenshotWindow::save(const runtime::Runtime&, const std::string&, std::string& error) {
+ui::Screen ScreenshotWindow::screen() const {
+  return {};
+}
+
+bool ScreenshotWindow::save(const runtime::Runtime&, ui::UiSession&, const std::string&,
+                            std::string& error) {
   error = kNoWindow;
   return false;
 }

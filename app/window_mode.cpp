@@ -1,5 +1,6 @@
 #include "app/window_mode.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,20 +17,18 @@
 #include "runtime/audio/sdl_output.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
-#include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/ui/ui_session.h"
 
 namespace furrow::app {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 /// Where a player's progress is kept between runs: $XDG_DATA_HOME/furrow, else
 /// ~/.local/share/furrow.
@@ -42,6 +41,16 @@ std::optional<std::filesystem::path> default_data_dir(std::string& error) {
   return std::nullopt;
 }
 
+/// The keyboard's asks and the held touch controls together, each kept within its range.
+runtime::PlayerInput merge(runtime::PlayerInput keys, const ui::TouchDrive& touch) {
+  keys.throttle = std::clamp(keys.throttle + touch.throttle, -1.0f, 1.0f);
+  keys.steer = std::clamp(keys.steer + touch.steer, -1.0f, 1.0f);
+  keys.walk_x = std::clamp(keys.walk_x + touch.walk_x, -1.0f, 1.0f);
+  keys.walk_z = std::clamp(keys.walk_z + touch.walk_z, -1.0f, 1.0f);
+  keys.run = keys.run || touch.run;
+  return keys;
+}
+
 }  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
@@ -51,27 +60,31 @@ struct ScreenshotWindow::Impl {
   render::UiView ui;
   float walk_heading = 0;
 
-  static std::unique_ptr<Impl> open(std::string& error) {
+  static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
-    impl->window = render::Window::open("Furrow", kWidth, kHeight, error);
+    impl->window =
+        render::Window::open("Furrow", options.width, options.height, options.fullscreen, error);
     if (!impl->window) return nullptr;
     if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
     return impl;
   }
 
-  render::CameraView draw(const runtime::Runtime& rt) {
+  ui::Screen screen() const { return {window->width(), window->height(), {}}; }
+
+  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
     const int w = window->width(), h = window->height();
     const render::CameraView view = render::choose_camera(rt, walk_heading);
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
     scene.draw(rt, view, w, h);
-    ui.draw(rt, w, h);
+    ui.draw(session.refresh(), session.touches(), w, h);
     return view;
   }
 };
 
-std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(std::string& error) {
-  auto impl = Impl::open(error);
+std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(const Options& options,
+                                                         std::string& error) {
+  auto impl = Impl::open(options, error);
   if (!impl) return nullptr;
   return std::make_unique<ScreenshotWindow>(std::move(impl));
 }
@@ -79,16 +92,21 @@ std::unique_ptr<ScreenshotWindow> ScreenshotWindow::open(std::string& error) {
 ScreenshotWindow::ScreenshotWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ScreenshotWindow::~ScreenshotWindow() = default;
 
-bool ScreenshotWindow::save(const runtime::Runtime& rt, const std::string& path,
-                            std::string& error) {
-  impl_->draw(rt);
+ui::Screen ScreenshotWindow::screen() const {
+  return impl_->screen();
+}
+
+bool ScreenshotWindow::save(const runtime::Runtime& rt, ui::UiSession& session,
+                            const std::string& path, std::string& error) {
+  session.set_screen(impl_->screen());
+  impl_->draw(rt, session);
   return impl_->window->save_png(path, error);
 }
 
 int run_window(const Options& options) {
   using Clock = std::chrono::steady_clock;
   std::string error;
-  auto view = ScreenshotWindow::Impl::open(error);
+  auto view = ScreenshotWindow::Impl::open(options, error);
   if (!view) {
     std::cerr << "furrow: " << error
               << "\nWithout a display it plays headless scenarios only:\n"
@@ -117,6 +135,7 @@ int run_window(const Options& options) {
     return 2;
   }
   runtime_options.echo_logs = true;
+  runtime_options.echo_debug = options.verbose;
   // A counted run is a test or a screenshot: it must not open a browser.
   runtime_options.launch_urls = !options.frames;
 
@@ -125,7 +144,11 @@ int run_window(const Options& options) {
   // The simulated services in auto mode, as a scenario run without ads or consent set-up has
   // them; made after the runtime and gone before it, since they post to its main thread.
   consentsim::ConsentService consent;
-  adsim::AdNetwork network;
+  // A player closes full-screen ads with their close button; the network only closes one that
+  // is left up for a minute.
+  adsim::Config ads;
+  ads.show_seconds = 60;
+  adsim::AdNetwork network(ads);
   // Sound, or silence with a note where the machine has no audio device.
   runtime::audio::Mixer mixer;
   const auto speakers = runtime::audio::SdlOutput::open(mixer, error);
@@ -133,24 +156,26 @@ int run_window(const Options& options) {
   runtime::audio::AudioSystem audio(rt, &mixer);
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
 
+  ui::UiSession session(rt);
+  session.set_screen(view->screen());
+  session.on_press([&audio] { audio.play_once("click", 0.5f); });
+
   runtime::PlayerInput input;
   runtime::PhysicsWorld world(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
     world.set_walk_heading(view->walk_heading);
-    world.step(input);
+    world.step(merge(input, session.touches().drive()));
   });
   // Only the last of the frames run for one display refresh is drawn.
   bool draw_this_frame = false;
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
-    if (draw_this_frame) view->draw(rt);
+    if (draw_this_frame) view->draw(rt, session);
   });
   if (!rt.load_scene_now(0)) {
     std::cerr << "furrow: the bootstrap scene is missing\n";
     return 2;
   }
 
-  // By handle: the button may be destroyed, and another made at its address, before the release.
-  runtime::Handle<Button> held;
   long drawn = 0;
   const auto started = Clock::now();
   auto last = started;
@@ -164,21 +189,13 @@ int run_window(const Options& options) {
     // frames keep running either way.
     for (const bool background : in.background) rt.set_app_paused(background);
     input = in.player;
-    const int w = view->window->width(), h = view->window->height();
+    // A resized or turned window is laid out anew before the touches of this frame land.
+    session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
-      if (p.down) {
-        const render::UiHit hit = view->ui.hit(rt, w, h, p.x, p.y);
-        if (hit.close_ad) network.close();
-        if (hit.button) {
-          audio.play_once("click", 0.5f);
-          hit.button->press();
-          held = rt.graph().handle_of(*hit.button);
-        }
-      } else {
-        // The pressed button hears the release wherever the pointer comes up, unless it went.
-        if (Button* button = rt.graph().resolve(held)) button->release();
-        held = {};
-      }
+      using Phase = render::PointerEvent::Phase;
+      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
+      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
+      if (p.phase == Phase::up) session.finger_up(p.id);
     }
     if (rt.quit_requested()) break;
 
@@ -198,6 +215,7 @@ int run_window(const Options& options) {
     for (int i = 0; i < steps; ++i) {
       draw_this_frame = i + 1 == steps;
       rt.step_frame(runtime::kFrame60Ns);
+      session.tick(rt.last_real_dt());
     }
     ++drawn;
     if (options.frames && rt.frame_count() >= *options.frames) break;
@@ -205,7 +223,8 @@ int run_window(const Options& options) {
   }
 
   int status = 0;
-  if (options.screenshot && (view->draw(rt), !view->window->save_png(*options.screenshot, error))) {
+  if (options.screenshot &&
+      (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
     std::cerr << "furrow: " << error << '\n';
     status = 1;
   }

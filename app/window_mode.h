@@ -11,6 +11,10 @@
 namespace furrow::runtime {
 class Runtime;
 }
+namespace furrow::ui {
+class UiSession;
+struct Screen;
+}  // namespace furrow::ui
 
 namespace furrow::app {
 
@@ -23,12 +27,16 @@ int run_window(const Options& options);
 class ScreenshotWindow {
  public:
   /// Nothing when no window can be opened, with the reason in `error`.
-  static std::unique_ptr<ScreenshotWindow> open(std::string& error);
+  static std::unique_ptr<ScreenshotWindow> open(const Options& options, std::string& error);
   ~ScreenshotWindow();
   ScreenshotWindow(const ScreenshotWindow&) = delete;
   ScreenshotWindow& operator=(const ScreenshotWindow&) = delete;
 
-  bool save(const runtime::Runtime& rt, const std::string& path, std::string& error);
+  /// The window's screen for the UI to be laid out on.
+  ui::Screen screen() const;
+  /// Draws the runtime's state and its UI as `ui` holds it, and saves the picture.
+  bool save(const runtime::Runtime& rt, ui::UiSession& ui, const std::string& path,
+            std::string& error);
 
   struct Impl;
   explicit ScreenshotWindow(std::unique_ptr<Impl> impl);

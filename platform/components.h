@@ -238,7 +238,7 @@ class Button : public Component {
   bool is_bound_to(std::string_view script_class, std::string_view operation, Event event) const;
   /// Whether the pointer can reach the button now.
   bool interactable() const;
-  /// The names of the operations its bindings call, in binding order.
+  /// The CLASS.OPERATION names its bindings call, in binding order.
   std::vector<std::string> bound_operations() const;
 
  private:

@@ -11,6 +11,7 @@
 #include "platform/vehicle.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
+#include "scenes/ui/layouts.h"
 
 namespace furrow::scenes {
 
@@ -165,6 +166,7 @@ void build_mainmanu() {
   build_trolley_stage(menu);
   build_sounds(menu);
   add_menu_sounds(menu);
+  lay_out_mainmanu(menu);
 }
 
 void mainmanu_scripts(std::vector<const ScriptInfo*>& out) {

@@ -1,5 +1,6 @@
 #include "menu/startt.h"
 #include "scenes/scenes.h"
+#include "scenes/ui/layouts.h"
 
 namespace furrow::scenes {
 
@@ -8,6 +9,7 @@ void build_splash() {
   splash.add_component<startt>();
   splash.create_child("logo").add_component<Image>().set_sprite({"splash_logo"});
   splash.create_child("title").add_component<Text>().set_text("Furrow");
+  lay_out_splash(splash);
 }
 
 void splash_scripts(std::vector<const ScriptInfo*>& out) {

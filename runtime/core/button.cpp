@@ -56,7 +56,8 @@ bool Button::is_bound_to(std::string_view script_class, std::string_view operati
 
 std::vector<std::string> Button::bound_operations() const {
   std::vector<std::string> names;
-  for (const Binding& b : bindings_) names.push_back(b.operation->name);
+  for (const Binding& b : bindings_)
+    names.push_back(b.target->script_info().class_name + "." + b.operation->name);
   return names;
 }
 

@@ -8,7 +8,7 @@ namespace furrow::runtime {
 
 void Runtime::log_debug(std::string_view line) {
   debug_log_.emplace_back(line);
-  if (options_.echo_logs)
+  if (options_.echo_logs && options_.echo_debug)
     std::fprintf(stderr, "[debug] %.*s\n", static_cast<int>(line.size()), line.data());
 }
 

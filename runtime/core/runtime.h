@@ -45,8 +45,10 @@ struct SceneDef {
 struct RuntimeOptions {
   /// Where the preference store lives; empty keeps it in memory.
   std::filesystem::path data_dir;
-  /// Print log lines to stderr as they are written.
+  /// Print error log lines to stderr as they are written.
   bool echo_logs = false;
+  /// Print debug log lines too (with echo_logs).
+  bool echo_debug = false;
   /// Spawn the system's opener for open_url; headless runs only record the address.
   bool launch_urls = false;
   /// Reported instead of the machine's memory size when set.

@@ -10,9 +10,16 @@ namespace furrow::render {
 namespace {
 constexpr int kFirst = 32;
 constexpr int kCount = 95;
+// From the HUD's small print to a 1080p title; larger asks scale the largest up.
+constexpr float kLadder[] = {14, 18, 22, 27, 33, 40, 48, 58, 70, 84, 100};
+
+int glyph_index(char ch) {
+  const int c = static_cast<unsigned char>(ch);
+  return (c < kFirst || c >= kFirst + kCount ? '?' : c) - kFirst;
+}
 }  // namespace
 
-bool Font::load(const std::string& ttf_path, float pixel_height, std::string& error) {
+bool Font::load(const std::string& ttf_path, std::string& error) {
   std::ifstream in(ttf_path, std::ios::binary);
   const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
@@ -20,25 +27,32 @@ bool Font::load(const std::string& ttf_path, float pixel_height, std::string& er
     error = "cannot read the font " + ttf_path;
     return false;
   }
-  std::vector<unsigned char> atlas(kAtlas * kAtlas);
-  std::vector<stbtt_bakedchar> baked(kCount);
-  // The baker leaves the first row and column empty; one texel of it becomes the solid one.
-  if (stbtt_BakeFontBitmap(ttf.data(), 0, pixel_height, atlas.data(), kAtlas, kAtlas, kFirst,
-                           kCount, baked.data()) <= 0) {
-    error = "cannot bake the font " + ttf_path;
+  std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlas) * kAtlas);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlas, kAtlas, 0, 1, nullptr)) {
+    error = "cannot pack the font " + ttf_path;
     return false;
   }
-  atlas[0] = 255;
-  glyphs_.clear();
-  for (const stbtt_bakedchar& b : baked)
-    glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
-  pixel_height_ = pixel_height;
+  sizes_.clear();
+  for (float px : kLadder) {
+    std::vector<stbtt_packedchar> packed(kCount);
+    if (!stbtt_PackFontRange(&pack, ttf.data(), 0, px, kFirst, kCount, packed.data())) {
+      stbtt_PackEnd(&pack);
+      error = "cannot pack the font " + ttf_path;
+      return false;
+    }
+    Size size{px, {}};
+    for (const stbtt_packedchar& p : packed)
+      size.glyphs.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance});
+    sizes_.push_back(std::move(size));
+  }
+  stbtt_PackEnd(&pack);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return true;
 }
 
@@ -46,29 +60,34 @@ Font::~Font() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-std::vector<GlyphQuad> Font::layout(std::string_view text, float x, float y) const {
+const Font::Size& Font::pick(float pixel_height) const {
+  for (const Size& s : sizes_)
+    if (s.pixels >= pixel_height - 0.5f) return s;
+  return sizes_.back();
+}
+
+std::vector<GlyphQuad> Font::layout(std::string_view text, float pixel_height, float x,
+                                    float y) const {
   std::vector<GlyphQuad> quads;
-  const float inv = 1.0f / kAtlas;
+  if (sizes_.empty()) return quads;
+  const Size& size = pick(pixel_height);
+  const float k = pixel_height / size.pixels, inv = 1.0f / kAtlas;
   for (char ch : text) {
-    int c = static_cast<unsigned char>(ch);
-    if (c < kFirst || c >= kFirst + kCount) c = '?';
-    const Baked& g = glyphs_[c - kFirst];
-    const float x0 = x + g.xoff, y0 = y + g.yoff;
-    quads.push_back({x0, y0, x0 + (g.x1 - g.x0), y0 + (g.y1 - g.y0), g.x0 * inv, g.y0 * inv,
+    const Glyph& g = size.glyphs[glyph_index(ch)];
+    const float x0 = x + g.xoff * k, y0 = y + g.yoff * k;
+    quads.push_back({x0, y0, x0 + (g.x1 - g.x0) * k, y0 + (g.y1 - g.y0) * k, g.x0 * inv, g.y0 * inv,
                      g.x1 * inv, g.y1 * inv});
-    x += g.xadvance;
+    x += g.xadvance * k;
   }
   return quads;
 }
 
-float Font::width(std::string_view text) const {
+float Font::width(std::string_view text, float pixel_height) const {
+  if (sizes_.empty()) return 0;
+  const Size& size = pick(pixel_height);
   float w = 0;
-  for (char ch : text) {
-    int c = static_cast<unsigned char>(ch);
-    if (c < kFirst || c >= kFirst + kCount) c = '?';
-    w += glyphs_[c - kFirst].xadvance;
-  }
-  return w;
+  for (char ch : text) w += size.glyphs[glyph_index(ch)].xadvance;
+  return w * pixel_height / size.pixels;
 }
 
 }  // namespace furrow::render

@@ -1,6 +1,7 @@
 #pragma once
-// The UI font: printable ASCII of one TrueType face baked into a single-channel texture. The
-// texel at the origin is solid, so plain rectangles draw with the same texture.
+// The UI font: printable ASCII of one TrueType face packed at a ladder of pixel sizes into one
+// single-channel texture, so that text stays crisp from a small window to a 1080p phone. A text
+// is drawn from the smallest packed size at least as large as asked, scaled down to it.
 
 #include <GLES3/gl3.h>
 
@@ -18,27 +19,29 @@ struct GlyphQuad {
 
 class Font {
  public:
-  /// Bakes `ttf_path` at `pixel_height`; false with the reason in `error`.
-  bool load(const std::string& ttf_path, float pixel_height, std::string& error);
+  /// Packs `ttf_path`; false with the reason in `error`.
+  bool load(const std::string& ttf_path, std::string& error);
   ~Font();
 
   GLuint texture() const { return texture_; }
-  float line_height() const { return pixel_height_; }
-  /// The atlas coordinate of the solid texel.
-  float solid_s() const { return 0.5f / kAtlas; }
-  /// Quads for `text` with its baseline starting at (x, y); characters outside ASCII show as '?'.
-  std::vector<GlyphQuad> layout(std::string_view text, float x, float y) const;
-  float width(std::string_view text) const;
+  /// Quads for `text` `pixel_height` high with its baseline starting at (x, y); characters
+  /// outside ASCII show as '?'.
+  std::vector<GlyphQuad> layout(std::string_view text, float pixel_height, float x, float y) const;
+  float width(std::string_view text, float pixel_height) const;
 
  private:
-  static constexpr int kAtlas = 512;
-  struct Baked {
+  static constexpr int kAtlas = 2048;
+  struct Glyph {
     unsigned short x0, y0, x1, y1;
     float xoff, yoff, xadvance;
   };
-  std::vector<Baked> glyphs_;
+  struct Size {
+    float pixels;
+    std::vector<Glyph> glyphs;
+  };
+  const Size& pick(float pixel_height) const;
+  std::vector<Size> sizes_;
   GLuint texture_ = 0;
-  float pixel_height_ = 0;
 };
 
 }  // namespace furrow::render

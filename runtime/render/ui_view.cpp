@@ -1,300 +1,240 @@
 #include "runtime/render/ui_view.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
+#include <cmath>
 
-#include "platform/components.h"
-#include "platform/engine.h"
-#include "runtime/adsim/ad_network.h"
-#include "runtime/core/runtime.h"
 #include "runtime/render/gl_program.h"
+#include "runtime/ui/touch_router.h"
 
 namespace furrow::render {
 
 namespace {
 
-// position (2) in pixels, atlas coordinate (2), colour (4)
+// position (2) in pixels, atlas coordinate (2), colour (4), kind (1): 0 sprite, 1 glyph
 constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
+layout(location = 3) in float kind;
 uniform vec2 screen;
 out vec2 v_uv;
 out vec4 v_colour;
+out float v_kind;
 void main() {
   v_uv = uv;
   v_colour = colour;
+  v_kind = kind;
   gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0, 1);
 }
 )";
 
 constexpr const char* kFragment = R"(#version 300 es
 precision mediump float;
-uniform sampler2D atlas;
+uniform sampler2D sprites;
+uniform sampler2D glyphs;
 in vec2 v_uv;
 in vec4 v_colour;
+in float v_kind;
 out vec4 frag;
-void main() { frag = vec4(v_colour.rgb, v_colour.a * texture(atlas, v_uv).r); }
+void main() {
+  if (v_kind < 0.5) frag = texture(sprites, v_uv) * v_colour;
+  else frag = vec4(v_colour.rgb, v_colour.a * texture(glyphs, v_uv).r);
+}
 )";
 
-constexpr float kButtonW = 200, kButtonH = 34, kGap = 6, kMargin = 12, kLine = 22;
-constexpr float kFontPx = 17;
-
-constexpr float kButtonFill[4] = {0.12f, 0.16f, 0.22f, 0.85f};
-constexpr float kButtonEdge[4] = {0.85f, 0.85f, 0.85f, 0.9f};
-constexpr float kWhite[4] = {1, 1, 1, 1};
-constexpr float kTitle[4] = {1.0f, 0.95f, 0.6f, 1};
-constexpr float kPanelBack[4] = {0, 0, 0, 0.35f};
-constexpr float kBannerFill[4] = {0.95f, 0.80f, 0.20f, 0.95f};
-constexpr float kDark[4] = {0.05f, 0.05f, 0.08f, 0.92f};
-constexpr float kCloseFill[4] = {0.75f, 0.15f, 0.15f, 1};
-constexpr float kBlack[4] = {0, 0, 0, 1};
-
-/// The object under a scene root that holds `o`: its panel or canvas; the root for top-level
-/// objects and their direct children.
-const GameObject& panel_of(const GameObject& o) {
-  if (!o.parent()) return o;
-  const GameObject* p = &o;
-  while (p->parent()->parent()) p = p->parent();
-  return p == &o ? *p->parent() : *p;
+const ui::UiStyle& default_look() {
+  static const ui::UiStyle look;
+  return look;
 }
 
-bool inside_button(const GameObject& o) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p->get_component<Button>()) return true;
-  return false;
+ui::Colour times(const ui::Colour& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-std::string button_label(const Button& b) {
-  const std::vector<std::string> ops = b.bound_operations();
-  if (ops.empty()) return b.game_object().name();
-  // A press-and-release pair such as a horn reads as the press.
-  return ops.front();
-}
-
-std::string format_name_of(adsim::Format f) {
-  return std::string(adsim::format_name(f));
-}
+constexpr float kPressedShade = 0.72f;
+constexpr float kDegrees = 57.2957795f;
 
 }  // namespace
-
-struct UiView::Element {
-  enum class Kind { title, button, line, banner, ad_screen, close_ad } kind;
-  Rect rect;
-  std::string label;
-  Button* button = nullptr;
-};
 
 UiView::UiView() = default;
 
 bool UiView::init(const std::string& font_path, std::string& error) {
-  if (!font_.load(font_path, kFontPx, error)) return false;
+  if (!font_.load(font_path, error)) return false;
   program_ = build_program(kVertex, kFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "screen");
-  mesh_ = std::make_unique<DynamicMesh>(std::vector<int>{2, 2, 4});
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "sprites"), 0);
+  glUniform1i(glGetUniformLocation(program_, "glyphs"), 1);
+  glGenTextures(1, &atlas_texture_);
+  glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::kSize, ui::SpriteAtlas::kSize, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  mesh_ = std::make_unique<DynamicMesh>(std::vector<int>{2, 2, 4, 1});
   return true;
 }
 
 UiView::~UiView() {
   mesh_.reset();
+  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
   if (program_) glDeleteProgram(program_);
 }
 
-std::vector<UiView::Element> UiView::layout(const runtime::Runtime& rt, int width,
-                                            int height) const {
-  std::vector<Element> out;
-  using Kind = Element::Kind;
-
-  // Panels in hierarchy order, each with its buttons and its lines of text.
-  struct Panel {
-    std::string name;
-    std::vector<Button*> buttons;
-    std::vector<std::string> lines;
-  };
-  std::vector<Panel> panels;
-  std::map<const GameObject*, std::size_t> index;
-  auto panel = [&](const GameObject& o) -> Panel& {
-    const GameObject& p = panel_of(o);
-    auto [it, fresh] = index.try_emplace(&p, panels.size());
-    if (fresh) panels.push_back({p.name(), {}, {}});
-    return panels[it->second];
-  };
-  rt.for_each_object([&](GameObject& o) {
-    if (!o.active_in_hierarchy() || o.pending_destroy()) return;
-    if (auto* b = o.get_component<Button>(); b && b->interactable()) panel(o).buttons.push_back(b);
-    if (auto* t = o.get_component<Text>();
-        t && t->enabled() && !t->text().empty() && !inside_button(o))
-      panel(o).lines.push_back(o.name() + ": " + t->text());
-    if (auto* s = o.get_component<Slider>(); s && s->enabled()) {
-      char value[64];
-      std::snprintf(value, sizeof value, ": %.2f (%.0f..%.0f)", s->value(), s->min_value(),
-                    s->max_value());
-      panel(o).lines.push_back(o.name() + value);
-    }
-  });
-
-  adsim::AdNetwork* net = adsim::AdNetwork::current();
-  // The panels start under the banners along the top edge.
-  float top = 0;
-  // Banners are laid out on the network's portrait phone screen; scale them onto the window.
-  const adsim::Config screen;
-  const float scale = std::min(static_cast<float>(width) / screen.screen_width_dp,
-                               static_cast<float>(height) / screen.screen_height_dp);
-  for (const adsim::BannerSnapshot& b :
-       net ? net->banners() : std::vector<adsim::BannerSnapshot>{}) {
-    if (!b.visible()) continue;
-    const float w =
-        b.width_dp >= screen.screen_width_dp ? static_cast<float>(width) : b.width_dp * scale;
-    const float h = b.height_dp * scale;
-    float x = (width - w) / 2, by = 0;
-    switch (b.position) {
-      case AdPosition::top:
-        break;
-      case AdPosition::bottom:
-        by = height - h;
-        break;
-      case AdPosition::top_left:
-        x = 0;
-        break;
-      case AdPosition::top_right:
-        x = width - w;
-        break;
-      case AdPosition::bottom_left:
-        x = 0;
-        by = height - h;
-        break;
-      case AdPosition::bottom_right:
-        x = width - w;
-        by = height - h;
-        break;
-      case AdPosition::center:
-        by = (height - h) / 2;
-        break;
-    }
-    if (by == 0) top = std::max(top, h);
-    out.push_back({Kind::banner, {x, by, w, h}, "Ad banner  " + b.ad_unit_id, nullptr});
-  }
-
-  const int columns = std::max(1, static_cast<int>((width * 0.62f - kMargin) / (kButtonW + kGap)));
-  float y = top + kMargin;
-  for (const Panel& p : panels) {
-    if (p.buttons.empty() && p.lines.empty()) continue;
-    out.push_back({Kind::title, {kMargin, y, kButtonW, kLine}, p.name, nullptr});
-    y += kLine;
-    for (std::size_t i = 0; i < p.buttons.size(); ++i) {
-      const float col = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
-      out.push_back(
-          {Kind::button,
-           {kMargin + col * (kButtonW + kGap), y + row * (kButtonH + kGap), kButtonW, kButtonH},
-           button_label(*p.buttons[i]),
-           p.buttons[i]});
-    }
-    if (!p.buttons.empty())
-      y += static_cast<float>((p.buttons.size() + columns - 1) / columns) * (kButtonH + kGap);
-    for (const std::string& line : p.lines) {
-      out.push_back({Kind::line, {kMargin, y, 0, kLine}, line, nullptr});
-      y += kLine;
-    }
-    y += kGap * 2;
-  }
-
-  if (!net) return out;
-  if (const auto ad = net->on_screen()) {
-    const float W = static_cast<float>(width), H = static_cast<float>(height);
-    std::string label = "Ad: " + format_name_of(ad->format) + "  (" + ad->ad_unit_id + ")";
-    if (ad->rewarded) label += "  - watch to the end for the reward";
-    out.push_back({Kind::ad_screen, {0, 0, W, H}, label, nullptr});
-    out.push_back(
-        {Kind::close_ad, {W - 140 - kMargin, kMargin, 140, kButtonH}, "Close ad", nullptr});
-  }
-  return out;
+void UiView::quad(const float (&p)[4][2], const float (&uv)[4][2], const ui::Colour& c,
+                  float kind) {
+  for (int i : {0, 1, 2, 0, 2, 3})
+    vertices_.insert(vertices_.end(),
+                     {p[i][0], p[i][1], uv[i][0], uv[i][1], c.r, c.g, c.b, c.a, kind});
 }
 
-UiHit UiView::hit(const runtime::Runtime& rt, int width, int height, int x, int y) const {
-  const std::vector<Element> elements = layout(rt, width, height);
-  const float px = static_cast<float>(x), py = static_cast<float>(y);
-  // A full-screen ad covers everything but its own close button.
-  for (const Element& e : elements)
-    if (e.kind == Element::Kind::ad_screen)
-      return {nullptr, [&] {
-                for (const Element& c : elements)
-                  if (c.kind == Element::Kind::close_ad && c.rect.contains(px, py)) return true;
-                return false;
-              }()};
-  for (const Element& e : elements) {
-    if (e.kind == Element::Kind::banner && e.rect.contains(px, py)) return {};
+void UiView::sprite(const ui::SpriteFrame& f, const ui::Rect& r, float border, float rotation,
+                    const ui::Colour& c) {
+  const float inv = 1.0f / ui::SpriteAtlas::kSize;
+  // Half a texel in, so linear filtering never reads the neighbouring sprite.
+  const float u0 = (f.x + 0.5f) * inv, v0 = (f.y + 0.5f) * inv;
+  const float u1 = (f.x + f.w - 0.5f) * inv, v1 = (f.y + f.h - 0.5f) * inv;
+  if (f.border > 0 && border > 0) {
+    const float b = std::min({border, r.w / 2, r.h / 2});
+    const float bu = f.border * inv;
+    const float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+    const float ys[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+    const float us[4] = {u0, u0 + bu, u1 - bu, u1};
+    const float vs[4] = {v0, v0 + bu, v1 - bu, v1};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        quad({{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},
+             {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}}, c,
+             0);
+    return;
   }
-  for (const Element& e : elements)
-    if (e.kind == Element::Kind::button && e.rect.contains(px, py)) return {e.button, false};
-  return {};
+  const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+  const float co = std::cos(rotation / kDegrees), si = std::sin(rotation / kDegrees);
+  const float local[4][2] = {
+      {-r.w / 2, -r.h / 2}, {r.w / 2, -r.h / 2}, {r.w / 2, r.h / 2}, {-r.w / 2, r.h / 2}};
+  float p[4][2];
+  for (int i = 0; i < 4; ++i) {
+    p[i][0] = cx + local[i][0] * co - local[i][1] * si;
+    p[i][1] = cy + local[i][0] * si + local[i][1] * co;
+  }
+  quad(p, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, c, 0);
 }
 
-void UiView::rect(const Rect& r, const float (&c)[4]) {
-  const float s = font_.solid_s();
-  const float corners[6][2] = {{r.x, r.y}, {r.x + r.w, r.y},       {r.x + r.w, r.y + r.h},
-                               {r.x, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-  for (const auto& p : corners)
-    vertices_.insert(vertices_.end(), {p[0], p[1], s, s, c[0], c[1], c[2], c[3]});
+void UiView::glyphs(const std::string& s, float px, float x, float baseline, const ui::Colour& c) {
+  for (const GlyphQuad& g : font_.layout(s, px, x, baseline))
+    quad({{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}},
+         {{g.s0, g.t0}, {g.s1, g.t0}, {g.s1, g.t1}, {g.s0, g.t1}}, c, 1);
 }
 
-void UiView::text(const std::string& s, float x, float baseline, const float (&c)[4]) {
-  for (const GlyphQuad& q : font_.layout(s, x, baseline)) {
-    const float v[6][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0},
-                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y0, q.s0, q.t0},
-                           {q.x1, q.y1, q.s1, q.t1}, {q.x0, q.y1, q.s0, q.t1}};
-    for (const auto& p : v)
-      vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c[0], c[1], c[2], c[3]});
+void UiView::text(const ui::UiNode& n, const ui::Colour& tint) {
+  const ui::UiStyle& look = n.look ? *n.look : default_look();
+  float px = look.text_size * n.scale;
+  const float pad = 0.08f * n.rect.h;
+  // A text longer than its place shrinks to fit rather than spilling out.
+  const float room = std::max(1.0f, n.rect.w - 2 * pad);
+  if (const float w = font_.width(n.text, px); w > room) px *= room / w;
+  const float w = font_.width(n.text, px);
+  float x = n.rect.x + (n.rect.w - w) / 2;
+  if (look.align == ui::Align::left) x = n.rect.x + pad;
+  if (look.align == ui::Align::right) x = n.rect.x + n.rect.w - pad - w;
+  const float baseline = n.rect.y + n.rect.h / 2 + px * 0.36f;
+  const ui::Colour colour{look.text_colour.r * tint.r, look.text_colour.g * tint.g,
+                          look.text_colour.b * tint.b, look.text_colour.a * tint.a};
+  const ui::Colour effect{look.effect_colour.r, look.effect_colour.g, look.effect_colour.b,
+                          look.effect_colour.a * tint.a};
+  const float d = std::max(1.0f, px / 16);
+  if (look.effect == ui::TextEffect::outline) {
+    for (const auto& [dx, dy] : {std::pair{-d, 0.0f},
+                                 {d, 0.0f},
+                                 {0.0f, -d},
+                                 {0.0f, d},
+                                 {-d * 0.7f, -d * 0.7f},
+                                 {d * 0.7f, -d * 0.7f},
+                                 {-d * 0.7f, d * 0.7f},
+                                 {d * 0.7f, d * 0.7f}})
+      glyphs(n.text, px, x + dx, baseline + dy, effect);
+  } else if (look.effect == ui::TextEffect::shadow) {
+    glyphs(n.text, px, x + d, baseline + d, effect);
+  }
+  glyphs(n.text, px, x, baseline, colour);
+}
+
+void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
+  const ui::UiStyle& look = n.look ? *n.look : default_look();
+  const bool pressed = touches.is_held(n.button) || touches.is_held(n.control);
+  ui::Colour tint = look.tint;
+  if (pressed) tint = times(tint, kPressedShade);
+  if (n.disabled) tint = {tint.r * 0.55f, tint.g * 0.55f, tint.b * 0.55f, tint.a * 0.9f};
+  ui::Rect r = n.rect;
+  // A pressed button sinks a little, so the thumb sees it take the press.
+  if (pressed && n.button) r = {r.x + r.w * 0.03f, r.y + r.h * 0.05f, r.w * 0.94f, r.h * 0.94f};
+  float rotation = n.rotation;
+  if (n.control && n.control->kind == ui::DriveControl::wheel) rotation = touches.wheel_angle();
+  ui::Rect icon = r;
+  if (const ui::SpriteFrame* plate = look.plate.empty() ? nullptr : atlas_.find(look.plate)) {
+    ui::Colour pt = pressed ? times(look.plate_tint, kPressedShade) : look.plate_tint;
+    if (n.disabled) pt = {pt.r * 0.55f, pt.g * 0.55f, pt.b * 0.55f, pt.a};
+    sprite(*plate, r, look.slice * n.scale, 0, pt);
+    const float m = std::min(r.w, r.h) * look.inset;
+    icon = {r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m};
+    // An icon keeps its square shape on a wide plate, at the plate's left for a left text.
+    if (icon.w > icon.h) {
+      const float x = look.align == ui::Align::left ? icon.x : icon.x + (icon.w - icon.h) / 2;
+      icon = {x, icon.y, icon.h, icon.h};
+    }
+  }
+  const ui::SpriteFrame* frame = n.sprite.empty() ? nullptr : atlas_.find(n.sprite);
+  if (frame && tint.a > 0) {
+    if (n.fill >= 0) {
+      sprite(*frame, r, look.slice * n.scale, 0, tint);
+      const float inset = std::min(r.h * 0.18f, 6 * n.scale);
+      const ui::Rect bar{r.x + inset, r.y + inset, (r.w - 2 * inset) * n.fill, r.h - 2 * inset};
+      if (bar.w > 0.5f) sprite(*frame, bar, look.slice * n.scale, 0, look.fill);
+    } else {
+      sprite(*frame, icon, look.plate.empty() ? look.slice * n.scale : 0, rotation, tint);
+    }
+  }
+  if (n.control && n.control->kind == ui::DriveControl::walk_stick) {
+    if (const ui::SpriteFrame* knob = atlas_.find("stick_knob")) {
+      const ui::Vec2 o = touches.stick();
+      const float k = std::min(r.w, r.h) * 0.45f;
+      const float cx = r.x + r.w / 2 + o.x * (r.w - k) / 2,
+                  cy = r.y + r.h / 2 + o.y * (r.h - k) / 2;
+      sprite(*knob, {cx - k / 2, cy - k / 2, k, k}, 0, 0,
+             pressed ? ui::Colour{0.85f, 0.9f, 1, 1} : ui::Colour{});
+    }
+  }
+  if (!n.text.empty()) {
+    ui::Rect tr = r;
+    // Text beside an icon takes the room right of it.
+    if (frame && !look.plate.empty() && look.align == ui::Align::left)
+      tr = {icon.x + icon.w, r.y, r.x + r.w - icon.x - icon.w, r.h};
+    text(ui::UiNode{n.object, tr, n.scale, n.look, {}, n.text},
+         n.disabled ? ui::Colour{0.7f, 0.7f, 0.7f, 1} : ui::Colour{});
   }
 }
 
-void UiView::draw(const runtime::Runtime& rt, int width, int height) {
+void UiView::draw(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches, int width,
+                  int height) {
   vertices_.clear();
-  const float pad = 8;
-  for (const Element& e : layout(rt, width, height)) {
-    const float baseline = e.rect.y + e.rect.h / 2 + kFontPx * 0.35f;
-    switch (e.kind) {
-      case Element::Kind::title:
-        rect({e.rect.x - 4, e.rect.y, font_.width(e.label) + 8, e.rect.h}, kPanelBack);
-        text(e.label, e.rect.x, baseline, kTitle);
-        break;
-      case Element::Kind::button: {
-        rect(e.rect, kButtonEdge);
-        rect({e.rect.x + 1, e.rect.y + 1, e.rect.w - 2, e.rect.h - 2}, kButtonFill);
-        // Long operation names are cut to the button's width.
-        std::string label = e.label;
-        while (label.size() > 1 && font_.width(label) > e.rect.w - 2 * pad) label.pop_back();
-        text(label, e.rect.x + pad, baseline, kWhite);
-        break;
-      }
-      case Element::Kind::line:
-        rect({e.rect.x - 4, e.rect.y, font_.width(e.label) + 8, e.rect.h}, kPanelBack);
-        text(e.label, e.rect.x, baseline, kWhite);
-        break;
-      case Element::Kind::banner:
-        rect(e.rect, kBannerFill);
-        text(e.label, e.rect.x + pad, baseline, kBlack);
-        break;
-      case Element::Kind::ad_screen:
-        rect(e.rect, kDark);
-        text(e.label, std::max(pad, (e.rect.w - font_.width(e.label)) / 2), e.rect.h / 2, kWhite);
-        break;
-      case Element::Kind::close_ad:
-        rect(e.rect, kCloseFill);
-        text(e.label, e.rect.x + pad, baseline, kWhite);
-        break;
-    }
-  }
+  for (const ui::UiNode& n : nodes) node(n, touches);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+  glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, font_.texture());
   mesh_->draw(vertices_);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace furrow::render

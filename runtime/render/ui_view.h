@@ -1,9 +1,9 @@
 #pragma once
-// The UI over the world, in window pixels: every interactable button as a labelled rectangle,
-// laid out in a grid per top-level panel; live texts and slider values as lines of text; the
-// simulated network's banners at their place and size; a full-screen ad over everything, with
-// its close button. Layout is rebuilt from the live objects whenever it is needed, so a click
-// never reaches a button that has gone.
+// Draws what the retained UI holds (runtime/ui): each laid-out element's sprite from the
+// generated atlas, tinted and nine-sliced, sliders as progress bars, text with its outline or
+// shadow, pressed and disabled buttons, the steering wheel turned and the walking stick's knob
+// where the finger holds it. The layout comes from the scene builders; nothing here decides
+// where anything goes.
 
 #include <GLES3/gl3.h>
 
@@ -12,28 +12,16 @@
 #include <vector>
 
 #include "runtime/render/font.h"
+#include "runtime/ui/sprite_atlas.h"
+#include "runtime/ui/ui_layout.h"
 
-namespace furrow {
-class Button;
-}
-namespace furrow::runtime {
-class Runtime;
+namespace furrow::ui {
+class TouchRouter;
 }
 
 namespace furrow::render {
 
 class DynamicMesh;
-
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
-
-/// What a pointer at a pixel would reach.
-struct UiHit {
-  Button* button = nullptr;
-  bool close_ad = false;
-};
 
 class UiView {
  public:
@@ -44,16 +32,20 @@ class UiView {
   bool init(const std::string& font_path, std::string& error);
   ~UiView();
 
-  void draw(const runtime::Runtime& rt, int width, int height);
-  UiHit hit(const runtime::Runtime& rt, int width, int height, int x, int y) const;
+  void draw(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches, int width,
+            int height);
 
  private:
-  struct Element;
-  std::vector<Element> layout(const runtime::Runtime& rt, int width, int height) const;
-  void rect(const Rect& r, const float (&colour)[4]);
-  void text(const std::string& s, float x, float baseline, const float (&colour)[4]);
+  void sprite(const ui::SpriteFrame& f, const ui::Rect& r, float border, float rotation,
+              const ui::Colour& c);
+  void quad(const float (&corner)[4][2], const float (&uv)[4][2], const ui::Colour& c, float kind);
+  void text(const ui::UiNode& n, const ui::Colour& tint);
+  void glyphs(const std::string& s, float px, float x, float baseline, const ui::Colour& c);
+  void node(const ui::UiNode& n, const ui::TouchRouter& touches);
 
   Font font_;
+  ui::SpriteAtlas atlas_;
+  GLuint atlas_texture_ = 0;
   GLuint program_ = 0;
   GLint screen_ = -1;
   std::unique_ptr<DynamicMesh> mesh_;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace furrow::render {
@@ -12,6 +13,22 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool background = false;
+  bool mouse_down = false;
+  /// SDL's finger ids, in the order they went down, as small numbers from 1.
+  std::vector<SDL_FingerID> fingers;
+
+  int finger_id(SDL_FingerID f, bool lifting) {
+    auto it = std::find(fingers.begin(), fingers.end(), f);
+    if (it == fingers.end()) it = std::find(fingers.begin(), fingers.end(), SDL_FingerID{-1});
+    if (it == fingers.end())
+      it = fingers.insert(fingers.end(), f);
+    else
+      *it = f;
+    const int id = static_cast<int>(it - fingers.begin()) + 1;
+    // A lifted finger's slot stays so later ids do not shift under fingers still down.
+    if (lifting) *it = -1;
+    return id;
+  }
 
   void set_background(bool now, WindowInput& in) {
     if (now == background) return;
@@ -27,7 +44,7 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
-                                     std::string& error) {
+                                     bool fullscreen, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -47,9 +64,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  impl->window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  impl->window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI |
+          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!impl->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -67,7 +85,16 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
+float Window::points_to_pixels(int points, bool horizontal) const {
+  // Mouse coordinates are in window points; drawing is in pixels (they differ on HiDPI).
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  return horizontal ? static_cast<float>(points) * width() / std::max(1, ww)
+                    : static_cast<float>(points) * height() / std::max(1, wh);
+}
+
 WindowInput Window::poll() {
+  using Phase = PointerEvent::Phase;
   WindowInput in;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -98,17 +125,33 @@ WindowInput Window::poll() {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) in.quit = true;
         break;
+      // A touch screen also sends mouse events made from the first finger; the fingers' own
+      // events are the ones used.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          // Mouse coordinates are in window points; drawing is in pixels (they differ on HiDPI).
-          int ww = 1, wh = 1;
-          SDL_GetWindowSize(impl_->window, &ww, &wh);
-          const int px = e.button.x * width() / (ww > 0 ? ww : 1);
-          const int py = e.button.y * height() / (wh > 0 ? wh : 1);
-          in.pointer.push_back({px, py, e.type == SDL_MOUSEBUTTONDOWN});
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          impl_->mouse_down = e.type == SDL_MOUSEBUTTONDOWN;
+          in.pointer.push_back({0, impl_->mouse_down ? Phase::down : Phase::up,
+                                points_to_pixels(e.button.x, true),
+                                points_to_pixels(e.button.y, false)});
         }
         break;
+      case SDL_MOUSEMOTION:
+        if (impl_->mouse_down && e.motion.which != SDL_TOUCH_MOUSEID)
+          in.pointer.push_back({0, Phase::move, points_to_pixels(e.motion.x, true),
+                                points_to_pixels(e.motion.y, false)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const Phase phase = e.type == SDL_FINGERDOWN ? Phase::down
+                            : e.type == SDL_FINGERUP ? Phase::up
+                                                     : Phase::move;
+        in.pointer.push_back({impl_->finger_id(e.tfinger.fingerId, phase == Phase::up), phase,
+                              e.tfinger.x * static_cast<float>(width()),
+                              e.tfinger.y * static_cast<float>(height())});
+        break;
+      }
       default:
         break;
     }

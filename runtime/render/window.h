@@ -11,11 +11,14 @@
 
 namespace furrow::render {
 
-/// A mouse button going down or up at a pixel of the window (origin top-left).
+/// A finger or the left mouse button at a pixel of the window (origin top-left).
 struct PointerEvent {
-  int x = 0;
-  int y = 0;
-  bool down = false;
+  enum class Phase { down, move, up };
+  /// 0 for the mouse, 1 and up for fingers on a touch screen.
+  int id = 0;
+  Phase phase = Phase::down;
+  float x = 0;
+  float y = 0;
 };
 
 /// What the player did since the last poll.
@@ -36,7 +39,7 @@ class Window {
   /// Opens a window of that size; nothing when there is no display or no GL ES 3 driver, with
   /// the reason in `error`.
   static std::unique_ptr<Window> open(const std::string& title, int width, int height,
-                                      std::string& error);
+                                      bool fullscreen, std::string& error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -53,6 +56,7 @@ class Window {
  private:
   struct Impl;
   explicit Window(std::unique_ptr<Impl> impl);
+  float points_to_pixels(int points, bool horizontal) const;
   std::unique_ptr<Impl> impl_;
 };
 

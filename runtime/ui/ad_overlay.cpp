@@ -1,0 +1,151 @@
+#include "runtime/ui/ad_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "runtime/adsim/ad_network.h"
+
+namespace furrow::ui {
+
+namespace {
+
+/// Device-independent pixels per reference unit: a landscape phone is about 360 dp high.
+constexpr float kReferencePerDp = kReferenceShortSide / 360.0f;
+
+UiStyle make_look(Colour tint, float text_size, Colour text, TextEffect effect, float slice = 0) {
+  UiStyle l;
+  l.tint = tint;
+  l.text_size = text_size;
+  l.text_colour = text;
+  l.effect = effect;
+  l.slice = slice;
+  return l;
+}
+
+const UiStyle& banner_look() {
+  static const UiStyle l =
+      make_look({0.98f, 0.86f, 0.3f, 1}, 22, {0.15f, 0.12f, 0.05f, 1}, TextEffect::none, 10);
+  return l;
+}
+const UiStyle& screen_look() {
+  static const UiStyle l =
+      make_look({0.1f, 0.12f, 0.16f, 0.97f}, 40, {1, 1, 1, 1}, TextEffect::shadow);
+  return l;
+}
+const UiStyle& label_look() {
+  static const UiStyle l = make_look({0, 0, 0, 0}, 30, {0.85f, 0.88f, 0.92f, 1}, TextEffect::none);
+  return l;
+}
+const UiStyle& close_look() {
+  static const UiStyle l =
+      make_look({0.85f, 0.2f, 0.18f, 1}, 28, {1, 1, 1, 1}, TextEffect::shadow, 20);
+  return l;
+}
+
+std::string format_label(adsim::Format f) {
+  switch (f) {
+    case adsim::Format::interstitial:
+      return "Test ad: interstitial";
+    case adsim::Format::rewarded:
+      return "Test ad: rewarded video";
+    case adsim::Format::rewarded_interstitial:
+      return "Test ad: rewarded interstitial";
+    case adsim::Format::app_open:
+      return "Test ad: welcome back";
+    case adsim::Format::banner:
+      break;
+  }
+  return "Test ad";
+}
+
+Rect banner_rect(const adsim::BannerSnapshot& b, const Rect& safe, float dp) {
+  const adsim::Config screen;
+  const float w = b.width_dp >= screen.screen_width_dp ? safe.w : b.width_dp * dp;
+  const float h = b.height_dp * dp;
+  float x = safe.x + (safe.w - w) / 2, y = safe.y;
+  switch (b.position) {
+    case AdPosition::top:
+      break;
+    case AdPosition::bottom:
+      y = safe.y + safe.h - h;
+      break;
+    case AdPosition::top_left:
+      x = safe.x;
+      break;
+    case AdPosition::top_right:
+      x = safe.x + safe.w - w;
+      break;
+    case AdPosition::bottom_left:
+      x = safe.x;
+      y = safe.y + safe.h - h;
+      break;
+    case AdPosition::bottom_right:
+      x = safe.x + safe.w - w;
+      y = safe.y + safe.h - h;
+      break;
+    case AdPosition::center:
+      y = safe.y + (safe.h - h) / 2;
+      break;
+  }
+  return {x, y, w, h};
+}
+
+}  // namespace
+
+void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& actions,
+                       const Screen& screen, std::int64_t real_ns) {
+  adsim::AdNetwork* net = adsim::AdNetwork::current();
+  if (!net) return;
+  const float s = screen.scale();
+  const Rect safe{screen.safe.left, screen.safe.top,
+                  screen.width - screen.safe.left - screen.safe.right,
+                  screen.height - screen.safe.top - screen.safe.bottom};
+  auto add = [&](Rect r, const UiStyle& look, std::string sprite, std::string text, AdAction action,
+                 bool catches) {
+    UiNode n;
+    n.rect = r;
+    n.scale = s;
+    n.look = &look;
+    n.sprite = std::move(sprite);
+    n.text = std::move(text);
+    n.catches_touch = catches;
+    nodes.push_back(std::move(n));
+    actions.push_back(action);
+  };
+  for (const adsim::BannerSnapshot& b : net->banners()) {
+    if (!b.visible()) continue;
+    // A banner takes the touches it covers, as a real one would open its advertiser.
+    add(banner_rect(b, safe, kReferencePerDp * s), banner_look(), "panel",
+        "Test ad  " + std::to_string(b.width_dp) + " x " + std::to_string(b.height_dp),
+        AdAction::none, true);
+  }
+
+  const auto ad = net->on_screen();
+  if (!ad) {
+    shown_since_.reset();
+    return;
+  }
+  if (!shown_since_) shown_since_ = real_ns;
+  const double seen = static_cast<double>(real_ns - *shown_since_) / 1e9;
+  const double wait = ad->rewarded ? kRewardedCountdown : kCountdown;
+  const int left = static_cast<int>(std::ceil(wait - seen));
+  const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
+  add({0, 0, W, H}, screen_look(), "panel", format_label(ad->format), AdAction::none, true);
+  const float line = 60 * s;
+  std::string status;
+  if (ad->rewarded)
+    status =
+        left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned: close to collect";
+  else if (left > 0)
+    status = "You can close this ad in " + std::to_string(left) + " s";
+  if (!status.empty())
+    add({0, H / 2 + line * 0.6f, W, line}, label_look(), "", status, AdAction::none, false);
+  if (left <= 0) {
+    const float w = 220 * s, h = 76 * s, m = 24 * s;
+    add({safe.x + safe.w - w - m, safe.y + m, w, h}, close_look(), "button", "Close",
+        ad->rewarded ? AdAction::claim_reward_and_close : AdAction::close, true);
+  }
+}
+
+}  // namespace furrow::ui

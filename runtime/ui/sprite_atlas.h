@@ -1,0 +1,44 @@
+#pragma once
+// The UI's pictures, drawn by code into one RGBA atlas when the window opens: panels and
+// buttons to nine-slice and tint, the menu's backdrop, icons for every HUD control, the coin,
+// the lock, the steering wheel, pedals and the walking stick. Icons are white so a tint colours
+// them; the coin, lock, wheel and tractor carry their own colours.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace furrow::ui {
+
+struct SpriteFrame {
+  /// Texel rectangle in the atlas.
+  int x = 0, y = 0, w = 0, h = 0;
+  /// Nine-slice border in texels; 0 for pictures that only stretch.
+  int border = 0;
+};
+
+class SpriteAtlas {
+ public:
+  static constexpr int kCell = 128;
+  static constexpr int kSize = 1024;
+
+  /// Draws every sprite (a few milliseconds).
+  SpriteAtlas();
+
+  /// The sprite of that name; null for a name the atlas does not draw.
+  const SpriteFrame* find(std::string_view name) const;
+  /// kSize × kSize texels, 4 bytes each, rows top-down, premultiplied by nothing.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// The names of every sprite, in atlas order.
+  std::vector<std::string_view> names() const;
+
+ private:
+  struct Entry {
+    std::string_view name;
+    SpriteFrame frame;
+  };
+  std::vector<Entry> entries_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace furrow::ui

@@ -1,0 +1,105 @@
+#include "runtime/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
+
+namespace furrow::ui {
+
+float Screen::scale() const {
+  const int short_side = std::min(width, height);
+  return short_side > 0 ? static_cast<float>(short_side) / kReferenceShortSide : 1.0f;
+}
+
+namespace {
+
+struct Frame {
+  Rect screen;
+  Rect safe;
+  float scale;
+};
+
+Rect place(const UiRect& r, const Rect& parent, float s) {
+  const float ax0 = parent.x + r.anchor_min.x * parent.w,
+              ax1 = parent.x + r.anchor_max.x * parent.w;
+  const float ay0 = parent.y + r.anchor_min.y * parent.h,
+              ay1 = parent.y + r.anchor_max.y * parent.h;
+  const float w = ax1 - ax0 + r.size.x * s, h = ay1 - ay0 + r.size.y * s;
+  return {ax0 + (ax1 - ax0) * r.pivot.x + r.position.x * s - w * r.pivot.x,
+          ay0 + (ay1 - ay0) * r.pivot.y + r.position.y * s - h * r.pivot.y, w, h};
+}
+
+void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<UiNode>& out) {
+  if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+  const auto* readout = o.get_component<UiReadout>();
+  if (readout && readout->shown && !readout->shown()) return;
+  const Rect* inner = parent;
+  Rect own;
+  if (const auto* r = o.get_component<UiRect>(); r && r->enabled()) {
+    own = place(*r, r->full_bleed ? f.screen : (parent ? *parent : f.safe), f.scale);
+    inner = &own;
+    UiNode n;
+    n.object = &o;
+    n.rect = own;
+    n.scale = f.scale;
+    if (const auto* look = o.get_component<UiLook>()) n.look = &look->style;
+    n.rotation = r->rotation;
+    n.catches_touch = r->catches_touch;
+    if (const auto* image = o.get_component<Image>(); image && image->enabled())
+      n.sprite = image->sprite().name;
+    if (const auto* text = o.get_component<Text>(); text && text->enabled()) n.text = text->text();
+    if (const auto* slider = o.get_component<Slider>(); slider && slider->enabled()) {
+      const float span = slider->max_value() - slider->min_value();
+      n.fill = span > 0 ? (slider->value() - slider->min_value()) / span : 0.0f;
+    }
+    if (auto* button = o.get_component<Button>()) {
+      n.catches_touch = true;
+      if (button->interactable())
+        n.button = button;
+      else
+        n.disabled = true;
+    }
+    if (const auto* control = o.get_component<UiDriveControl>(); control && control->enabled())
+      n.control = control;
+    if (readout && readout->text) n.text = readout->text();
+    if (readout && readout->rotation) n.rotation = readout->rotation();
+    if (readout && readout->fill) n.fill = std::clamp(readout->fill(), 0.0f, 1.0f);
+    out.push_back(std::move(n));
+  }
+  for (const GameObject* child : o.children()) visit(*child, inner, f, out);
+}
+
+}  // namespace
+
+std::vector<UiNode> layout_ui(runtime::Runtime& rt, const Screen& screen) {
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const Insets& in = screen.safe;
+  const Frame f{{0, 0, w, h},
+                {in.left, in.top, std::max(0.0f, w - in.left - in.right),
+                 std::max(0.0f, h - in.top - in.bottom)},
+                screen.scale()};
+  std::vector<UiNode> out;
+  runtime::SceneGraph& graph = rt.graph();
+  for (const GameObject* root : graph.survivors().roots) visit(*root, nullptr, f, out);
+  if (const runtime::Scene* scene = graph.active())
+    for (const GameObject* root : scene->roots) visit(*root, nullptr, f, out);
+  return out;
+}
+
+UiHit hit_test(const std::vector<UiNode>& nodes, float x, float y) {
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (!(it->catches_touch || it->control) || !it->rect.contains(x, y)) continue;
+    return {it->button, it->control, &*it};
+  }
+  return {};
+}
+
+std::string describe_button(const Button* button) {
+  if (!button) return "none";
+  const std::vector<std::string> names = button->bound_operations();
+  return names.empty() ? "none" : names.front();
+}
+
+}  // namespace furrow::ui

@@ -1,0 +1,110 @@
+#include "runtime/ui/ui_session.h"
+
+#include "platform/engine.h"
+#include "runtime/adsim/ad_network.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
+
+namespace furrow::ui {
+
+UiSession::UiSession(runtime::Runtime& rt) : rt_(rt), router_(rt.graph()) {}
+
+void UiSession::set_screen(const Screen& screen) {
+  screen_ = screen;
+  refresh();
+}
+
+const std::vector<UiNode>& UiSession::refresh() {
+  nodes_ = layout_ui(rt_, screen_);
+  overlay_start_ = nodes_.size();
+  actions_.clear();
+  overlay_.add_to(nodes_, actions_, screen_, rt_.real_ns());
+  return nodes_;
+}
+
+void UiSession::finger_down(int id, float x, float y) {
+  refresh();
+  const UiHit hit = hit_test(nodes_, x, y);
+  if (hit.node && static_cast<std::size_t>(hit.node - nodes_.data()) >= overlay_start_) {
+    // The ads sit over the game: whatever they cover is out of reach.
+    const AdAction action = actions_[hit.node - nodes_.data() - overlay_start_];
+    if (adsim::AdNetwork* net = adsim::AdNetwork::current()) {
+      if (action == AdAction::claim_reward_and_close) net->reward();
+      if (action != AdAction::none) net->close();
+    }
+    return;
+  }
+  if (hit.button && !hit.control && on_press_) on_press_();
+  router_.down(id, x, y, nodes_);
+}
+
+void UiSession::finger_move(int id, float x, float y) {
+  router_.move(id, x, y);
+}
+
+void UiSession::finger_up(int id) {
+  router_.up(id);
+}
+
+std::optional<Vec2> UiSession::find_button(std::string_view operation) {
+  refresh();
+  for (std::size_t i = 0; i < overlay_start_; ++i) {
+    const UiNode& n = nodes_[i];
+    if (n.button && describe_button(n.button) == operation)
+      return Vec2{n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::string name_of(const UiNode& n) {
+  if (n.button) return describe_button(n.button);
+  return n.object ? n.object->name() : "an ad";
+}
+
+std::string where(const Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) +
+         " " + std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h)) +
+         ")";
+}
+
+}  // namespace
+
+std::string UiSession::check_layout() {
+  refresh();
+  const Rect safe{screen_.safe.left, screen_.safe.top,
+                  screen_.width - screen_.safe.left - screen_.safe.right,
+                  screen_.height - screen_.safe.top - screen_.safe.bottom};
+  // The buttons a player can reach: a touch on their middle lands on them.
+  std::vector<const UiNode*> reachable;
+  for (std::size_t i = 0; i < overlay_start_; ++i) {
+    const UiNode& n = nodes_[i];
+    if (!n.button && !n.control && !n.disabled) continue;
+    const UiHit hit = hit_test(nodes_, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
+    if (hit.node == &n) reachable.push_back(&n);
+  }
+  constexpr float kSlack = 0.5f;
+  for (const UiNode* n : reachable) {
+    const Rect& r = n->rect;
+    if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.x + r.w > safe.x + safe.w + kSlack ||
+        r.y + r.h > safe.y + safe.h + kSlack)
+      return name_of(*n) + " " + where(r) + " is off the screen";
+    for (std::size_t i = overlay_start_; i < nodes_.size(); ++i)
+      if (nodes_[i].rect.overlaps(r) &&
+          !(nodes_[i].rect.w >= screen_.width && nodes_[i].rect.h >= screen_.height))
+        return name_of(*n) + " " + where(r) + " is under a banner " + where(nodes_[i].rect);
+    for (const UiNode* m : reachable)
+      if (m < n && m->rect.overlaps(r))
+        return name_of(*m) + " " + where(m->rect) + " overlaps " + name_of(*n) + " " + where(r);
+  }
+  return "ok";
+}
+
+std::string UiSession::ui_at(float x, float y) {
+  refresh();
+  const UiHit hit = hit_test(nodes_, x, y);
+  return describe_button(hit.button);
+}
+
+}  // namespace furrow::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The UI as one player meets it on one screen: lays out the live scenes and the ad overlay each
+// frame, routes fingers (mouse, touch, scenario) through the one hit test, and hands the held
+// driving controls to the player's input. The window and the scenario runner each keep one.
+//
+// Each frame: refresh() after the frame's scene changes and before drawing, so that a tap made
+// before the frame shows its button pressed in that very frame.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ui/ad_overlay.h"
+#include "runtime/ui/touch_router.h"
+#include "runtime/ui/ui_layout.h"
+
+namespace furrow::runtime {
+class Runtime;
+}
+
+namespace furrow::ui {
+
+class UiSession {
+ public:
+  explicit UiSession(runtime::Runtime& rt);
+  /// Runs each time a finger presses a button: where the click sound plays.
+  void on_press(std::function<void()> fn) { on_press_ = std::move(fn); }
+
+  void set_screen(const Screen& screen);
+  const Screen& screen() const { return screen_; }
+
+  /// Lays out the UI and the ad overlay anew; returns what to draw.
+  const std::vector<UiNode>& refresh();
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+
+  /// Fingers at window pixels; `id` tells fingers apart (0 for the mouse).
+  void finger_down(int id, float x, float y);
+  void finger_move(int id, float x, float y);
+  void finger_up(int id);
+
+  /// "CLASS.OPERATION" of the button a touch at that pixel would press, or "none".
+  std::string ui_at(float x, float y);
+  /// The middle of the shown button bound to CLASS.OPERATION, or nothing.
+  std::optional<Vec2> find_button(std::string_view operation);
+  /// "ok", or the first fault of the buttons a player can reach now: two that overlap, one
+  /// that is off the screen or its safe area, one that a banner covers.
+  std::string check_layout();
+
+  const TouchRouter& touches() const { return router_; }
+  /// Advances the wheel's spring by the real time of the last frame.
+  void tick(float dt) { router_.tick(dt); }
+
+ private:
+  runtime::Runtime& rt_;
+  Screen screen_;
+  std::vector<UiNode> nodes_;
+  /// Per node from overlay_start_ on: what a tap on it does.
+  std::vector<AdAction> actions_;
+  std::size_t overlay_start_ = 0;
+  AdOverlay overlay_;
+  TouchRouter router_;
+  std::function<void()> on_press_;
+};
+
+}  // namespace furrow::ui

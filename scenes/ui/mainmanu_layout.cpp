@@ -1,0 +1,191 @@
+// Where everything of the menu scene sits and how it looks. The top 110 units stay clear for the
+// top-left and top-right banners that the splash and the menu show; the trolley panel leaves
+// the middle of the screen to the 3D showcase behind it.
+
+#include <memory>
+#include <string>
+
+#include "menu/mainmanu.h"
+#include "scenes/ui/layouts.h"
+#include "scenes/ui/ui_kit.h"
+#include "state/level_kinds.h"
+
+namespace furrow::scenes {
+
+using namespace kit;
+
+namespace {
+
+constexpr float kBannerBand = 110;
+
+GameObject& child(GameObject& parent, std::string_view name) {
+  GameObject* c = parent.find_child(name);
+  if (!c) {
+    debug::log_error("menu layout: no object " + std::string(name) + " under " + parent.name());
+    return parent;
+  }
+  return *c;
+}
+
+/// A text on a dark pill with a coin at its left: the coin counter and the trolley's price.
+void coin_pill(GameObject& o, At at, Vec2 offset, Vec2 size) {
+  place(o, at, offset, size);
+  o.add_component<Image>().set_sprite({"coin"});
+  ui::UiStyle& s = look(o);
+  s.plate = "panel";
+  s.plate_tint = kCard;
+  s.slice = 30;
+  s.inset = 0.14f;
+  s.align = ui::Align::left;
+  s.text_size = 40;
+  s.text_colour = {1.0f, 0.9f, 0.45f, 1};
+}
+
+void menu_backdrop(GameObject& panel) {
+  backdrop(panel);
+  panel.add_component<Image>().set_sprite({"menu_bg"});
+}
+
+void lay_out_main(GameObject& p) {
+  menu_backdrop(p);
+  picture(p, "tractor_art", "tractor", At::left, {70, 70}, {330, 330});
+  GameObject& title = text(p, "title", "Furrow", At::top, {0, kBannerBand + 20}, {700, 120}, 104);
+  look(title).text_colour = kCream;
+  look(title).effect_colour = {0.25f, 0.14f, 0.05f, 1};
+  GameObject& tagline =
+      text(p, "tagline", "Tractor farming", At::top, {0, kBannerBand + 132}, {600, 50}, 36);
+  look(tagline).effect = ui::TextEffect::shadow;
+  button_face(child(p, "play_btn"), At::centre, {0, 80}, {380, 116}, kGreen, 56, "play");
+  button_face(child(p, "levels_btn"), At::centre, {0, 210}, {320, 88}, kBlue, 40, "levels");
+  button_face(child(p, "reward_btn"), At::right, {-36, 80}, {300, 96}, kGold, 34, "video");
+  round_button(child(p, "sound_btn"), kBlue, "sound_on");
+  place(child(p, "sound_btn"), At::right, {-36, -60}, {104, 104});
+  button_face(child(p, "privacy_btn"), At::bottom_left, {30, -28}, {230, 76}, kWood, 28, "shield");
+  button_face(child(p, "rateus_btn"), At::bottom_left, {280, -28}, {210, 76}, kWood, 28, "star");
+  button_face(child(p, "exit_btn"), At::bottom_right, {-30, -28}, {190, 76}, kRed, 30, "exit");
+}
+
+void lay_out_levels(GameObject& p) {
+  menu_backdrop(p);
+  text(p, "title", "Choose a level", At::top, {0, kBannerBand + 8}, {700, 70}, 52);
+  constexpr int kColumns = 5;
+  constexpr float kW = 150, kH = 104, kGap = 18;
+  for (int level = 1; level <= 20; ++level) {
+    GameObject& b = child(p, "level" + std::to_string(level));
+    const int col = (level - 1) % kColumns, row = (level - 1) / kColumns;
+    const float x = (col - (kColumns - 1) / 2.0f) * (kW + kGap);
+    const float y = 60 + (row - 1.5f) * (kH + kGap);
+    button_face(b, At::centre, {x, y}, {kW, kH}, state::is_field_level(level) ? kGold : kGreen, 50);
+    // A small mark tells a hauling level from a field one.
+    picture(b, "kind", state::is_field_level(level) ? "arm" : "trolley", At::top_right, {-8, 8},
+            {30, 30}, {1, 1, 1, 0.85f});
+    if (GameObject* lock = b.find_child("lock")) {
+      fill(*lock);
+      ui::UiStyle& s = look(*lock);
+      s.plate = "button";
+      s.plate_tint = {0.1f, 0.1f, 0.1f, 0.62f};
+      s.slice = 26;
+      s.inset = 0.2f;
+    }
+  }
+  button_face(child(p, "back_btn"), At::bottom_left, {30, -28}, {200, 76}, kWood, 30, "arrow_left");
+}
+
+void lay_out_trolleys(GameObject& p, mainmanu& menu) {
+  // No backdrop: the trolley on show stands in the 3D view behind this panel.
+  fill(p);
+  GameObject& title = card(p, "title_card", At::top, {0, kBannerBand + 6}, {560, 70}, kCard);
+  GameObject& t = text(title, "title", "Choose your trolley", At::centre, {}, {540, 64}, 40);
+  fill(t);
+  // The arrows keep their place whether or not the other one is shown.
+  round_button(*menu.leftbtn, kBlue, "arrow_left");
+  place(*menu.leftbtn, At::left, {40, 0}, {120, 120});
+  round_button(*menu.rightbtn, kBlue, "arrow_right");
+  place(*menu.rightbtn, At::right, {-40, 0}, {120, 120});
+  coin_pill(menu.price_txt->game_object(), At::bottom, {0, -130}, {250, 74});
+  place(*menu.lockimg, At::centre, {0, -40}, {150, 150});
+  menu.lockimg->get_component<Image>()->set_sprite({"lock"});
+  button_face(*menu.buybtn, At::bottom, {0, -28}, {300, 90}, kGold, 44, "coin");
+  button_face(*menu.select_btn, At::bottom, {0, -28}, {300, 90}, kGreen, 44, "check");
+  button_face(child(p, "back_btn"), At::bottom_left, {30, -28}, {200, 76}, kWood, 30, "arrow_left");
+
+  struct Notice {
+    GameObject* object;
+    const char* words;
+    Colour colour;
+  };
+  for (const Notice& n : {Notice{menu.purchasimg, "Purchased!", kGreen},
+                          Notice{menu.enoughcashimg, "Not enough coins", kRed}}) {
+    n.object->get_component<Image>()->set_sprite({"panel"});
+    place(*n.object, At::centre, {0, 60}, {520, 120});
+    look(*n.object).tint = n.colour;
+    look(*n.object).slice = 30;
+    GameObject& words = text(*n.object, "words", n.words, At::centre, {}, {500, 110}, 52);
+    fill(words);
+  }
+}
+
+void lay_out_exit(GameObject& p) {
+  menu_backdrop(p);
+  GameObject& dialog = card(p, "dialog", At::centre, {0, 40}, {620, 330});
+  ui::UiRect& r = *dialog.get_component<ui::UiRect>();
+  r.catches_touch = true;
+  GameObject& q = child(p, "question");
+  place(q, At::centre, {0, -40}, {580, 90});
+  look(q).text_size = 50;
+  button_face(child(p, "yes_btn"), At::centre, {-140, 110}, {220, 90}, kRed, 44, "check");
+  button_face(child(p, "no_btn"), At::centre, {140, 110}, {220, 90}, kGreen, 44, "close");
+}
+
+/// A bar that fills over `seconds` of real time from the moment its panel shows.
+void timed_bar(GameObject& bar, float seconds) {
+  auto& slider = bar.add_component<Slider>();
+  slider.set_range(0, 1);
+  auto since = std::make_shared<double>(-1);
+  auto last_frame = std::make_shared<long>(-2);
+  bar.add_component<ui::UiReadout>().fill = [since, last_frame, seconds] {
+    const long frame = time::frame_count();
+    if (frame > *last_frame + 1) *since = time::real_time();
+    *last_frame = frame;
+    return static_cast<float>((time::real_time() - *since) / seconds);
+  };
+}
+
+void lay_out_loading(GameObject& p) {
+  menu_backdrop(p);
+  GameObject& label = child(p, "label");
+  place(label, At::centre, {0, 40}, {600, 90});
+  look(label).text_size = 56;
+  GameObject& bar =
+      picture(p, "progress", "panel", At::centre, {0, 130}, {640, 44}, {0.1f, 0.1f, 0.1f, 0.6f});
+  look(bar).slice = 20;
+  look(bar).fill = kGold;
+  // The level opens 4 s after this panel comes back from the ad break.
+  timed_bar(bar, 4);
+}
+
+void lay_out_ad_notice(GameObject& p) {
+  backdrop(p);
+  p.add_component<Image>().set_sprite({"panel"});
+  look(p).tint = kDim;
+  card(p, "notice", At::centre, {0, 30}, {620, 240}, kCard);
+  GameObject& label = child(p, "label");
+  label.get_component<Text>()->set_text("Ad break");
+  place(label, At::centre, {0, -10}, {560, 80});
+  look(label).text_size = 54;
+  text(p, "hint", "A short ad, then the game goes on", At::centre, {0, 70}, {560, 50}, 28);
+}
+
+}  // namespace
+
+void lay_out_mainmanu(mainmanu& menu) {
+  lay_out_main(*menu.mainmanu_panel);
+  lay_out_levels(*menu.levels_panels);
+  lay_out_trolleys(*menu.traliselection_panel, menu);
+  lay_out_exit(*menu.exit_pnl);
+  lay_out_loading(*menu.loading_pnl);
+  lay_out_ad_notice(*menu.ad_panel);
+  coin_pill(menu.cointxt->game_object(), At::top_left, {24, kBannerBand + 6}, {230, 70});
+}
+
+}  // namespace furrow::scenes
