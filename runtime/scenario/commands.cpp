@@ -11,6 +11,8 @@ namespace {
 
 using Args = std::vector<Word>;
 
+constexpr float kMaxSeconds = 1e9f;
+
 void arity(const Args& a, std::size_t n, const char* usage) {
   if (a.size() < n) throw SyntaxError(std::string("missing arguments; expected ") + usage);
   if (a.size() > n) throw SyntaxError("unexpected " + in_quotes(a[n].text) + "; expected " + usage);
@@ -26,6 +28,10 @@ double seconds_arg(const Word& w) {
   const auto s = parse_decimal(w.text);
   if (!s) throw SyntaxError("bad number " + in_quotes(w.text) + "; expected seconds such as 2.5");
   if (*s < 0) throw SyntaxError("seconds must not be negative");
+  // Far beyond any run, and well inside the frame counter and the game's nanosecond clocks.
+  if (*s > kMaxSeconds)
+    throw SyntaxError("seconds must be at most " + format_number(kMaxSeconds) +
+                      " (about 31 years), got " + w.text);
   return *s;
 }
 
@@ -285,9 +291,9 @@ runtime::FieldValue field_value(const FieldArg& f, const Word& w, bool lists) {
     case FieldKind::integer:
       return int_arg(w);
     case FieldKind::number: {
-      const auto n = parse_decimal(w.text);
+      const auto n = parse_float(w.text);
       if (!n) throw SyntaxError("bad number " + in_quotes(w.text));
-      return static_cast<float>(*n);
+      return *n;
     }
     case FieldKind::boolean: {
       const auto b = parse_bool(w.text);
@@ -318,11 +324,11 @@ Command set(const Args& a, CommandContext& ctx) {
     arity(a, 2, "set speed VALUE|none");
     std::optional<float> speed;
     if (a[1].text != "none") {
-      const auto n = parse_decimal(a[1].text);
+      const auto n = parse_float(a[1].text);
       if (!n)
         throw SyntaxError("bad number " + in_quotes(a[1].text) + "; expected a speed or none");
       if (*n < 0) throw SyntaxError("a speed is never negative");
-      speed = static_cast<float>(*n);
+      speed = *n;
     }
     c.run = [speed] { VehicleController::set_speed_override(speed); };
     return c;

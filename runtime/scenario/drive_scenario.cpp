@@ -14,17 +14,17 @@ using runtime::GroundPose;
 using runtime::PlayerInput;
 
 float number(const std::string& word, std::string_view what, float lo, float hi) {
-  const auto v = parse_decimal(word);
+  const auto v = parse_float(word);
   if (!v || *v < lo || *v > hi)
     throw SyntaxError(std::string(what) + ": expected a number from " + format_number(lo) + " to " +
                       format_number(hi) + ", got " + in_quotes(word));
-  return static_cast<float>(*v);
+  return *v;
 }
 
 float any_number(const std::string& word, std::string_view what) {
-  const auto v = parse_decimal(word);
+  const auto v = parse_float(word);
   if (!v) throw SyntaxError(std::string(what) + ": expected a number, got " + in_quotes(word));
-  return static_cast<float>(*v);
+  return *v;
 }
 
 Action drive_command(const Words& args, const std::shared_ptr<DriveSession>& s) {

@@ -1,9 +1,8 @@
 #include "runtime/scenario/runner.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/vehicle.h"
@@ -27,6 +26,39 @@ bool boot(runtime::Runtime& rt, const Scenario& scenario, std::string& why) {
   }
   if (!scenario.start_scene) return true;
   rt.load_scene_now(std::string_view(*scenario.start_scene));
+  return true;
+}
+
+/// A scenario is a page or two of commands; anything past this is not one (/dev/zero, a
+/// video given by mistake) and is refused before it takes the machine's memory.
+constexpr std::size_t kMaxScenarioBytes = 1 << 20;
+
+/// The whole file, or false with the reason: a read that fails part-way is a failed read, never
+/// a shorter scenario.
+bool read_scenario_file(const std::filesystem::path& file, std::string& content, std::string& why) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char buffer[16384];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    content.append(buffer, got);
+    if (content.size() > kMaxScenarioBytes) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) {
+    why = std::strerror(error);
+    return false;
+  }
+  if (content.size() > kMaxScenarioBytes) {
+    why = "it is larger than " + std::to_string(kMaxScenarioBytes >> 20) +
+          " MiB; a scenario is a text file of commands";
+    return false;
+  }
   return true;
 }
 
@@ -57,14 +89,11 @@ int Runner::run(const std::filesystem::path& file) {
     err_ << file.string() << ": cannot read the scenario: it is a directory\n";
     return 2;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    err_ << file.string() << ": cannot read the scenario: " << std::strerror(errno) << '\n';
+  std::string content, why;
+  if (!read_scenario_file(file, content, why)) {
+    err_ << file.string() << ": cannot read the scenario: " << why << '\n';
     return 2;
   }
-  std::string content = text.str();
   // Editors on some systems start the file with a byte-order mark; it is not part of a word.
   if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
   return run_text(file.string(), content);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace furrow::scenario {
@@ -128,6 +129,12 @@ std::optional<double> parse_decimal(std::string_view word) {
       std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || ptr != word.data() + word.size()) return {};
   return value;
+}
+
+std::optional<float> parse_float(std::string_view word) {
+  const auto value = parse_decimal(word);
+  if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return {};
+  return static_cast<float>(*value);
 }
 
 std::optional<int> parse_int(std::string_view word) {

@@ -20,6 +20,8 @@ bool compare(Op op, std::string_view got, std::string_view want);
 
 /// Decimal numbers as written in a scenario: `-3`, `2.5`; no exponent, no sign but `-`.
 std::optional<double> parse_decimal(std::string_view word);
+/// A decimal that fits a float (the game's numbers); longer runs of digits are not a number.
+std::optional<float> parse_float(std::string_view word);
 std::optional<int> parse_int(std::string_view word);
 /// `true` or `false`.
 std::optional<bool> parse_bool(std::string_view word);

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frames 1.5", "bad number '1.5'"}, BadLine{"frames -1", "must not be negative"},
         BadLine{"wait 1e3", "bad number '1e3'"}, BadLine{"wait -2", "must not be negative"},
         BadLine{"until scene == gameplay within soon", "bad number 'soon'"},
+        BadLine{"wait 150000000000000000", "seconds must be at most 1000000000"},
+        BadLine{"until scene == gameplay within 1000000000.5", "seconds must be at most"},
+        BadLine{"set speed 1000000000000000000000000000000000000000", "bad number"},
         BadLine{"expect scene === gameplay", "unknown operator '==='"},
         BadLine{"expect scene", "expected SUBJECT OP VALUE"},
         BadLine{"expect scene ==", "missing value after =="},
@@ -96,6 +99,13 @@ TEST_F(ScenarioRun, UnreadableFileExitsTwo) {
   EXPECT_EQ(rt.frame_count(), 0);
   EXPECT_EQ(runner.run(::testing::TempDir()), 2) << "a directory is no scenario";
   EXPECT_THAT(err.str(), HasSubstr("cannot read the scenario: it is a directory"));
+  EXPECT_EQ(runner.run("/dev/zero"), 2) << "an endless file is refused, not read to the end";
+  EXPECT_THAT(err.str(), HasSubstr("/dev/zero: cannot read the scenario: it is larger than 1 MiB"));
+  // Reading the process's memory from address 0 fails at once with an I/O error: a failed
+  // read, not an empty scenario that passes.
+  EXPECT_EQ(runner.run("/proc/self/mem"), 2);
+  EXPECT_THAT(err.str(), HasSubstr("/proc/self/mem: cannot read the scenario: Input/output error"));
+  EXPECT_EQ(rt.frame_count(), 0);
 }
 
 }  // namespace
