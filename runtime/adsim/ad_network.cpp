@@ -17,6 +17,9 @@ std::atomic<AdNetwork*> g_current = nullptr;
 constexpr std::array<std::string_view, kFormatCount> kFormatNames = {
     "banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open"};
 
+// Destroyed banner views whose books are kept: the newest ones, for whoever looks back at them.
+constexpr std::size_t kDestroyedViewsKept = 8;
+
 const AdError kNoFill{3, "No fill."};
 const AdError kShowFailed{1, "The ad cannot be shown now."};
 const AdError kShowFailedByTest{2, "The ad failed to show."};
@@ -78,6 +81,21 @@ const AdNetwork::State::Ad* AdNetwork::State::ad(std::uint64_t id) const {
   return const_cast<State*>(this)->ad(id);
 }
 
+void AdNetwork::State::forget_the_dead() {
+  std::erase_if(ads, [](const Ad& a) { return a.destroyed || a.target.expired(); });
+  std::size_t destroyed_views =
+      static_cast<std::size_t>(std::count_if(views.begin(), views.end(), [](const View& v) {
+        return v.snapshot.state == BannerState::destroyed;
+      }));
+  std::erase_if(views, [&](const View& v) {
+    if (v.snapshot.state != BannerState::destroyed || destroyed_views <= kDestroyedViewsKept) {
+      return false;
+    }
+    --destroyed_views;
+    return true;
+  });
+}
+
 std::uint64_t AdNetwork::State::add_view(std::string unit, AdSize size, AdPosition position,
                                          std::weak_ptr<BannerView> target) {
   View v;
@@ -128,6 +146,7 @@ void AdNetwork::State::view_destroy(std::uint64_t view_id) {
   v->snapshot.state = BannerState::destroyed;
   count(destroyed, Format::banner)++;
   std::erase_if(loads, [&](const Load& l) { return l.view_id == view_id; });
+  forget_the_dead();
 }
 
 void AdNetwork::State::request_ad(Format format, std::string unit, MakeAd make, ResolveAd resolve,
@@ -154,6 +173,7 @@ void AdNetwork::State::ad_destroy(std::uint64_t ad_id) {
   if (!a || a->destroyed) return;
   a->destroyed = true;
   count(destroyed, a->format)++;
+  forget_the_dead();
 }
 
 void AdNetwork::State::ad_show(std::uint64_t ad_id, std::shared_ptr<FullScreenAd> target,
@@ -209,12 +229,14 @@ void AdNetwork::State::complete(std::uint64_t load_id, bool filled, Posted& out)
     out.push_back([resolve = std::move(load.resolve)] { resolve(nullptr, kNoFill); });
     return;
   }
+  forget_the_dead();
   Ad a;
   a.id = next_id++;
   a.format = load.format;
   a.unit = load.unit;
-  ads.push_back(a);
   std::shared_ptr<FullScreenAd> made = load.make(a.id, load.unit);
+  a.target = made;
+  ads.push_back(std::move(a));
   out.push_back(
       [resolve = std::move(load.resolve), made = std::move(made)] { resolve(made, std::nullopt); });
 }
@@ -461,6 +483,10 @@ std::optional<OnScreenAd> AdNetwork::on_screen() const {
     if (!s.screen) return std::nullopt;
     return s.screen->info;
   });
+}
+
+std::size_t AdNetwork::records() const {
+  return locked(state_, [](State& s) { return s.ads.size() + s.views.size(); });
 }
 
 std::vector<BannerSnapshot> AdNetwork::banners() const {

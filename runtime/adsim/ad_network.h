@@ -16,7 +16,8 @@
 //
 // The network records what the game asked (requests with ad unit ids and extras, shows,
 // destroys) and keeps the state a window draws: each banner's place, size and visibility and
-// the full-screen ad on screen.
+// the full-screen ad on screen. Of the ads and views themselves it keeps only those the game can
+// still reach, so trips between menu and level do not make it grow.
 
 #include <array>
 #include <cstdint>
@@ -125,8 +126,11 @@ class AdNetwork {
   int shown(Format format) const;
   int destroyed(Format format) const;
   std::optional<OnScreenAd> on_screen() const;
-  /// Every banner view made so far, oldest first.
+  /// Every live banner view and the newest few destroyed ones, oldest first.
   std::vector<BannerSnapshot> banners() const;
+  /// How many ads and banner views the network keeps books on: those the game still holds and
+  /// a few destroyed views, however long the run.
+  std::size_t records() const;
 
   /// The network's books, shared with the callbacks it has posted (runtime/adsim/network_state.h).
   struct State;

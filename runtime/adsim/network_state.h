@@ -67,6 +67,8 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
     bool not_ready = false;
     bool shown = false;
     bool destroyed = false;
+    /// The game's object for it: once that is gone, nothing can ask about the ad again.
+    std::weak_ptr<FullScreenAd> target;
   };
   struct Screen {
     std::uint64_t ad_id = 0;
@@ -106,6 +108,10 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
   void tick(Posted& out);
   void arm(Posted& out);
 
+  /// Drops the books of ads that are destroyed or that the game has let go of, and of destroyed
+  /// views beyond the newest few, so that a long run keeps a bounded set.
+  void forget_the_dead();
+
   View* view(std::uint64_t id);
   const View* view(std::uint64_t id) const;
   Ad* ad(std::uint64_t id);
@@ -126,7 +132,9 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
   std::array<std::vector<std::string>, kFormatCount> units;
   /// Pending loads, oldest first.
   std::vector<Load> loads;
+  /// Ads the game may still ask about.
   std::vector<Ad> ads;
+  /// Live views, and destroyed ones for a while (a window or a test may still look at them).
   std::vector<View> views;
   std::optional<Screen> screen;
   bool pump_armed = false;

@@ -192,6 +192,42 @@ TEST(AdNetworkLifetime, AnEventForAViewTheGameHasDroppedIsDiscarded) {
   EXPECT_EQ(loaded, 0);
 }
 
+// Each trip between menu and level replaces the game's ads and banners; the network's books on
+// them stay the same size however many trips there are, while its records keep counting.
+TEST(AdNetworkLifetime, ManyTripsKeepTheBooksOnAdsAndViewsBounded) {
+  runtime::Runtime rt;
+  AdNetwork net(manual());
+  std::shared_ptr<InterstitialAd> interstitial;
+  std::shared_ptr<AppOpenAd> app_open;
+  std::shared_ptr<BannerView> banner;
+  constexpr int kTrips = 100;
+  for (int trip = 0; trip < kTrips; ++trip) {
+    // Destroyed before the next load, as the ad manager does.
+    if (interstitial) interstitial->destroy();
+    InterstitialAd::load("i", AdRequest{}, [&](auto ad, auto&) { interstitial = ad; });
+    // Shown, closed and dropped without a destroy, as the app-open ad is.
+    AppOpenAd::load("o", AdRequest{}, [&](auto ad, auto&) { app_open = ad; });
+    if (banner) banner->destroy();
+    banner = BannerView::create("b", AdSize::banner(), AdPosition::top_left);
+    banner->load(AdRequest{});
+    net.deliver(Format::interstitial);
+    net.deliver(Format::app_open);
+    net.deliver(Format::banner);
+    rt.step_frame();
+    app_open->show();
+    net.close();
+    rt.step_frame();
+    app_open.reset();
+  }
+  // The game holds two ads and a banner at the end; the trips made three hundred.
+  EXPECT_LE(net.records(), 16u) << "the held ones and a few destroyed views";
+  EXPECT_EQ(net.requests(Format::interstitial), kTrips);
+  EXPECT_EQ(net.destroyed(Format::banner), kTrips - 1);
+  EXPECT_EQ(net.shown(Format::app_open), kTrips);
+  EXPECT_TRUE(net.banners().back().visible()) << "the newest banner is still drawn";
+  EXPECT_TRUE(interstitial->can_show());
+}
+
 TEST(AdNetworkBanners, ViewsKeepWhatAWindowDraws) {
   runtime::Runtime rt;
   AdNetwork net(manual());
