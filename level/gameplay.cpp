@@ -17,18 +17,17 @@ using Ref = GameObject* gameplay::*;
 
 // The chase camera for hauling each trolley; the camera settings take the same distance and
 // height. The same for every trolley level.
-struct TrolleyRow {
-  Ref trolley;
+struct TrolleyView {
   float distance;
   float height;
   float pitch;
 };
-constexpr std::array<TrolleyRow, 5> kTrolleys = {{
-    {&gameplay::troli1, 27.74f, 9.8f, 30.0f},
-    {&gameplay::troli2, 32.2f, 10.4f, 25.0f},
-    {&gameplay::troli3, 29.3f, 9.3f, 24.24f},
-    {&gameplay::troli4, 28.5f, 10.34f, 35.26f},
-    {&gameplay::troli5, 28.0f, 7.73f, 26.56f},
+constexpr std::array<TrolleyView, state::kTrolleyCount> kTrolleyViews = {{
+    {27.74f, 9.8f, 30.0f},
+    {32.2f, 10.4f, 25.0f},
+    {29.3f, 9.3f, 24.24f},
+    {28.5f, 10.34f, 35.26f},
+    {28.0f, 7.73f, 26.56f},
 }};
 
 // The close chase view over a field. The settings' distance differs from the camera's.
@@ -94,8 +93,8 @@ const ScriptInfo& gameplay::info() {
         .field("craw", &gameplay::craw)
         .field("arrow2", &gameplay::arrow2)
         .field("animation", &gameplay::animation);
-    for (std::size_t i = 0; i < kTrolleys.size(); ++i)
-      b.field("troli" + std::to_string(i + 1), kTrolleys[i].trolley);
+    for (std::size_t i = 0; i < kTrolleyObjects.size(); ++i)
+      b.field("troli" + std::to_string(i + 1), kTrolleyObjects[i]);
     b.field("main_troli", &gameplay::main_troli)
         .field("minimap", &gameplay::minimap)
         .field("startenginesound", &gameplay::startenginesound)
@@ -141,14 +140,14 @@ void gameplay::levels() {
   kara1->set_active(false);
   main_troli->set_active(true);
   const int t = mainmanu_statics::tralinum;
-  if (t >= 1 && t <= static_cast<int>(kTrolleys.size())) {
-    const TrolleyRow& row = kTrolleys[t - 1];
+  if (t >= 1 && t <= state::kTrolleyCount) {
+    const TrolleyView& row = kTrolleyViews[t - 1];
     chase_cam->set_distance(row.distance);
     chase_cam->set_height(row.height);
     chase_cam->set_pitch(row.pitch);
     Rc->set_distance(row.distance);
     Rc->set_height(row.height);
-    (this->*row.trolley)->set_active(true);
+    (this->*kTrolleyObjects[t - 1])->set_active(true);
   }
   if (level == 1) {
     // The first level teaches the route: the field crews and crops make way for a guide arrow.

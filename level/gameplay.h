@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "state/level_kinds.h"
+#include "state/progress.h"
 #include "state/statics.h"
 
 namespace furrow {
@@ -135,5 +136,9 @@ inline constexpr std::array<GameObject * gameplay::*, state::kLevelCount> kLevel
     &gameplay::levelno9,  &gameplay::levelno10, &gameplay::levelno11, &gameplay::levelno12,
     &gameplay::levelno13, &gameplay::levelno14, &gameplay::levelno15, &gameplay::levelno16,
     &gameplay::levelno17, &gameplay::levelno18, &gameplay::levelno19, &gameplay::levelno20};
+
+/// The trolleys behind the tractor, trolley 1 first.
+inline constexpr std::array<GameObject * gameplay::*, state::kTrolleyCount> kTrolleyObjects = {
+    &gameplay::troli1, &gameplay::troli2, &gameplay::troli3, &gameplay::troli4, &gameplay::troli5};
 
 }  // namespace furrow

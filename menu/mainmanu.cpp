@@ -14,11 +14,6 @@ namespace furrow {
 
 namespace {
 
-// The shop's trolley models, in the order the arrows browse them; prices and ownership come from
-// the progress rules.
-constexpr GameObject* mainmanu::*kTrolleyModels[state::kTrolleyCount] = {
-    &mainmanu::trali1, &mainmanu::trali2, &mainmanu::trali3, &mainmanu::trali4, &mainmanu::trali5};
-
 // The fixed angle from which the shop shows its trolley models.
 constexpr float kShopOrbitX = 160.0f;
 constexpr float kShopOrbitY = 0.01f;

@@ -7,10 +7,12 @@
 // belong to this script's object, which stays active for the whole menu visit, so hiding a panel
 // never cuts a sequence short; leaving the scene does.
 
+#include <array>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "state/progress.h"
 #include "state/statics.h"
 
 namespace furrow {
@@ -96,5 +98,9 @@ class mainmanu : public Script, public mainmanu_statics {
   void show_trolley();
   void face_trolleys();
 };
+
+/// The shop's trolley models, in the order the arrows browse them, trolley 1 first.
+inline constexpr std::array<GameObject * mainmanu::*, state::kTrolleyCount> kTrolleyModels = {
+    &mainmanu::trali1, &mainmanu::trali2, &mainmanu::trali3, &mainmanu::trali4, &mainmanu::trali5};
 
 }  // namespace furrow

@@ -104,11 +104,10 @@ Tractor build_tractor() {
   // The hitch and the five trolleys behind it; the level setup shows the chosen one.
   GameObject& hitch = model(t, "main_troli", {0, 0, -4.0f}, false);
   g.main_troli = &hitch;
-  GameObject** trolleys[] = {&g.troli1, &g.troli2, &g.troli3, &g.troli4, &g.troli5};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < kTrolleyObjects.size(); ++i) {
     GameObject& trolley = model(hitch, "troli" + std::to_string(i + 1), {0, 0, -4.0f}, false);
     trolley.add_component<BoxCollider>().set_size({3.0f, 3.0f, 6.0f});
-    *trolleys[i] = &trolley;
+    g.*kTrolleyObjects[i] = &trolley;
   }
   return {&t, &g, &f};
 }

@@ -12,6 +12,7 @@
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
+#include "state/level_kinds.h"
 
 namespace furrow::scenes {
 
@@ -76,7 +77,7 @@ void build_main_panel(GameObject& canvas, mainmanu& menu) {
 void build_levels_panel(GameObject& canvas, mainmanu& menu, level_lock& locks) {
   GameObject& p = panel(canvas, "levels_panels", false);
   menu.levels_panels = &p;
-  for (int level = 1; level <= 20; ++level) {
+  for (int level = 1; level <= state::kLevelCount; ++level) {
     const std::string n = std::to_string(level);
     GameObject& b = button(p, "level" + n, menu, "levelno" + n, n);
     GameObject& cover = b.create_child("lock");
@@ -122,13 +123,11 @@ void build_trolley_stage(mainmanu& menu) {
   GameObject& camera = stage.create_child("trolley_camera");
   camera.transform().set_local_position({0, 3, -9});
   menu.rc = &camera.add_component<VehicleCamera>();
-  GameObject* mainmanu::*const models[] = {&mainmanu::trali1, &mainmanu::trali2, &mainmanu::trali3,
-                                           &mainmanu::trali4, &mainmanu::trali5};
-  for (int t = 1; t <= 5; ++t) {
+  for (int t = 1; t <= state::kTrolleyCount; ++t) {
     GameObject& model = stage.create_child("trali" + std::to_string(t));
     model.add_component<MeshRenderer>();
     model.set_active(t == 1);
-    menu.*models[t - 1] = &model;
+    menu.*kTrolleyModels[t - 1] = &model;
   }
 }
 

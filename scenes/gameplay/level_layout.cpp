@@ -166,7 +166,7 @@ class Reader {
   }
 
   LayoutFile finish() {
-    for (int level = 1; level <= 20; ++level) check_level(level);
+    for (int level = 1; level <= state::kLevelCount; ++level) check_level(level);
     if (out_.errors.size() > kMaxErrors) {
       const std::size_t more = out_.errors.size() - kMaxErrors;
       out_.errors.resize(kMaxErrors);
@@ -184,8 +184,9 @@ class Reader {
       skipping_ = true;
       expect_args(w, 1, "N");
       const int level = whole_number(w[1]);
-      if (level < 1 || level > 20)
-        throw Fault{"level " + std::string(w[1]) + " is not a level; levels are 1 to 20"};
+      if (level < 1 || level > state::kLevelCount)
+        throw Fault{"level " + std::string(w[1]) + " is not a level; levels are 1 to " +
+                    std::to_string(state::kLevelCount)};
       if (level_line_[level - 1])
         throw Fault{"level " + std::to_string(level) + " is already laid out at line " +
                     std::to_string(level_line_[level - 1])};
@@ -309,7 +310,7 @@ class Reader {
 
   std::string file_;
   LayoutFile out_;
-  std::array<int, 20> level_line_{};
+  std::array<int, state::kLevelCount> level_line_{};
   LevelLayout* current_ = nullptr;
   bool skipping_ = false;
 };

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "state/level_kinds.h"
+
 namespace furrow::scenes {
 
 /// A place on the ground; the level scene is flat, so y is 0 unless said otherwise.
@@ -55,7 +57,7 @@ struct LevelLayout {
 
 struct LayoutFile {
   /// Level N's layout at index N - 1; all twenty are present when `errors` is empty.
-  std::array<LevelLayout, 20> levels;
+  std::array<LevelLayout, state::kLevelCount> levels;
   /// "FILE:LINE: FAULT", or "FILE: FAULT" for the file as a whole, in file order.
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
