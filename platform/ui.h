@@ -43,6 +43,9 @@ class UiRect : public Component {
   bool catches_touch = false;
   /// Turns the drawn picture about its centre, in degrees clockwise; touches ignore it.
   float rotation = 0;
+  /// Among its siblings, a lower layer is drawn first (a card behind the buttons that were
+  /// made before it); equal layers keep the hierarchy order.
+  int layer = 0;
 };
 
 enum class Align { left, centre, right };

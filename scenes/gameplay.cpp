@@ -25,6 +25,7 @@
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
+#include "scenes/ui/layouts.h"
 
 namespace furrow::scenes {
 
@@ -298,6 +299,7 @@ void build_gameplay() {
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
+  lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game);
 }
 

@@ -68,7 +68,20 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
     if (readout && readout->fill) n.fill = std::clamp(readout->fill(), 0.0f, 1.0f);
     out.push_back(std::move(n));
   }
-  for (const GameObject* child : o.children()) visit(*child, inner, f, out);
+  const auto children = o.children();
+  const auto layer = [](const GameObject* c) {
+    const auto* r = c->get_component<UiRect>();
+    return r ? r->layer : 0;
+  };
+  if (std::none_of(children.begin(), children.end(),
+                   [&](const GameObject* c) { return layer(c); })) {
+    for (const GameObject* child : children) visit(*child, inner, f, out);
+    return;
+  }
+  std::vector<const GameObject*> ordered(children.begin(), children.end());
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const GameObject* a, const GameObject* b) { return layer(a) < layer(b); });
+  for (const GameObject* child : ordered) visit(*child, inner, f, out);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@ namespace furrow {
 class mainmanu;
 class gameplay;
 class GameObject;
+class character;
 }  // namespace furrow
 
 namespace furrow::scenes {
 
 void lay_out_splash(GameObject& splash);
 void lay_out_mainmanu(mainmanu& menu);
+/// `foot_canvas` holds the driver's own controls, under the walking character.
+void lay_out_hud(gameplay& g, character& driver, GameObject& foot_canvas);
 
 }  // namespace furrow::scenes

@@ -56,6 +56,8 @@ ui::UiRect& fill(GameObject& o, float margin) {
 
 ui::UiRect& backdrop(GameObject& o) {
   auto& r = fill(o);
+  // A plain colour, should it be drawn with the rounded panel sprite.
+  look(o).slice = 2;
   r.full_bleed = true;
   r.catches_touch = true;
   return r;
@@ -128,6 +130,8 @@ GameObject& card(GameObject& parent, std::string name, At at, Vec2 offset, Vec2 
                  Colour colour) {
   GameObject& o = picture(parent, std::move(name), "panel", at, offset, size, colour);
   look(o).slice = 30;
+  // Behind whatever its panel already holds.
+  o.get_component<ui::UiRect>()->layer = -1;
   return o;
 }
 

@@ -52,7 +52,7 @@ GameObject& text(GameObject& parent, std::string name, std::string value, At at,
 /// A new child showing a sprite.
 GameObject& picture(GameObject& parent, std::string name, std::string sprite, At at, Vec2 offset,
                     Vec2 size, Colour tint = kWhite);
-/// A rounded card (panel sprite) as a new child.
+/// A rounded card (panel sprite) as a new child, drawn behind its siblings.
 GameObject& card(GameObject& parent, std::string name, At at, Vec2 offset, Vec2 size,
                  Colour colour = kCard);
 

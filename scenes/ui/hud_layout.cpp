@@ -1,0 +1,259 @@
+// Where the level's HUD and panels sit and how they look. Thumbs rest at the bottom corners:
+// steering on the left, the pedals on the right, the tractor's switches in a column above the
+// pedals; the goal, the field's progress and the pointer to the next gate along the top; the
+// speedometer at the top right. The pause and level-complete panels cover the HUD and take its
+// touches; their buttons keep clear of the top banners that their ad breaks show.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "level/character.h"
+#include "level/gameplay.h"
+#include "platform/vehicle.h"
+#include "scenes/ui/layouts.h"
+#include "scenes/ui/ui_kit.h"
+#include "state/crop_kinds.h"
+#include "state/level_kinds.h"
+
+namespace furrow::scenes {
+
+using namespace kit;
+
+namespace {
+
+constexpr float kBannerBand = 110;
+
+GameObject* find(GameObject& parent, std::string_view name) {
+  GameObject* c = parent.find_child(name);
+  if (!c)
+    debug::log_error("level layout: no object " + std::string(name) + " under " + parent.name());
+  return c;
+}
+
+void round_at(GameObject* b, std::string_view icon, Colour c, At at, Vec2 offset, float size) {
+  if (!b) return;
+  round_button(*b, c, icon);
+  place(*b, at, offset, {size, size});
+}
+
+std::string goal_words(std::string_view tag) {
+  if (tag == "dirt") return "Plough the field";
+  if (tag == "cutton") return "Harvest the cotton";
+  if (tag == "rice") return "Harvest the rice";
+  if (tag == "whetes") return "Harvest the wheat";
+  if (tag == "green") return "Cut the green wheat";
+  return "Harvest the paddy";
+}
+
+/// The first active object with `tag` under `o`, depth first.
+const GameObject* find_tagged(const GameObject& o, std::string_view tag) {
+  if (!o.active_in_hierarchy()) return nullptr;
+  if (o.compare_tag(tag)) return &o;
+  for (const GameObject* c : o.children())
+    if (const GameObject* found = find_tagged(*c, tag)) return found;
+  return nullptr;
+}
+
+/// The next gate of a hauling level (the nearest arrow marker still shown), else its finish.
+const GameObject* next_target(const gameplay& g) {
+  const GameObject* root = nullptr;
+  for (GameObject* gameplay::*slot : kLevelRoots)
+    if (GameObject* level = g.*slot; level && level->active_self()) root = level;
+  if (!root) return nullptr;
+  const Vec3 at = g.game_object().transform().position();
+  const GameObject* best = nullptr;
+  float best_d = 1e30f;
+  // Gates are few; the field levels, with their thousands of patches, have no pointer.
+  std::vector<const GameObject*> stack{root};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy()) continue;
+    if (o->compare_tag("arrow1")) {
+      const float d = (o->transform().position() - at).length();
+      if (d < best_d) best_d = d, best = o;
+    }
+    for (const GameObject* c : o->children()) stack.push_back(c);
+  }
+  return best ? best : find_tagged(*root, "Finish");
+}
+
+void lay_out_top(gameplay& g, GameObject& hud) {
+  const int level = mainmanu_statics::levelno;
+  // The goal, with the field's count when it has one.
+  GameObject& goal = card(hud, "goal", At::top, {0, 20}, {560, 64});
+  ui::UiStyle& gs = look(goal);
+  gs.text_size = 32;
+  GameObject* hud_ptr = &hud;
+  goal.add_component<Text>();
+  goal.add_component<ui::UiReadout>().text = [hud_ptr, level] {
+    const CropKind* kind = crop_kind_of_level(level);
+    if (!kind) return std::string("Haul the trolley to the finish");
+    for (const GameObject* c : hud_ptr->children())
+      if (const auto* s = c->get_component<Slider>(); s && c->active_self()) {
+        char count[48];
+        std::snprintf(count, sizeof count, "  %d / %d", static_cast<int>(s->value()), kind->limit);
+        return goal_words(kind->tag) + count;
+      }
+    return goal_words(kind->tag);
+  };
+  for (GameObject* c : hud.children())
+    if (c->get_component<Slider>()) {
+      place(*c, At::top, {0, 92}, {520, 30});
+      c->add_component<Image>().set_sprite({"panel"});
+      ui::UiStyle& s = look(*c);
+      s.tint = {0.1f, 0.1f, 0.1f, 0.6f};
+      s.slice = 14;
+      s.fill = kGreen;
+    }
+  // The pointer turns toward the next gate or the finish, as seen from the tractor.
+  if (state::is_trolley_level(level)) {
+    GameObject& pointer = picture(hud, "pointer", "pointer", At::top, {0, 96}, {70, 70}, kGold);
+    auto& r = pointer.add_component<ui::UiReadout>();
+    const gameplay* gp = &g;
+    r.shown = [gp] { return next_target(*gp) != nullptr; };
+    r.rotation = [gp] {
+      const GameObject* t = next_target(*gp);
+      if (!t) return 0.0f;
+      const Transform& me = gp->game_object().transform();
+      const Vec3 local = me.rotation().inverse().rotate(t->transform().position() - me.position());
+      return std::atan2(local.x, local.z) * 57.2958f;
+    };
+  }
+  // Speedometer.
+  GameObject& dial = picture(hud, "speedometer", "speedo", At::top_right, {-24, 20}, {150, 150});
+  GameObject& needle = picture(dial, "needle", "needle", At::centre, {}, {150, 150});
+  const VehicleController* drive = g.spd;
+  needle.add_component<ui::UiReadout>().rotation = [drive] {
+    // 0 to 30 km/h over the dial's 270 degrees.
+    return -135.0f + std::fmin(drive->current_speed(), 30.0f) / 30.0f * 270.0f;
+  };
+  GameObject& speed = text(dial, "speed", "", At::bottom, {0, 4}, {150, 40}, 26);
+  speed.add_component<ui::UiReadout>().text = [drive] {
+    return std::to_string(static_cast<int>(std::lround(drive->current_speed()))) + " km/h";
+  };
+  // The minimap's corner, under the pause button.
+  if (g.minimap) {
+    place(*g.minimap, At::top_left, {24, 130}, {220, 150});
+    g.minimap->get_component<Image>()->set_sprite({"panel"});
+    look(*g.minimap).tint = {0.08f, 0.12f, 0.08f, 0.55f};
+    look(*g.minimap).slice = 20;
+  }
+}
+
+void lay_out_driving(gameplay& g) {
+  GameObject& drive = *g.drive_canvas;
+  round_at(find(drive, "pause_button"), "pause", kWood, At::top_left, {24, 20}, 96);
+  GameObject& pad = *g.cangroup;
+  const MobileDrivingButtons* mode = pad.get_component<MobileDrivingButtons>();
+  auto add_control = [](GameObject& parent, std::string name, ui::DriveControl kind,
+                        std::string sprite, At at, Vec2 offset, Vec2 size) {
+    GameObject& o = picture(parent, std::move(name), std::move(sprite), at, offset, size);
+    o.add_component<ui::UiDriveControl>().kind = kind;
+    return &o;
+  };
+  // Touch buttons (mode 0) and the steering wheel (mode 2) share the pedals.
+  GameObject& buttons = pad.create_child("buttons");
+  buttons.add_component<ui::UiReadout>().shown = [mode] { return mode->control_mode() != 2; };
+  for (auto [name, kind, icon, x] :
+       {std::tuple{"steer_left", ui::DriveControl::steer_left, "arrow_left", 30.0f},
+        std::tuple{"steer_right", ui::DriveControl::steer_right, "arrow_right", 200.0f}}) {
+    GameObject* b = add_control(buttons, name, kind, icon, At::bottom_left, {x, -40}, {150, 150});
+    look(*b).plate = "circle";
+    look(*b).plate_tint = {0.1f, 0.1f, 0.1f, 0.45f};
+  }
+  GameObject& wheel = pad.create_child("wheel_mode");
+  wheel.add_component<ui::UiReadout>().shown = [mode] { return mode->control_mode() == 2; };
+  add_control(wheel, "wheel", ui::DriveControl::wheel, "wheel", At::bottom_left, {30, -30},
+              {280, 280});
+  add_control(pad, "accelerator", ui::DriveControl::accelerator, "pedal", At::bottom_right,
+              {-30, -30}, {130, 200});
+  add_control(pad, "brake", ui::DriveControl::brake, "pedal", At::bottom_right, {-190, -30},
+              {110, 160});
+
+  GameObject& controls = *g.rc_canvas;
+  if (g.engine_start_btn) {
+    if (!g.engine_start_btn->find_child("label"))
+      g.engine_start_btn->create_child("label").add_component<Text>().set_text("Start engine");
+    button_face(*g.engine_start_btn, At::bottom, {0, -40}, {320, 96}, kGreen, 36, "engine");
+  }
+  round_at(find(controls, "camera_button"), "camera", kBlue, At::top_right, {-30, 196}, 84);
+  round_at(find(controls, "headlight_button"), "headlight", kBlue, At::top_right, {-30, 292}, 84);
+  round_at(find(controls, "control_button"), "control", kBlue, At::top_right, {-30, 388}, 84);
+  round_at(find(controls, "horn_button"), "horn", kGold, At::top_left, {30, 300}, 84);
+  round_at(g.crawbutton, "arm", kGold, At::top_left, {130, 300}, 84);
+}
+
+void lay_out_panel(GameObject& panel, std::string title, bool complete) {
+  backdrop(panel);
+  panel.add_component<Image>().set_sprite({"panel"});
+  look(panel).tint = kDim;
+  GameObject& c = card(panel, "card", At::centre, {0, 50}, {680, 440});
+  GameObject& t = text(c, "title", std::move(title), At::top, {0, 22}, {620, 90}, 64);
+  look(t).text_colour = kCream;
+  if (complete) {
+    GameObject& reward = text(c, "reward", "+1000", At::top, {30, 118}, {300, 70}, 52);
+    look(reward).text_colour = {1.0f, 0.88f, 0.35f, 1};
+    picture(c, "coin", "coin", At::top, {-110, 122}, {62, 62});
+  }
+  struct Slot {
+    const char* name;
+    const char* words;
+    const char* icon;
+    Colour colour;
+  };
+  const Slot slots[] = {{"resume_button", "Resume", "play", kGreen},
+                        {"next_button", "Next", "next", kGreen},
+                        {"restart_button", "Restart", "restart", kBlue},
+                        {"menu_button", "Menu", "home", kWood}};
+  int i = 0;
+  for (const Slot& s : slots) {
+    GameObject* b = panel.find_child(s.name);
+    if (!b) continue;
+    b->create_child("label").add_component<Text>().set_text(s.words);
+    const float x = (static_cast<float>(i) - 1) * 210;
+    button_face(*b, At::centre, {x, 170}, {196, 90}, s.colour, 34, s.icon);
+    ++i;
+  }
+  // The ad-break notice of the panel: a pill under the title.
+  if (GameObject* ad = panel.find_child("ad_panel")) {
+    place(*ad, At::centre, {0, 40}, {360, 60});
+    ad->add_component<Image>().set_sprite({"panel"});
+    look(*ad).tint = kGold;
+    look(*ad).slice = 24;
+    look(*ad).text_size = 30;
+    look(*ad).text_colour = {0.2f, 0.12f, 0.02f, 1};
+    look(*ad).effect = ui::TextEffect::none;
+  }
+}
+
+}  // namespace
+
+void lay_out_hud(gameplay& g, character& driver, GameObject& foot_canvas) {
+  GameObject& hud = *g.simple_canvus;
+  lay_out_top(g, hud);
+  lay_out_driving(g);
+  if (g.entring_button) {
+    round_button(*g.entring_button, kGreen, "enter");
+    place(*g.entring_button, At::right, {-150, -60}, {100, 100});
+  }
+  // On foot: the stick under the left thumb, pause and carrying at the corners.
+  if (GameObject* stick = find(foot_canvas, "joystick")) {
+    place(*stick, At::bottom_left, {40, -40}, {240, 240});
+    stick->get_component<Image>()->set_sprite({"stick_base"});
+    stick->add_component<ui::UiDriveControl>().kind = ui::DriveControl::walk_stick;
+  }
+  round_at(find(foot_canvas, "pause_button"), "pause", kWood, At::top_left, {24, 20}, 96);
+  if (GameObject* carry = find(foot_canvas, "carry_button")) {
+    carry->create_child("label").add_component<Text>().set_text("Carry");
+    button_face(*carry, At::bottom_right, {-30, -40}, {200, 90}, kGold, 34, "trolley");
+  }
+  lay_out_panel(*g.pasuse_pnl, "Paused", false);
+  lay_out_panel(*driver.pasuse_pnl, "Paused", false);
+  lay_out_panel(*g.complete_pnl, "Level complete!", true);
+}
+
+}  // namespace furrow::scenes
