@@ -143,6 +143,9 @@ class AdsManager : public Script, public AdsManagerCalls {
   /// A ready rewarded video, else a ready rewarded interstitial, else load both.
   void ShowAdmobRewardVideoRewardInter();
   bool CheckIfAdmobRewardVideoRewardInterIsLoaded() const;
+  /// The menu's reward button: a rewarded video is asked for after a notice of `notice_seconds`
+  /// of real time. Until it is up, a return to the game shows no app-open ad.
+  void announceRewardedVideo(float notice_seconds) override;
 
   // -- app-open ads ----------------------------------------------------------------------------
   void ShowAdmobAppOpenAd();
@@ -203,6 +206,8 @@ class AdsManager : public Script, public AdsManagerCalls {
   std::shared_ptr<RewardedInterstitialAd> rewardedInterstitialAD;
   std::shared_ptr<RewardedAd> videoAD;
   std::shared_ptr<AppOpenAd> thisAppOpenAd;
+  /// Real time until which a rewarded video the player asked for is still to come.
+  double rewarded_video_due_until_ = 0;
   /// Where the reflection table hands out IsAdAvailable, which is a question, not a field.
   bool is_ad_available_ = false;
   /// Expires with the manager; handlers hold it weakly.

@@ -17,6 +17,10 @@ void AdsManager::on_application_pause(bool paused) {
 }
 
 void AdsManager::DelayInAppOpen() {
+  // A return during the reward button's notice would put the app-open ad on the screen the video
+  // the player asked for needs, and the video would be refused. The player came back for the
+  // video: this check shows nothing, and wentToBackground stays set for the next return.
+  if (time::real_time() < rewarded_video_due_until_) return;
   if (wentToBackground && showAppOpenAd && !isAdAlreadyShowing) ShowAdmobAppOpenAd();
 }
 

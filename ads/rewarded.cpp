@@ -1,6 +1,8 @@
 // Rewarded ads: one rewarded video and one rewarded interstitial held at a time. A watched video
 // pays 500 coins into the stored balance; the rewarded interstitial grants nothing of its own.
 
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "state/progress.h"
 
@@ -48,7 +50,10 @@ void AdsManager::loadAdmobRewardedInterstitial() {
 }
 
 void AdsManager::RegisterRewardedVideoEventHandlers(const std::shared_ptr<RewardedAd>& ad) {
-  ad->on_impression(guarded([this] { isAdAlreadyShowing = true; }));
+  ad->on_impression(guarded([this] {
+    isAdAlreadyShowing = true;
+    rewarded_video_due_until_ = 0;  // the video is up: the flag keeps app-open ads off it now
+  }));
   ad->on_closed(guarded([this] {
     isAdAlreadyShowing = false;
     wentToBackground = false;
@@ -68,10 +73,20 @@ void AdsManager::RegisterRewardedInterEventHandlers(
 
 void AdsManager::ShowAdmobRewardedVideoAd() {
   if (gate_closed()) return;
-  if (videoAD && videoAD->can_show())
+  if (videoAD && videoAD->can_show()) {
     videoAD->show(&pay_video_reward);
-  else
-    LoadVideoAD();
+    return;
+  }
+  rewarded_video_due_until_ = 0;  // no video comes: a return may show an app-open ad again
+  LoadVideoAD();
+}
+
+void AdsManager::announceRewardedVideo(float notice_seconds) {
+  // The video is asked for when the notice ends, and its impression comes a frame or more later:
+  // the mark outlasts the notice by this much.
+  constexpr double kUntilTheVideoIsUp = 0.5;
+  rewarded_video_due_until_ =
+      std::max(rewarded_video_due_until_, time::real_time() + notice_seconds + kUntilTheVideoIsUp);
 }
 
 void AdsManager::ShowAdmobRewardedInterstitial() {

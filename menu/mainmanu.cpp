@@ -15,6 +15,8 @@ namespace furrow {
 namespace {
 
 // The fixed angle from which the shop shows its trolley models.
+// The reward button's ad-break notice, in real time, before the video is asked for.
+constexpr float kRewardNoticeSeconds = 2.5f;
 constexpr float kShopOrbitX = 160.0f;
 constexpr float kShopOrbitY = 0.01f;
 
@@ -243,12 +245,13 @@ Sequence mainmanu::loadsorry() {
 
 void mainmanu::rewrd() {
   ad_panel->set_active(true);
+  ads_manager::announceRewardedVideo(kRewardNoticeSeconds);
   start_sequence(loadreward());
 }
 
 Sequence mainmanu::loadreward() {
   // Real time: the notice goes on schedule even if something froze the game.
-  co_await real_seconds(2.5f);
+  co_await real_seconds(kRewardNoticeSeconds);
   ad_panel->set_active(false);
   ads_manager::ShowAdmobRewardedVideoAd();
 }

@@ -35,5 +35,8 @@ void showAdmobInterstitial() {
 void ShowAdmobRewardedVideoAd() {
   on_handler([](AdsManagerCalls& a) { a.ShowAdmobRewardedVideoAd(); });
 }
+void announceRewardedVideo(float notice_seconds) {
+  on_handler([=](AdsManagerCalls& a) { a.announceRewardedVideo(notice_seconds); });
+}
 
 }  // namespace furrow::ads_manager

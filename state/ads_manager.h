@@ -14,6 +14,7 @@ class AdsManagerCalls {
   virtual void hideAdmobTopRightBanner() = 0;
   virtual void showAdmobInterstitial() = 0;
   virtual void ShowAdmobRewardedVideoAd() = 0;
+  virtual void announceRewardedVideo(float notice_seconds) = 0;
 
  protected:
   ~AdsManagerCalls() = default;
@@ -30,6 +31,9 @@ void hideAdmobTopLeftBanner();
 void hideAdmobTopRightBanner();
 void showAdmobInterstitial();
 void ShowAdmobRewardedVideoAd();
+/// A rewarded video will be asked for once a notice of `notice_seconds` (real time) is over: a
+/// return to the game meanwhile shows no app-open ad, which would take the screen from it.
+void announceRewardedVideo(float notice_seconds);
 
 }  // namespace ads_manager
 }  // namespace furrow
