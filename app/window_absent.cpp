@@ -33,7 +33,7 @@ ui::Screen ScreenshotWindow::screen() const {
   return {};
 }
 
-bool ScreenshotWindow::save(const runtime::Runtime&, ui::UiSession&, const std::string&,
+bool ScreenshotWindow::save(runtime::Runtime&, ui::UiSession&, const std::string&,
                             std::string& error) {
   error = kNoWindow;
   return false;

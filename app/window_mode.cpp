@@ -19,6 +19,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
+#include "runtime/render/draw_registry.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
@@ -58,7 +59,10 @@ struct ScreenshotWindow::Impl {
   std::unique_ptr<render::Window> window;
   render::SceneView scene;
   render::UiView ui;
+  render::CameraRig rig;
+  std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
+  std::int64_t last_real_ns = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
@@ -71,12 +75,20 @@ struct ScreenshotWindow::Impl {
 
   ui::Screen screen() const { return {window->width(), window->height(), {}}; }
 
+  /// Starts keeping the draw list in step with `rt`'s scenes.
+  void watch(runtime::Runtime& rt) {
+    registry = std::make_unique<render::DrawRegistry>(rt.graph());
+  }
+
   render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
     const int w = window->width(), h = window->height();
-    const render::CameraView view = render::choose_camera(rt, walk_heading);
+    const float real_dt =
+        last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
+    last_real_ns = rt.real_ns();
+    const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
-    scene.draw(rt, view, w, h);
+    scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
     ui.draw(session.refresh(), session.touches(), w, h);
     return view;
   }
@@ -96,8 +108,14 @@ ui::Screen ScreenshotWindow::screen() const {
   return impl_->screen();
 }
 
-bool ScreenshotWindow::save(const runtime::Runtime& rt, ui::UiSession& session,
-                            const std::string& path, std::string& error) {
+bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
+                            std::string& error) {
+  if (!impl_->registry) {
+    // A scenario ran without drawing: the picture shows its end as a player would after a
+    // moment there, with the dust and sparks already flying.
+    impl_->watch(rt);
+    impl_->scene.settle(*impl_->registry, 2.0f);
+  }
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
   return impl_->window->save_png(path, error);
@@ -140,6 +158,7 @@ int run_window(const Options& options) {
   runtime_options.launch_urls = !options.frames;
 
   runtime::Runtime rt(runtime_options);
+  view->watch(rt);
   register_game(rt);
   // The simulated services in auto mode, as a scenario run without ads or consent set-up has
   // them; made after the runtime and gone before it, since they post to its main thread.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -48,8 +49,31 @@ class BoxCollider : public Collider {
   Vec3 center_;
 };
 
-/// Draws the object's mesh while enabled.
-class MeshRenderer : public Component {};
+/// Draws the object's mesh while enabled: `mesh` in `material`, turned by `turn` and scaled by
+/// `scale` in the object's frame. Without a mesh it draws nothing (a marker that only its collider
+/// gives a place).
+class MeshRenderer : public Component {
+ public:
+  MeshId mesh() const { return mesh_; }
+  void set_mesh(MeshId mesh) { mesh_ = mesh; }
+  MaterialId material() const { return material_; }
+  void set_material(MaterialId material) { material_ = material; }
+  Vec3 scale() const { return scale_; }
+  void set_scale(Vec3 scale) { scale_ = scale; }
+  /// Turns the mesh in the object's frame (before the scale): a gate across the road.
+  Quat turn() const { return turn_; }
+  void set_turn(Quat turn) { turn_ = turn; }
+  /// Whether it throws a shadow in the sun.
+  bool casts_shadow() const { return casts_shadow_; }
+  void set_casts_shadow(bool casts) { casts_shadow_ = casts; }
+
+ private:
+  MeshId mesh_;
+  MaterialId material_;
+  Vec3 scale_{1, 1, 1};
+  Quat turn_;
+  bool casts_shadow_ = true;
+};
 
 /// A named picture; drawing resolves the name to a texture.
 struct Sprite {
@@ -102,14 +126,18 @@ class Animator : public Component {
   void set_bool(std::string_view name, bool value) {
     bools_.insert_or_assign(std::string(name), value);
     ++sets_;
+    if (value) last_raised_ = name;
   }
   /// Counts the calls of set_bool: each is a move of what it animates (the arm goes up or down).
   unsigned sets() const { return sets_; }
+  /// The parameter most recently set to true ("" before any): what the animation shows.
+  const std::string& last_raised() const { return last_raised_; }
   const AnimatorController* controller() const { return controller_; }
   void set_controller(const AnimatorController* controller) { controller_ = controller; }
 
  private:
   std::map<std::string, bool, std::less<>> bools_;
+  std::string last_raised_;
   const AnimatorController* controller_ = nullptr;
   unsigned sets_ = 0;
 };

@@ -19,6 +19,10 @@ class VehicleController : public Component {
 
   /// Written by the physics step.
   void set_physics_speed(float speed) { physics_speed_ = speed; }
+  /// Where the front wheels point, in degrees from straight ahead, positive to the right;
+  /// written by the physics step, shown by the wheels.
+  float steer_degrees() const { return steer_degrees_; }
+  void set_steer_degrees(float degrees) { steer_degrees_ = degrees; }
 
   /// Tests and scenarios: every controller reports this speed until reset with nullopt.
   static void set_speed_override(std::optional<float> speed) { speed_override_ = speed; }
@@ -26,6 +30,7 @@ class VehicleController : public Component {
  private:
   static inline std::optional<float> speed_override_;
   float physics_speed_ = 0;
+  float steer_degrees_ = 0;
   bool engine_running_ = false;
 };
 

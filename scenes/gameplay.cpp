@@ -23,6 +23,7 @@
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
+#include "scenes/gameplay/level_looks.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -200,7 +201,10 @@ void build_levels(gameplay& g) {
   const LayoutFile layout = read_level_layouts(level_layout_file());
   for (const std::string& error : layout.errors) debug::log_error(error);
   if (!layout.ok()) return;
-  for (std::size_t i = 0; i < roots.size(); ++i) build_level_content(layout.levels[i], *roots[i]);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    build_level_content(layout.levels[i], *roots[i]);
+    dress_level(layout.levels[i], *roots[i]);
+  }
 }
 
 struct Panels {
@@ -301,6 +305,7 @@ void build_gameplay() {
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game);
+  dress_gameplay(*tractor.game, driver);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

@@ -61,6 +61,7 @@ Transform& Component::transform() const {
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->graph_->component_enabled_changed(*this);
   enabled_changed();
 }
 

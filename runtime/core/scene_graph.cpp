@@ -61,6 +61,7 @@ GameObject& SceneGraph::create(std::string name, GameObject* parent) {
     scene->roots.push_back(&object);
   if (scene != building_.get()) {
     object.active_in_hierarchy_ = !parent || parent->active_in_hierarchy_;
+    if (object.active_in_hierarchy_) tell_activity(object, true);
   }
   update_list_dirty_ = true;
   return object;
@@ -78,6 +79,7 @@ void SceneGraph::propagate(GameObject& object) {
   const bool now = object.active_self_ && parent_active && !object.destroyed_;
   if (now == object.active_in_hierarchy_) return;
   object.active_in_hierarchy_ = now;
+  tell_activity(object, now);
   // By index: a hook may add components to this very object.
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     auto* script = dynamic_cast<Script*>(object.components_[i].get());
@@ -125,6 +127,8 @@ void SceneGraph::attach(GameObject& object, std::unique_ptr<Component> component
   Component& ref = *component;
   object.components_.push_back(std::move(component));
   update_list_dirty_ = true;
+  if (object.scene_ != building_.get() && object.active_in_hierarchy_)
+    for (SceneListener* l : listeners_) l->component_added(ref);
   auto* script = dynamic_cast<Script*>(&ref);
   if (!script || object.scene_ == building_.get() || !object.active_in_hierarchy_) return;
   script->awoken_ = true;
@@ -132,6 +136,23 @@ void SceneGraph::attach(GameObject& object, std::unique_ptr<Component> component
   if (script->enabled() && object.active_in_hierarchy_) go_live(*script);
 }
 
+void SceneGraph::add_listener(SceneListener& listener) {
+  listeners_.push_back(&listener);
+  for_each_object([&](GameObject& object) {
+    if (object.active_in_hierarchy_) listener.object_activity_changed(object, true);
+  });
+}
+
+void SceneGraph::remove_listener(SceneListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
+void SceneGraph::tell_activity(GameObject& object, bool active) {
+  for (SceneListener* l : listeners_) l->object_activity_changed(object, active);
+}
+
+void SceneGraph::component_enabled_changed(Component& component) {
+  for (SceneListener* l : listeners_) l->component_enabled_changed(component);
 void SceneGraph::release(GameObject& object) {
   object_slots_.remove(object.slot_);
   for (const auto& component : object.components_) component_slots_.remove(component->slot_);

@@ -15,6 +15,7 @@
 
 #include "platform/engine.h"
 #include "runtime/core/handle.h"
+#include "runtime/core/scene_listener.h"
 
 namespace furrow::runtime {
 
@@ -77,9 +78,15 @@ class SceneGraph {
     return component_slots_.resolve(h);
   }
 
-  // Called by GameObject, Component and Script.
   /// Frees the handle slots of a dying object and of its components.
   void release(GameObject& object);
+  /// Subscribes to the change events; the listener first hears every object now active, as
+  /// if it had just come up. It must unsubscribe before it goes.
+  void add_listener(SceneListener& listener);
+  void remove_listener(SceneListener& listener);
+
+  // Called by GameObject, Component and Script.
+  void component_enabled_changed(Component& component);
   void set_active(GameObject& object, bool active);
   void attach(GameObject& object, std::unique_ptr<Component> component);
   void script_enabled_changed(Script& script);
@@ -101,10 +108,13 @@ class SceneGraph {
   void move_subtree(GameObject& object, Scene& from, Scene& to);
   void discard(Scene& scene);
 
+  void tell_activity(GameObject& object, bool active);
+
   Scheduler& scheduler_;
   // Before the scenes: their objects release their slots as they go.
   SlotTable<GameObject> object_slots_;
   SlotTable<Component> component_slots_;
+  std::vector<SceneListener*> listeners_;
   Scene survivors_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> building_;

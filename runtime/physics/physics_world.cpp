@@ -24,6 +24,8 @@ constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
+// How far the front wheels turn at full steer.
+constexpr float kWheelLockDegrees = 30.0f;
 
 bool usable(const BoxCollider& box) {
   const GameObject& o = box.game_object();
@@ -238,9 +240,15 @@ void drive_tractor(PhysicsState& w, const PlayerInput& input, float dt) {
     if (len > 1e-4f && w.drive.speed != 0)
       tf.set_position(tf.position() + ahead * (w.drive.speed * dt / len));
   }
+  // The front wheels show the steering the driver holds; standing still they turn too.
+  const bool steering = !body->is_kinematic() && std::isfinite(input.steer) &&
+                        !(w.walker && w.walker->active_in_hierarchy());
+  const float steer = steering ? std::clamp(input.steer, -1.0f, 1.0f) * kWheelLockDegrees : 0.0f;
   for (const auto& component : t->components())
-    if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+    if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
       vc->set_physics_speed(std::fabs(w.drive.speed) * 3.6f);
+      vc->set_steer_degrees(steer);
+    }
 }
 
 void walk(PhysicsState& w, const PlayerInput& input, float heading, float dt) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/character.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
-#include "runtime/core/runtime.h"
+#include "runtime/render/draw_registry.h"
 
 namespace furrow::render {
 
@@ -32,10 +31,6 @@ Vec3 flat_forward(const GameObject& o) {
   return normalized(f);
 }
 
-bool live(const Component& c) {
-  return c.enabled() && c.game_object().active_in_hierarchy() && !c.game_object().pending_destroy();
-}
-
 }  // namespace
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
@@ -49,14 +44,18 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
   return r;
 }
 
-Mat4 look_at(Vec3 eye, Vec3 target) {
+Mat4 look_at(Vec3 eye, Vec3 target, Vec3 up) {
   const Vec3 z = normalized(target - eye);
-  Vec3 up{0, 1, 0};
-  if (std::fabs(dot(z, up)) > 0.999f) up = {0, 0, 1};
+  if (std::fabs(dot(z, normalized(up))) > 0.999f)
+    up = std::fabs(z.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   const Vec3 x = normalized(cross(up, z));
   const Vec3 y = cross(z, x);
   return {x.x, y.x, z.x, 0, x.y,          y.y,          z.y,          0,
           x.z, y.z, z.z, 0, -dot(x, eye), -dot(y, eye), -dot(z, eye), 1};
+}
+
+Mat4 orthographic(float hw, float hh, float n, float f) {
+  return {1 / hw, 0, 0, 0, 0, 1 / hh, 0, 0, 0, 0, 2 / (f - n), 0, 0, 0, -(f + n) / (f - n), 1};
 }
 
 Mat4 perspective(float fov_y_degrees, float aspect, float n, float f) {
@@ -75,59 +74,169 @@ CameraView chase_view(Vec3 at, Vec3 ahead, float distance, float height, float p
   const float crossing = height - distance * std::tan(pitch);
   const float aim =
       std::isfinite(crossing) ? std::clamp(crossing, kChaseAimLow, kChaseAimHigh) : kChaseAimLow;
-  return {eye, at + Vec3{0, aim, 0}, false};
+  CameraView view;
+  view.eye = eye;
+  view.target = at + Vec3{0, aim, 0};
+  return view;
 }
 
 float heading_of(Vec3 direction) {
   return std::atan2(direction.x, direction.z) * 180.0f / kPi;
 }
 
-CameraView choose_camera(const runtime::Runtime& rt, float walk_heading_degrees) {
-  const GameObject* vehicle = nullptr;
-  const GameObject* walker = nullptr;
-  const VehicleCamera* chase = nullptr;
-  const GameObject* orbit_eye = nullptr;
-  const GameObject* orbit_target = nullptr;
-  rt.for_each_object([&](GameObject& o) {
-    if (!o.active_in_hierarchy() || o.pending_destroy()) return;
-    if (!vehicle)
-      if (auto* v = o.get_component<VehicleController>(); v && v->enabled()) vehicle = &o;
-    if (!walker && o.get_component<CharacterMovementSettings>()) walker = &o;
-    if (!chase)
-      if (auto* c = o.get_component<VehicleCamera>(); c && live(*c)) chase = c;
-    for (const auto& component : o.components()) {
-      auto* script = dynamic_cast<const Script*>(component.get());
-      if (!script || orbit_eye || !live(*script)) continue;
-      const ScriptInfo& info = script->script_info();
-      if (info.class_name != "camrotation") continue;
-      // The orbit camera's target is a reflected field, so no game header is needed here.
-      if (const FieldInfo* f = info.find_field("target1"); f && f->kind == FieldKind::object) {
-        auto* target = *static_cast<GameObject**>(f->address(const_cast<Script*>(script)));
-        if (target) {
-          orbit_eye = &o;
-          orbit_target = target;
-        }
+Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<WallBox>& walls, float clearance) {
+  eye.y = std::max(eye.y, clearance);
+  const Vec3 ray = eye - target;
+  const float length = ray.length();
+  if (length < 1e-4f) return eye;
+  float nearest = 1;
+  for (const WallBox& w : walls) {
+    // The segment in the box's own frame, grown by the clearance, against the slabs.
+    const Quat back = w.turn.inverse();
+    const Vec3 o = back.rotate(target - w.centre), d = back.rotate(ray);
+    const float lo[3] = {-w.half.x - clearance, -w.half.y - clearance, -w.half.z - clearance};
+    const float hi[3] = {w.half.x + clearance, w.half.y + clearance, w.half.z + clearance};
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    float enter = 0, leave = 1;
+    bool inside_start = true;
+    for (int a = 0; a < 3 && enter <= leave; ++a) {
+      if (os[a] < lo[a] || os[a] > hi[a]) inside_start = false;
+      if (std::fabs(ds[a]) < 1e-9f) {
+        if (os[a] < lo[a] || os[a] > hi[a]) enter = 2;
+        continue;
       }
+      float t0 = (lo[a] - os[a]) / ds[a], t1 = (hi[a] - os[a]) / ds[a];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
     }
-  });
-  if (orbit_eye)
-    return {orbit_eye->transform().position(), orbit_target->transform().position(), false};
-  if (chase && vehicle)
-    return chase_view(vehicle->transform().position(), flat_forward(*vehicle), chase->distance(),
-                      chase->height(), chase->pitch());
-  if (chase) {
-    // A chase camera with nothing to chase (the menu's showroom) looks the way it points.
-    const Transform& t = chase->game_object().transform();
-    return {t.position(), t.position() + t.rotation().rotate({0, 0, 10}), false};
+    // A box around the target itself (its own shed) cannot hide it; the others can.
+    if (!inside_start && enter <= leave && enter < nearest) nearest = enter;
   }
-  if (walker) {
-    const float h = walk_heading_degrees * kPi / 180.0f;
-    CameraView view = chase_view(walker->transform().position(), {std::sin(h), 0, std::cos(h)},
-                                 7.0f, 3.5f, 15.0f);
-    view.on_foot = true;
-    return view;
+  Vec3 out = target + ray * nearest;
+  out.y = std::max(out.y, clearance);
+  return out;
+}
+
+namespace {
+
+bool live(const Camera& c) {
+  return c.enabled() && (!c.gate || c.gate->enabled()) && c.target;
+}
+
+bool carried_by(const GameObject& o, const GameObject* carrier) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == carrier) return true;
+  return false;
+}
+
+std::vector<WallBox> walls_around(const DrawRegistry& registry, const GameObject* target) {
+  std::vector<WallBox> out;
+  const GameObject* top = target;
+  while (top && top->parent()) top = top->parent();
+  for (const BoxCollider* box : registry.walls()) {
+    const GameObject& o = box->game_object();
+    if (!box->enabled() || carried_by(o, top)) continue;
+    const Quat turn = o.transform().rotation();
+    const Vec3 size = box->size();
+    // Boxes stand on their object's origin, as the models do.
+    out.push_back({o.transform().position() + turn.rotate(box->center() + Vec3{0, size.y / 2, 0}),
+                   size * 0.5f, turn});
   }
-  return {{0, 40, -40}, {0, 0, 0}, false};
+  return out;
+}
+
+float smoothing(float rate, float dt) {
+  return 1 - std::exp(-rate * std::clamp(dt, 0.0f, 0.25f));
+}
+
+}  // namespace
+
+const Camera* CameraRig::minimap(const DrawRegistry& registry) {
+  for (const Camera* c : registry.cameras())
+    if (c->rig == Camera::Rig::minimap && live(*c)) return c;
+  return nullptr;
+}
+
+CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading) {
+  const Camera* best = nullptr;
+  for (const Camera* c : registry.cameras())
+    if (c->rig != Camera::Rig::minimap && live(*c) && (!best || c->priority > best->priority))
+      best = c;
+  if (!best) {
+    have_last_ = false;
+    current_ = nullptr;
+    last_ = CameraView{};
+    last_.eye = {0, 40, -40};
+    return last_;
+  }
+  const bool switched = best != current_ || !have_last_;
+  const GameObject& target = *best->target;
+  const Vec3 at = target.transform().position();
+  CameraView view;
+  view.fov_degrees = best->fov_degrees;
+  switch (best->rig) {
+    case Camera::Rig::chase: {
+      const Vec3 ahead = flat_forward(target);
+      smoothed_ahead_ =
+          switched ? ahead
+                   : normalized(smoothed_ahead_ + (ahead - smoothed_ahead_) * smoothing(3, dt));
+      const VehicleCamera* vc = best->chase;
+      view = chase_view(at, smoothed_ahead_, vc ? vc->distance() : 10, vc ? vc->height() : 3,
+                        vc ? vc->pitch() : 15);
+      smoothed_eye_ =
+          switched ? view.eye : smoothed_eye_ + (view.eye - smoothed_eye_) * smoothing(6, dt);
+      view.eye = smoothed_eye_;
+      break;
+    }
+    case Camera::Rig::cab: {
+      const Quat r = target.transform().rotation();
+      view.eye = at + r.rotate(best->offset);
+      view.target = view.eye + r.rotate({0, -1.4f, 10});
+      view.near_plane = 0.1f;
+      break;
+    }
+    case Camera::Rig::orbit: {
+      const Quat now = best->game_object().transform().rotation();
+      if (switched) {
+        // Keep the way the last view looked at the target, a little closer, never below 3 m.
+        Vec3 offset = (have_last_ ? last_.eye : at + Vec3{0, 8, -20}) - at;
+        offset = offset * 0.8f;
+        offset.y = std::max(offset.y, 3.0f);
+        orbit_offset_ = offset;
+        orbit_start_ = now;
+      }
+      const Quat turned = now * orbit_start_.inverse();
+      view.eye = at + turned.rotate(orbit_offset_);
+      view.target = at + Vec3{0, 1.2f, 0};
+      break;
+    }
+    case Camera::Rig::showcase: {
+      const VehicleCamera* vc = best->chase;
+      const float yaw = (vc ? vc->orbit_x() : 0) * kPi / 180,
+                  pitch = (vc ? vc->orbit_y() : 0) * kPi / 180;
+      const Vec3 look = at + best->offset;
+      view.target = look;
+      view.eye = look + Vec3{std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                             std::cos(yaw) * std::cos(pitch)} *
+                            best->distance_m;
+      break;
+    }
+    case Camera::Rig::follow: {
+      const float h = walk_heading * kPi / 180.0f;
+      view = chase_view(at, {std::sin(h), 0, std::cos(h)}, best->distance_m, 3.0f, 15.0f);
+      view.fov_degrees = best->fov_degrees;
+      view.on_foot = true;
+      break;
+    }
+    case Camera::Rig::minimap:
+      break;
+  }
+  if (best->rig != Camera::Rig::cab)
+    view.eye = clear_of_walls(view.target, view.eye, walls_around(registry, &target));
+  current_ = best;
+  have_last_ = true;
+  return last_ = view;
 }
 
 }  // namespace furrow::render

@@ -1,31 +1,37 @@
 #pragma once
-// Where the player looks from: the live chase camera behind the tractor, the end view's orbit
-// camera, or a follow view of the driver on foot. The game's camera objects are read, never
-// moved, so a windowed run plays exactly like a headless one.
+// Where the player looks from. The live Camera components (platform/looks.h) say which rigs
+// there are; the one of highest priority is the view: the chase camera behind the tractor with
+// damping, the cab, the end view's orbit about the tractor, the menu's showcase, or a follow
+// view of the driver on foot. The game's camera objects are read, never moved, so a windowed
+// run plays exactly like a headless one. No view ends inside the ground or a solid box.
 
 #include <array>
+#include <vector>
 
+#include "platform/looks.h"
 #include "platform/math.h"
 
-namespace furrow::runtime {
-class Runtime;
-}
-
 namespace furrow::render {
+
+class DrawRegistry;
 
 /// Column-major, as GL takes it.
 using Mat4 = std::array<float, 16>;
 
 Mat4 multiply(const Mat4& a, const Mat4& b);
 /// The game's frame is left-handed (x right, y up, z ahead); so is this view.
-Mat4 look_at(Vec3 eye, Vec3 target);
+Mat4 look_at(Vec3 eye, Vec3 target, Vec3 up = {0, 1, 0});
 Mat4 perspective(float fov_y_degrees, float aspect, float near_plane, float far_plane);
+/// A box of view space: x in -half_w..half_w, y in -half_h..half_h, z (ahead) in near..far.
+Mat4 orthographic(float half_w, float half_h, float near_plane, float far_plane);
 
 struct CameraView {
   Vec3 eye;
   Vec3 target;
   /// Whether it follows the driver on foot.
   bool on_foot = false;
+  float fov_degrees = 55;
+  float near_plane = 0.3f;
 };
 
 /// The chase view: `distance` behind `at` along the ground direction `ahead`, `height` above it,
@@ -43,9 +49,36 @@ CameraView chase_view(Vec3 at, Vec3 ahead, float distance, float height, float p
 /// right (+x).
 float heading_of(Vec3 direction);
 
-/// The view of the frame the runtime is in. The driver on foot is seen from behind along
-/// `walk_heading_degrees`, a fixed frame, so that turning to walk sideways does not swing the
-/// view and the keys with it.
-CameraView choose_camera(const runtime::Runtime& rt, float walk_heading_degrees);
+/// A solid box in the world: the centre, the half sizes along its own axes, its turn.
+struct WallBox {
+  Vec3 centre;
+  Vec3 half;
+  Quat turn;
+};
+
+/// `eye` pulled towards `target` so that the line between them stays out of every box and the
+/// eye stays `clearance` above the ground and off the walls.
+Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<WallBox>& walls,
+                    float clearance = 0.4f);
+
+/// The player's view from frame to frame: it remembers what damping and the orbit need.
+class CameraRig {
+ public:
+  /// The view for this frame, `dt` real seconds after the last. The driver on foot is seen
+  /// from behind along `walk_heading_degrees`, a fixed frame, so that turning to walk sideways
+  /// does not swing the view and the keys with it.
+  CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees);
+  /// The live minimap camera, or null.
+  static const Camera* minimap(const DrawRegistry& registry);
+
+ private:
+  const Camera* current_ = nullptr;
+  CameraView last_;
+  bool have_last_ = false;
+  Vec3 smoothed_ahead_{0, 0, 1};
+  Vec3 smoothed_eye_;
+  Vec3 orbit_offset_;
+  Quat orbit_start_;
+};
 
 }  // namespace furrow::render

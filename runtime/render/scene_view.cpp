@@ -1,193 +1,665 @@
 #include "runtime/render/scene_view.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <functional>
-#include <string_view>
 
-#include "platform/character.h"
-#include "platform/components.h"
-#include "platform/engine.h"
 #include "platform/vehicle.h"
-#include "runtime/core/runtime.h"
-#include "runtime/render/camera.h"
+#include "runtime/looks/asset_registry.h"
+#include "runtime/looks/look_kit.h"
+#include "runtime/looks/textures.h"
+#include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"
+#include "runtime/render/shaders.h"
 
 namespace furrow::render {
 
 namespace {
 
-// position (3), normal (3), colour (3)
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec3 colour;
-uniform mat4 mvp;
-out vec3 v_colour;
-void main() {
-  // A fixed sun from above and behind-left; the ground and tiles face straight up.
-  vec3 sun = normalize(vec3(-0.4, 1.0, -0.3));
-  float light = 0.45 + 0.55 * max(dot(normal, sun), 0.0);
-  v_colour = colour * light;
-  gl_Position = mvp * vec4(position, 1.0);
-}
-)";
+constexpr float kPi = 3.14159265358979f;
+constexpr int kFloatsPerVertex = 11;
+constexpr GLsizei kShadowSize = 2048;
+// Half the side of the sun's shadow box about the view's target, and the far plane: what lies
+// beyond is faded into the fog anyway.
+constexpr float kShadowReach = 48.0f;
+constexpr float kFarPlane = 700.0f;
 
-constexpr const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_colour;
-out vec4 frag;
-void main() { frag = vec4(v_colour, 1.0); }
-)";
+// The farm's sky and air, linear RGB.
+constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
+constexpr Vec3 kHorizon{0.62f, 0.75f, 0.88f};
+constexpr Vec3 kSkyAmbient{0.34f, 0.40f, 0.50f};
+constexpr Vec3 kGroundAmbient{0.16f, 0.14f, 0.10f};
+constexpr float kFogDensity = 1.0f / 420.0f;
+// The minimap's frame.
+constexpr float kMapBorder[3] = {0.08f, 0.07f, 0.05f};
 
-struct Rgb {
-  float r, g, b;
-};
-
-constexpr Rgb kGrass{0.33f, 0.52f, 0.25f};
-constexpr float kGroundHalf = 600.0f;
-// Tiles sit just above the ground, and the kinds of marker above the tiles, so none flicker.
-// Patches leave a thin seam of ground between them, so a field reads as a grid of furrows.
-constexpr float kPatchFill = 0.9f;
-constexpr float kTileLift = 0.03f;
-constexpr float kMarkerLift = 0.06f;
-
-/// Field patches by the crop they carry; every other tag is not a patch.
-const Rgb* patch_colour(std::string_view tag) {
-  static constexpr Rgb dirt{0.45f, 0.30f, 0.16f}, green{0.25f, 0.70f, 0.22f},
-      whetes{0.86f, 0.74f, 0.32f}, rice{0.62f, 0.80f, 0.42f}, grice{0.50f, 0.62f, 0.22f},
-      cutton{0.95f, 0.95f, 0.90f};
-  if (tag == "dirt") return &dirt;
-  if (tag == "green") return &green;
-  if (tag == "whetes") return &whetes;
-  if (tag == "rice") return &rice;
-  if (tag == "grice") return &grice;
-  if (tag == "cutton") return &cutton;
-  return nullptr;
+Vec3 normalized(Vec3 v) {
+  const float l = v.length();
+  return l > 1e-6f ? v * (1.0f / l) : Vec3{0, 1, 0};
 }
 
-/// Route markers and zones: flat outlines of where to drive.
-const Rgb* marker_colour(std::string_view tag) {
-  static constexpr Rgb arrow{0.95f, 0.85f, 0.15f}, checkpoint{0.20f, 0.80f, 0.90f},
-      finish{0.95f, 0.95f, 0.95f};
-  if (tag == "arrow1") return &arrow;
-  if (tag == "checkpoint") return &checkpoint;
-  if (tag == "Finish") return &finish;
-  return nullptr;
+Mat4 inverse(const Mat4& m) {
+  // Cofactor expansion; enough for the sky's one inverse a frame.
+  Mat4 inv{};
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
+           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
+            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
+           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (std::fabs(det) < 1e-12f) return m;
+  for (float& v : inv) v /= det;
+  return inv;
 }
 
-bool has_ancestor(const GameObject& o, const std::function<bool(const GameObject&)>& test) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (test(*p)) return true;
-  return false;
+std::vector<float> flat_vertices(const looks::MeshData& mesh) {
+  std::vector<float> out;
+  out.reserve(mesh.vertices.size() * kFloatsPerVertex);
+  for (const looks::Vertex& v : mesh.vertices)
+    out.insert(out.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                           v.normal.z, v.colour.r, v.colour.g, v.colour.b, v.u, v.v});
+  return out;
 }
 
-Rgb box_colour(const GameObject& o) {
-  if (o.get_component<VehicleController>()) return {0.80f, 0.15f, 0.12f};
-  if (o.name().starts_with("troli") || o.name() == "main_troli") return {0.90f, 0.60f, 0.10f};
-  if (has_ancestor(o, [](const GameObject& a) {
-        return a.get_component<CharacterMovementSettings>() != nullptr;
-      }))
-    return {0.20f, 0.35f, 0.85f};
-  if (has_ancestor(
-          o, [](const GameObject& a) { return a.get_component<VehicleController>() != nullptr; }))
-    return {0.55f, 0.10f, 0.08f};
-  if (o.name().starts_with("block")) return {0.60f, 0.60f, 0.62f};
-  // Anything else keeps a steady colour of its own from its name.
-  const std::size_t h = std::hash<std::string>{}(o.name());
-  return {0.4f + 0.4f * ((h & 0xff) / 255.0f), 0.4f + 0.4f * (((h >> 8) & 0xff) / 255.0f),
-          0.4f + 0.4f * (((h >> 16) & 0xff) / 255.0f)};
-}
-
-void vertex(std::vector<float>& out, Vec3 p, Vec3 n, Rgb c) {
-  out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b});
-}
-
-void quad(std::vector<float>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Rgb colour) {
-  for (Vec3 p : {a, b, c, a, c, d}) vertex(out, p, n, colour);
-}
-
-/// A flat rectangle of `size` on the ground under the object, turned with it.
-void tile(std::vector<float>& out, const GameObject& o, Vec3 center, Vec3 size, float lift,
-          Rgb colour) {
-  const Quat r = o.transform().rotation();
-  const Vec3 base = o.transform().position() + r.rotate(center);
-  const Vec3 hx = r.rotate({size.x / 2, 0, 0}), hz = r.rotate({0, 0, size.z / 2});
-  const Vec3 at{base.x, lift, base.z};
-  quad(out, at - hx - hz, at + hx - hz, at + hx + hz, at - hx + hz, {0, 1, 0}, colour);
-}
-
-/// A box standing on the object's origin, turned with the object.
-void box(std::vector<float>& out, const GameObject& o, Vec3 center, Vec3 size, Rgb colour) {
-  const Quat r = o.transform().rotation();
-  const Vec3 base = o.transform().position() + r.rotate({center.x, center.y, center.z});
-  const Vec3 mid = base + r.rotate({0, size.y / 2, 0});
-  const Vec3 ax = r.rotate({1, 0, 0}), ay = r.rotate({0, 1, 0}), az = r.rotate({0, 0, 1});
-  const Vec3 hx = ax * (size.x / 2), hy = ay * (size.y / 2), hz = az * (size.z / 2);
-  auto p = [&](float sx, float sy, float sz) { return mid + hx * sx + hy * sy + hz * sz; };
-  quad(out, p(-1, 1, -1), p(1, 1, -1), p(1, 1, 1), p(-1, 1, 1), ay, colour);
-  quad(out, p(-1, -1, -1), p(-1, -1, 1), p(1, -1, 1), p(1, -1, -1), ay * -1, colour);
-  quad(out, p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), ax, colour);
-  quad(out, p(-1, -1, -1), p(-1, 1, -1), p(-1, 1, 1), p(-1, -1, 1), ax * -1, colour);
-  quad(out, p(-1, -1, 1), p(-1, 1, 1), p(1, 1, 1), p(1, -1, 1), az, colour);
-  quad(out, p(-1, -1, -1), p(1, -1, -1), p(1, 1, -1), p(-1, 1, -1), az * -1, colour);
+GLuint upload_texture(looks::Texture kind) {
+  const looks::TextureImage image = looks::make_texture(kind);
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.size, image.size, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t;
 }
 
 }  // namespace
 
+/// The sun, the sky's ambient and up to two spot lights, as this frame has them.
+struct SceneView::Lighting {
+  Vec3 sun_dir{0.4f, 0.8f, -0.3f};
+  Vec3 sun_colour{1, 1, 1};
+  bool has_sun = false;
+  int spots = 0;
+  float spot_pos[6] = {}, spot_dir[6] = {}, spot_colour[6] = {};
+  float spot_cos[2] = {}, spot_range[2] = {};
+  Mat4 shadow_view_proj{};
+};
+
+GLint SceneView::Program::at(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  const GLint location = glGetUniformLocation(id, name);
+  uniforms.emplace(name, location);
+  return location;
+}
+
 SceneView::SceneView() = default;
 
 bool SceneView::init(std::string& error) {
-  program_ = build_program(kVertex, kFragment, error);
-  if (!program_) return false;
-  mvp_ = glGetUniformLocation(program_, "mvp");
-  mesh_ = std::make_unique<DynamicMesh>(std::vector<int>{3, 3, 3});
+  struct Source {
+    Program* program;
+    const std::string& vertex;
+    const std::string& fragment;
+  };
+  for (const Source& s :
+       {Source{&item_, shaders::kItemVertex, shaders::kLitFragment},
+        Source{&patch_, shaders::kPatchVertex, shaders::kLitFragment},
+        Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
+        Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
+        Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment}}) {
+    s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
+    if (!s.program->id) return false;
+  }
+  for (int k = 0; k < static_cast<int>(textures_.size()); ++k)
+    textures_[k] = upload_texture(static_cast<looks::Texture>(k));
+
+  glGenBuffers(1, &instance_vbo_);
+  glGenVertexArrays(1, &empty_vao_);
+
+  // Particles: a unit quad and a stream of (position, size, colour) per particle.
+  const float quad[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f,  0.5f, 0,
+                        -0.5f, -0.5f, 0, 0.5f, 0.5f,  0, -0.5f, 0.5f, 0};
+  glGenVertexArrays(1, &particle_vao_);
+  glBindVertexArray(particle_vao_);
+  glGenBuffers(1, &particle_quad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_quad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+  glGenBuffers(1, &particle_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  for (int a = 0; a < 2; ++a) {
+    glEnableVertexAttribArray(9 + a);
+    glVertexAttribPointer(9 + a, 4, GL_FLOAT, GL_FALSE, 32,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 16)));
+    glVertexAttribDivisor(9 + a, 1);
+  }
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadow_depth_);
+  glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_depth_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "the GL driver cannot draw the sun's shadow map";
+    return false;
+  }
   return true;
 }
 
 SceneView::~SceneView() {
-  mesh_.reset();
-  if (program_) glDeleteProgram(program_);
+  for (GpuMesh& m : meshes_) release(m);
+  for (auto& [ribbon, gpu] : ribbons_) release(gpu.mesh);
+  for (auto& [chunk, gpu] : chunks_) glDeleteBuffers(2, gpu.vbo);
+  for (Program* p : {&item_, &patch_, &shadow_, &sky_, &particle_})
+    if (p->id) glDeleteProgram(p->id);
+  glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  glDeleteTextures(1, &shadow_depth_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteBuffers(1, &instance_vbo_);
+  glDeleteBuffers(1, &particle_quad_);
+  glDeleteBuffers(1, &particle_vbo_);
+  glDeleteVertexArrays(1, &particle_vao_);
+  glDeleteVertexArrays(1, &empty_vao_);
 }
 
-void SceneView::draw(const runtime::Runtime& rt, const CameraView& cam, int width, int height) {
-  vertices_.clear();
-  const float g = kGroundHalf;
-  quad(vertices_, {-g, 0, -g}, {g, 0, -g}, {g, 0, g}, {-g, 0, g}, {0, 1, 0}, kGrass);
+SceneView::GpuMesh SceneView::upload(const std::vector<float>& vertices,
+                                     const std::vector<std::uint32_t>& indices) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STATIC_DRAW);
+  const int sizes[] = {3, 3, 3, 2};
+  int offset = 0;
+  for (int a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kFloatsPerVertex * 4,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * 4)));
+    offset += sizes[a];
+  }
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  g.count = static_cast<GLsizei>(indices.size());
+  glBindVertexArray(0);
+  return g;
+}
 
-  rt.for_each_object([&](GameObject& o) {
-    if (!o.active_in_hierarchy() || o.pending_destroy()) return;
-    const BoxCollider* collider = o.get_component<BoxCollider>();
-    const Vec3 size = collider ? collider->size() : Vec3{1, 1, 1};
-    const Vec3 center = collider ? collider->center() : Vec3{};
-    if (const Rgb* crop = patch_colour(o.tag())) {
-      const auto* sprite = o.get_component<SpriteRenderer>();
-      const auto* mesh = o.get_component<MeshRenderer>();
-      if ((sprite && sprite->enabled()) || (mesh && mesh->enabled()))
-        tile(vertices_, o, center, {size.x * kPatchFill, size.y, size.z * kPatchFill}, kTileLift,
-             *crop);
-      return;
+void SceneView::release(GpuMesh& m) {
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+const SceneView::GpuMesh& SceneView::gpu_mesh(MeshId id) {
+  if (id.index >= meshes_.size()) meshes_.resize(id.index + 1);
+  GpuMesh& g = meshes_[id.index];
+  if (!g.vao && id.valid()) {
+    const looks::MeshData& mesh = looks::AssetRegistry::get().mesh(id);
+    g = upload(flat_vertices(mesh), mesh.indices);
+  }
+  return g;
+}
+
+void SceneView::sync_chunks(const DrawRegistry& registry) {
+  for (auto& [chunk, gpu] : chunks_) gpu.seen = false;
+  for (const auto& chunk : registry.chunks()) {
+    GpuChunk& gpu = chunks_[chunk.get()];
+    gpu.seen = true;
+    for (int list = 0; list < 2; ++list) {
+      if (gpu.vbo[list] && !chunk->changed[list]) continue;
+      if (!gpu.vbo[list]) glGenBuffers(1, &gpu.vbo[list]);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
+      const auto& inst = chunk->instances[list];
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(PatchInstance)),
+                   inst.data(), GL_DYNAMIC_DRAW);
+      gpu.count[list] = static_cast<GLsizei>(inst.size());
+      chunk->changed[list] = false;
     }
-    const auto* mesh = o.get_component<MeshRenderer>();
-    if (!mesh || !mesh->enabled()) return;
-    if (const Rgb* marker = marker_colour(o.tag()))
-      tile(vertices_, o, center, size, kMarkerLift, *marker);
-    else
-      box(vertices_, o, center, size, box_colour(o));
-  });
+  }
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    glDeleteBuffers(2, it->second.vbo);
+    it = chunks_.erase(it);
+  }
+}
 
-  const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
-  const Mat4 mvp =
-      multiply(perspective(60.0f, aspect, 0.3f, 1500.0f), look_at(cam.eye, cam.target));
+void SceneView::sync_ribbons(const DrawRegistry& registry) {
+  for (auto& [ribbon, gpu] : ribbons_) gpu.seen = false;
+  for (const RibbonLook* ribbon : registry.ribbons()) {
+    const LineRenderer* line = ribbon->game_object().get_component<LineRenderer>();
+    if (!line) continue;
+    GpuRibbon& gpu = ribbons_[ribbon];
+    gpu.seen = true;
+    std::vector<Vec3> points;
+    for (int i = 0; i < line->position_count(); ++i) {
+      const Vec3 p = line->position(i);
+      // The line's doubled last point adds nothing to the road.
+      if (points.empty() || (p - points.back()).length() > 0.01f) points.push_back(p);
+    }
+    if (points == gpu.points && gpu.widths[0] == line->start_width() &&
+        gpu.widths[1] == line->end_width())
+      continue;
+    gpu.points = points;
+    gpu.widths[0] = line->start_width();
+    gpu.widths[1] = line->end_width();
+    release(gpu.mesh);
+    if (points.size() < 2) continue;
+    // A strip lying on the ground, whatever the points' height, mitred at the bends (capped so
+    // that a hairpin does not throw a spike) and reaching half a width past both ends.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    float along = 0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 prev = points[i == 0 ? 0 : i - 1], next = points[i + 1 < n ? i + 1 : n - 1];
+      Vec3 dir = next - prev;
+      dir.y = 0;
+      dir = normalized(dir);
+      const Vec3 side{dir.z, 0, -dir.x};
+      float miter = 1;
+      if (i > 0 && i + 1 < n) {
+        Vec3 in = points[i] - points[i - 1];
+        in.y = 0;
+        in = normalized(in);
+        miter = 1 / std::max(0.5f, in.x * dir.x + in.z * dir.z);
+      }
+      const float t = static_cast<float>(i) / (n - 1);
+      const float half = (gpu.widths[0] + (gpu.widths[1] - gpu.widths[0]) * t) / 2 * miter;
+      Vec3 c{points[i].x, 0.04f, points[i].z};
+      if (i > 0) along += (points[i] - points[i - 1]).length();
+      if (i == 0) c = c - dir * (half / miter);
+      if (i + 1 == n) c = c + dir * (half / miter);
+      const float v = along / std::max(ribbon->texture_length_m, 0.1f);
+      for (int s = 0; s < 2; ++s) {
+        const Vec3 p = c + side * (s ? half : -half);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0, 1, 0, 1, 1, 1, float(s), v});
+      }
+      if (i > 0) {
+        const auto b = static_cast<std::uint32_t>(2 * i);
+        indices.insert(indices.end(), {b - 2, b, b - 1, b - 1, b, b + 1});
+      }
+    }
+    gpu.mesh = upload(vertices, indices);
+  }
+  for (auto it = ribbons_.begin(); it != ribbons_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    release(it->second.mesh);
+    it = ribbons_.erase(it);
+  }
+}
 
-  glViewport(0, 0, width, height);
-  glClearColor(0.55f, 0.75f, 0.95f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void SceneView::set_lighting(Program& p, const Lighting& l, const Vec3& eye, bool with_shadow) {
+  glUseProgram(p.id);
+  glUniform3f(p.at("eye"), eye.x, eye.y, eye.z);
+  glUniform3f(p.at("sun_dir"), l.sun_dir.x, l.sun_dir.y, l.sun_dir.z);
+  glUniform3f(p.at("sun_colour"), l.sun_colour.x, l.sun_colour.y, l.sun_colour.z);
+  glUniform3f(p.at("sky_ambient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+  glUniform3f(p.at("ground_ambient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+  glUniform3f(p.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
+  glUniform1f(p.at("fog_density"), with_shadow ? kFogDensity : 0.0f);
+  glUniform1f(p.at("time"), time_s_);
+  glUniform1i(p.at("albedo_map"), 0);
+  glUniform1i(p.at("shadow_map"), 1);
+  glUniform1f(p.at("shadow_on"), with_shadow && l.has_sun ? 1.0f : 0.0f);
+  glUniform1f(p.at("shadow_texel"), 1.0f / kShadowSize);
+  glUniformMatrix4fv(p.at("shadow_view_proj"), 1, GL_FALSE, l.shadow_view_proj.data());
+  glUniform1i(p.at("spot_count"), with_shadow ? l.spots : 0);
+  glUniform3fv(p.at("spot_pos"), 2, l.spot_pos);
+  glUniform3fv(p.at("spot_dir"), 2, l.spot_dir);
+  glUniform3fv(p.at("spot_colour"), 2, l.spot_colour);
+  glUniform1fv(p.at("spot_cos"), 2, l.spot_cos);
+  glUniform1fv(p.at("spot_range"), 2, l.spot_range);
+}
+
+void SceneView::set_material(Program& p, MaterialId id) {
+  const looks::Material& m = looks::AssetRegistry::get().material(id);
+  glUniform4f(p.at("tint"), m.tint.r, m.tint.g, m.tint.b, m.opacity);
+  glUniform3f(p.at("emission"), m.emission.r, m.emission.g, m.emission.b);
+  glUniform1f(p.at("world_uv"), m.world_uv_m);
+  glUniform1f(p.at("uv_scale"), m.uv_scale);
+  glUniform1f(p.at("shine"), m.shine);
+  glUniform1f(p.at("sway"), m.sway);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_[static_cast<int>(m.texture)]);
+}
+
+void SceneView::bind_instances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(
+        4 + c, 4, GL_FLOAT, GL_FALSE, 64,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first * 64 + c * 16)));
+    glVertexAttribDivisor(4 + c, 1);
+  }
+}
+
+void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program& p) {
+  for (const DrawRange& r : ranges) {
+    const GpuMesh& mesh = gpu_mesh(r.mesh);
+    if (!mesh.count) continue;
+    if (&p != &shadow_) set_material(p, r.material);
+    glBindVertexArray(mesh.vao);
+    bind_instances(r.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(r.count));
+    count_draw();
+    stats_.items += static_cast<int>(r.count);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& p) {
+  MaterialId bound{~0u};
+  for (const PatchChunk* chunk : chunks) {
+    const GpuChunk& gpu = chunks_[chunk];
+    for (int list = 0; list < 2; ++list) {
+      const GpuMesh& mesh = gpu_mesh(chunk->mesh[list]);
+      if (!gpu.count[list] || !mesh.count) continue;
+      if (!(chunk->material == bound)) {
+        set_material(p, chunk->material);
+        bound = chunk->material;
+      }
+      glBindVertexArray(mesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
+      glEnableVertexAttribArray(8);
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(PatchInstance), nullptr);
+      glVertexAttribDivisor(8, 1);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[list]);
+      glDisableVertexAttribArray(8);
+      count_draw();
+      stats_.patches += gpu.count[list];
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void SceneView::draw_ribbons(Program& p) {
+  for (auto& [ribbon, gpu] : ribbons_) {
+    if (!gpu.mesh.count) continue;
+    set_material(p, ribbon->material);
+    glBindVertexArray(gpu.mesh.vao);
+    for (int c = 0; c < 4; ++c) {
+      glDisableVertexAttribArray(4 + c);
+      glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+    }
+    glDrawElements(GL_TRIANGLES, gpu.mesh.count, GL_UNSIGNED_INT, nullptr);
+    count_draw();
+  }
+  glBindVertexArray(0);
+}
+
+void SceneView::draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light,
+                           Vec3 eye, bool with_shadow) {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  // The models' faces run clockwise on screen seen from outside (mesh_builder.h).
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  set_lighting(item_, light, eye, with_shadow);
+  glUniformMatrix4fv(item_.at("view_proj"), 1, GL_FALSE, view_proj.data());
+  draw_items(plan.opaque, item_);
+  // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2, -4);
+  draw_ribbons(item_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  set_lighting(patch_, light, eye, with_shadow);
+  glUniformMatrix4fv(patch_.at("view_proj"), 1, GL_FALSE, view_proj.data());
+  draw_chunks(plan.chunks, patch_);
+
+  if (!plan.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(item_.id);
+    draw_items(plan.transparent, item_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+}
+
+void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  // Both faces: thin parts (the cab roof, fence rails) still throw their shadow.
+  glDisable(GL_CULL_FACE);
+  glUseProgram(shadow_.id);
+  glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
+  draw_items(plan.shadow, shadow_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky_.id);
+  const Mat4 inv = inverse(view_proj);
+  glUniformMatrix4fv(sky_.at("inverse_view_proj"), 1, GL_FALSE, inv.data());
+  glUniform3f(sky_.at("zenith"), kZenith.x, kZenith.y, kZenith.z);
+  glUniform3f(sky_.at("horizon"), kHorizon.x, kHorizon.y, kHorizon.z);
+  glUniform3f(sky_.at("sun_dir"), light.sun_dir.x, light.sun_dir.y, light.sun_dir.z);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw();
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
+                               const CameraView& view) {
+  if (plan.particles.empty()) return;
+  const Vec3 forward = normalized(view.target - view.eye);
+  Vec3 right{forward.z, 0, -forward.x};
+  right = normalized(right);
+  const Vec3 up{forward.y * right.z - forward.z * right.y,
+                forward.z * right.x - forward.x * right.z,
+                forward.x * right.y - forward.y * right.x};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glUseProgram(particle_.id);
+  glUniformMatrix4fv(particle_.at("view_proj"), 1, GL_FALSE, view_proj.data());
+  glUniform3f(particle_.at("right"), right.x, right.y, right.z);
+  glUniform3f(particle_.at("up"), -up.x, -up.y, -up.z);
+  glUniform3f(particle_.at("eye"), view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(particle_.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
+  glUniform1f(particle_.at("fog_density"), kFogDensity);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(float)),
+               plan.particles.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(plan.particles.size() / 8));
+  count_draw();
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glUniformMatrix4fv(mvp_, 1, GL_FALSE, mvp.data());
-  mesh_->draw(vertices_);
+}
+
+void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height) {
+  const Camera* map = CameraRig::minimap(registry);
+  if (!map) return;
+  const int side = static_cast<int>(map->viewport_side * height);
+  const int margin = static_cast<int>(map->viewport_margin * height);
+  const bool right =
+      map->corner == Camera::Corner::top_right || map->corner == Camera::Corner::bottom_right;
+  const bool top =
+      map->corner == Camera::Corner::top_left || map->corner == Camera::Corner::top_right;
+  const int x = right ? width - margin - side : margin;
+  const int y = top ? height - margin - side : margin;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x - 3, y - 3, side + 6, side + 6);
+  glClearColor(kMapBorder[0], kMapBorder[1], kMapBorder[2], 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glScissor(x, y, side, side);
+  glViewport(x, y, side, side);
+
+  const Vec3 at = map->target->transform().position();
+  const float reach = map->distance_m;
+  const Mat4 view_proj =
+      multiply(orthographic(reach, reach, 1, 600), look_at(at + Vec3{0, 300, 0}, at, {0, 0, 1}));
+  planner_.collect(registry, view_proj, nullptr, map_plan_);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
+  Lighting flat;
+  flat.sun_dir = normalized({0.3f, 1, 0.2f});
+  flat.has_sun = true;
+  draw_world(map_plan_, view_proj, flat, at + Vec3{0, 300, 0}, false);
+
+  // The tractor's marker, over everything, pointing where it heads.
+  Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
+  ahead.y = 0;
+  const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
+  const float size = reach / 40;
+  Mat4 marker = multiply(rigid(at + Vec3{0, 5, 0}, Quat::angle_axis(yaw, {0, 1, 0})),
+                         Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
+  map_plan_.clear();
+  map_plan_.instances.assign(marker.begin(), marker.end());
+  map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
+  glDisable(GL_DEPTH_TEST);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
+  glUseProgram(item_.id);
+  glDisable(GL_CULL_FACE);
+  draw_items(map_plan_.opaque, item_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+}
+
+void SceneView::settle(const DrawRegistry& registry, float seconds) {
+  for (float t = 0; t < seconds; t += 1.0f / 30) planner_.advance(registry, 1.0f / 30);
+}
+
+void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float game_dt,
+                     float time_s, int width, int height) {
+  stats_ = {};
+  time_s_ = time_s;
+  const auto plan_start = std::chrono::steady_clock::now();
+
+  Lighting light;
+  for (const Light* l : registry.lights()) {
+    if (!l->enabled()) continue;
+    const Transform& t = l->game_object().transform();
+    const Vec3 forward = normalized(t.rotation().rotate({0, 0, 1}));
+    const Vec3 colour = Vec3{l->colour.r, l->colour.g, l->colour.b} * l->intensity;
+    if (l->kind == Light::Kind::sun && !light.has_sun) {
+      light.has_sun = true;
+      light.sun_dir = forward * -1.0f;
+      light.sun_colour = colour;
+    } else if (l->kind == Light::Kind::spot && light.spots < 2) {
+      const int i = light.spots++;
+      const Vec3 p = t.position();
+      for (int c = 0; c < 3; ++c) {
+        light.spot_pos[i * 3 + c] = c == 0 ? p.x : c == 1 ? p.y : p.z;
+        light.spot_dir[i * 3 + c] = c == 0 ? forward.x : c == 1 ? forward.y : forward.z;
+        light.spot_colour[i * 3 + c] = c == 0 ? colour.x : c == 1 ? colour.y : colour.z;
+      }
+      light.spot_cos[i] = std::cos(l->spot_half_angle_degrees * kPi / 180);
+      light.spot_range[i] = l->range_m;
+    }
+  }
+  if (!light.has_sun) light.sun_dir = normalized(light.sun_dir);
+
+  const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
+  const Mat4 view_proj = multiply(perspective(view.fov_degrees, aspect, view.near_plane, kFarPlane),
+                                  look_at(view.eye, view.target));
+  // The sun's box follows the view's target in whole texels, so shadows do not crawl.
+  const float texel = 2 * kShadowReach / kShadowSize;
+  const Vec3 focus{std::round(view.target.x / texel) * texel, 0,
+                   std::round(view.target.z / texel) * texel};
+  light.shadow_view_proj = multiply(orthographic(kShadowReach, kShadowReach, 1, 400),
+                                    look_at(focus + light.sun_dir * 200.0f, focus));
+
+  planner_.advance(registry, game_dt);
+  planner_.collect(registry, view_proj, light.has_sun ? &light.shadow_view_proj : nullptr, plan_);
+  stats_.plan_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - plan_start)
+          .count();
+
+  for (const DrawRange& r : plan_.opaque) gpu_mesh(r.mesh);
+  sync_chunks(registry);
+  sync_ribbons(registry);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(float)),
+               plan_.instances.data(), GL_STREAM_DRAW);
+
+  if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
+  glViewport(0, 0, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  draw_sky(view_proj, light);
+  draw_world(plan_, view_proj, light, view.eye, true);
+  draw_particles(plan_, view_proj, view);
+  draw_minimap(registry, width, height);
 }
 
 }  // namespace furrow::render

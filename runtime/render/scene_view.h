@@ -1,21 +1,41 @@
 #pragma once
-// The world as the player sees it: a ground plane, every drawn object as a lit box at its world
-// transform, and the field patches as flat coloured tiles, all from the chosen camera.
+// The world as the player sees it, drawn with OpenGL ES 3.0 from the draw registry: the sky, the
+// sun's shadow map, every live item in one instanced draw per mesh and material, the fields'
+// patch chunks (one instanced draw per chunk and state), route ribbons on the ground, see-through
+// glass, particles, and the minimap's top-down view in its corner.
+//
+// Passes of draw():
+//   1. plan (CPU): move the animated parts, cull, group            (frame_plan.h)
+//   2. shadow map: the sun's depth of what casts, in a box about the view's target
+//   3. sky gradient, then opaque items, patch chunks and ribbons, lit and fogged
+//   4. see-through items, then particles, blended
+//   5. the minimap, if a minimap camera is live
+// Meshes reach the GPU on first use and stay; a patch chunk's instances are uploaded again only
+// when one of its patches changed.
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-namespace furrow::runtime {
-class Runtime;
-}
+#include "runtime/render/camera.h"
+#include "runtime/render/frame_plan.h"
 
 namespace furrow::render {
 
-class DynamicMesh;
-struct CameraView;
+class DrawRegistry;
+
+/// What the last frame cost.
+struct FrameStats {
+  int draw_calls = 0;
+  int items = 0;
+  int patches = 0;
+  /// Main-thread time spent planning the frame (step 1), milliseconds.
+  double plan_ms = 0;
+};
 
 class SceneView {
  public:
@@ -26,15 +46,68 @@ class SceneView {
   bool init(std::string& error);
   ~SceneView();
 
-  /// Draws the world from `view` (see camera.h).
-  void draw(const runtime::Runtime& rt, const CameraView& view, int width, int height);
+  /// Draws the world from `view`; `game_dt` moves the animated parts, `time_s` the wind.
+  void draw(const DrawRegistry& registry, const CameraView& view, float game_dt, float time_s,
+            int width, int height);
+  /// Runs the animated parts and particles on for `seconds` without drawing.
+  void settle(const DrawRegistry& registry, float seconds);
+  const FrameStats& stats() const { return stats_; }
 
  private:
-  GLuint program_ = 0;
-  GLint mvp_ = -1;
-  std::unique_ptr<DynamicMesh> mesh_;
-  // Kept between frames so a frame of thousands of patches allocates nothing.
-  std::vector<float> vertices_;
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct GpuChunk {
+    GLuint vbo[2] = {0, 0};
+    GLsizei count[2] = {0, 0};
+    bool seen = false;
+  };
+  struct GpuRibbon {
+    GpuMesh mesh;
+    std::vector<Vec3> points;
+    float widths[2] = {0, 0};
+    bool seen = false;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint at(const char* name);
+  };
+  struct Lighting;
+
+  const GpuMesh& gpu_mesh(MeshId id);
+  GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+  void release(GpuMesh& mesh);
+  void sync_chunks(const DrawRegistry& registry);
+  void sync_ribbons(const DrawRegistry& registry);
+  void set_lighting(Program& p, const Lighting& light, const Vec3& eye, bool with_shadow);
+  void set_material(Program& p, MaterialId id);
+  void draw_items(const std::vector<DrawRange>& ranges, Program& p);
+  void draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& p);
+  void draw_ribbons(Program& p);
+  void draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light, Vec3 eye,
+                  bool with_shadow);
+  void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
+  void draw_sky(const Mat4& view_proj, const Lighting& light);
+  void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
+  void draw_minimap(const DrawRegistry& registry, int width, int height);
+  void bind_instances(std::size_t first);
+  void count_draw() { ++stats_.draw_calls; }
+
+  Program item_, patch_, shadow_, sky_, particle_;
+  std::vector<GpuMesh> meshes_;
+  std::array<GLuint, 6> textures_{};
+  std::unordered_map<const PatchChunk*, GpuChunk> chunks_;
+  std::unordered_map<const RibbonLook*, GpuRibbon> ribbons_;
+  GLuint instance_vbo_ = 0;
+  GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_depth_ = 0;
+  GLuint empty_vao_ = 0;
+  FramePlanner planner_;
+  FramePlan plan_, map_plan_;
+  FrameStats stats_;
+  float time_s_ = 0;
 };
 
 }  // namespace furrow::render

@@ -1,0 +1,151 @@
+#pragma once
+// How the world looks, as data the scene builders set and the renderer reads: lights, cameras,
+// the patches of a field, particle emitters and the moving parts of models. Headless runs keep
+// these components without drawing them. The renderer reads only components like these (and
+// transforms, renderers, the vehicle camera and the animator), never tags, names or scripts.
+//
+// A component here takes part while it is enabled and its object is active in the hierarchy;
+// a `gate` component, where there is one, must be enabled too.
+
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/components.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace furrow {
+
+class VehicleController;
+class VehicleCamera;
+
+/// Linear RGB, 0..1 per channel (more for lights brighter than white).
+struct Colour {
+  float r = 1, g = 1, b = 1;
+};
+
+/// A light. The sun shines along its object's +z and throws shadows; a spot light shines
+/// along its object's +z from its object's position, fading out at `range_m`.
+class Light : public Component {
+ public:
+  enum class Kind { sun, spot };
+  Kind kind = Kind::sun;
+  Colour colour;
+  float intensity = 1;
+  float range_m = 30;
+  /// Half the cone's opening, in degrees.
+  float spot_half_angle_degrees = 30;
+};
+
+/// Where a view is taken from. Of the live cameras, the one with the highest priority is the
+/// player's view; a minimap camera instead draws a top-down view into its corner of the screen.
+class Camera : public Component {
+ public:
+  enum class Rig {
+    /// Follows `target` from behind with damping, at the distance, height and pitch of `chase`.
+    chase,
+    /// Sits at `offset` in `target`'s frame and looks ahead along it.
+    cab,
+    /// Keeps the distance the previous view had from `target` and turns about it as its own
+    /// object's orientation turns (the end view's orbit rotates the object).
+    orbit,
+    /// Looks at `target` from the horizontal and vertical orbit angles of `chase`, at
+    /// `distance_m`.
+    showcase,
+    /// Follows `target` on foot from behind, along the heading the window keeps.
+    follow,
+    /// Straight down on `target`, `distance_m` to each side, north up, in its corner.
+    minimap,
+  };
+  Rig rig = Rig::chase;
+  int priority = 0;
+  const GameObject* target = nullptr;
+  /// Live only while this one is enabled too (a vehicle camera, the orbit script).
+  const Component* gate = nullptr;
+  const VehicleCamera* chase = nullptr;
+  Vec3 offset;
+  float distance_m = 10;
+  float fov_degrees = 55;
+  /// The minimap's square: in which corner, its side and its gap from the screen's edges, as
+  /// fractions of the screen's height.
+  enum class Corner { top_left, top_right, bottom_left, bottom_right };
+  Corner corner = Corner::top_right;
+  float viewport_side = 0.3f;
+  float viewport_margin = 0.03f;
+};
+
+/// One patch of a field: it shows `mesh_when_off` while `state` is disabled and
+/// `mesh_when_on` while it is enabled, so working a patch (switching its renderer) changes its
+/// look. Patches under one parent are drawn together.
+class FieldPatchLook : public Component {
+ public:
+  const Component* state = nullptr;
+  MeshId mesh_when_off;
+  MeshId mesh_when_on;
+  MaterialId material;
+  float scale = 1;
+};
+
+/// Sprays billboard particles from its object while live.
+class ParticleEmitter : public Component {
+ public:
+  float rate_per_second = 20;
+  float lifetime_seconds = 1.5f;
+  Colour colour{0.6f, 0.5f, 0.35f};
+  /// A second colour each particle may take instead, chosen at random (confetti).
+  Colour colour_alt{0.6f, 0.5f, 0.35f};
+  float start_size_m = 0.6f;
+  float end_size_m = 2.0f;
+  /// Starting velocity in the object's frame, and how much it scatters, m/s.
+  Vec3 velocity{0, 1, 0};
+  float spread = 1;
+  /// Metres per second squared, downward positive.
+  float gravity = 0;
+  /// 0 = see-through smoke, 1 = solid.
+  float opacity = 0.5f;
+};
+
+/// A part that an animator swings between two angles about its local x axis, easing over
+/// `seconds`: `lowered_degrees` after the animator's `lower` parameter was last set, else
+/// `raised_degrees`.
+class AnimatorPose : public Component {
+ public:
+  const Animator* animator = nullptr;
+  std::string lower = "down";
+  std::string raise = "up";
+  float raised_degrees = 0;
+  float lowered_degrees = 20;
+  float seconds = 1;
+};
+
+/// A wheel of `vehicle` that rolls with the ground under it and, when `steers`, turns with
+/// its steering; it rolls about its local x axis.
+class WheelLook : public Component {
+ public:
+  const VehicleController* vehicle = nullptr;
+  /// The object whose travel the wheel rolls with (the vehicle's or a trolley's).
+  const GameObject* carrier = nullptr;
+  float radius_m = 0.5f;
+  bool steers = false;
+};
+
+/// A limb that swings about its local x axis as `body` walks: `amplitude_degrees` either way,
+/// one full swing per `stride_m` travelled, `phase` (0..1) apart from its partners.
+class LimbSwing : public Component {
+ public:
+  const GameObject* body = nullptr;
+  float amplitude_degrees = 30;
+  float stride_m = 1.6f;
+  float phase = 0;
+};
+
+/// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
+/// and in the minimap.
+class RibbonLook : public Component {
+ public:
+  MaterialId material;
+  /// Metres of ribbon per repeat of the material's texture.
+  float texture_length_m = 16;
+};
+
+}  // namespace furrow

@@ -1,0 +1,31 @@
+#include "runtime/looks/asset_registry.h"
+
+namespace furrow::looks {
+
+AssetRegistry& AssetRegistry::get() {
+  static AssetRegistry registry;
+  return registry;
+}
+
+// Slot 0 of each list is what a default handle means: no mesh, plain white.
+AssetRegistry::AssetRegistry() : meshes_(1), materials_(1) {}
+
+MeshId AssetRegistry::add_mesh(MeshData mesh) {
+  meshes_.push_back(std::move(mesh));
+  return {static_cast<std::uint32_t>(meshes_.size() - 1)};
+}
+
+MaterialId AssetRegistry::add_material(const Material& material) {
+  materials_.push_back(material);
+  return {static_cast<std::uint32_t>(materials_.size() - 1)};
+}
+
+const MeshData& AssetRegistry::mesh(MeshId id) const {
+  return id.index < meshes_.size() ? meshes_[id.index] : meshes_[0];
+}
+
+const Material& AssetRegistry::material(MaterialId id) const {
+  return id.index < materials_.size() ? materials_[id.index] : materials_[0];
+}
+
+}  // namespace furrow::looks

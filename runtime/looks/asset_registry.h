@@ -1,0 +1,58 @@
+#pragma once
+// The process's look assets: meshes and materials, made once by the project's own generators
+// and kept for the whole run, so a handle never goes stale. The look kit (look_kit.h) fills it;
+// the renderer reads them by handle. Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/looks.h"
+#include "runtime/looks/mesh_builder.h"
+
+namespace furrow::looks {
+
+/// The generated pictures a material can carry (textures.h makes them).
+enum class Texture { none, grass, road, soil, planks, straw };
+
+struct Material {
+  /// Multiplies the vertex colours and the texture.
+  Colour tint;
+  Texture texture = Texture::none;
+  /// The texture is laid on the ground from world x and z, `world_uv_m` metres per repeat,
+  /// instead of the mesh's own uv; 0 uses the mesh's uv.
+  float world_uv_m = 0;
+  /// Repeats of the texture per unit of the mesh's own uv (a box's uv runs in metres).
+  float uv_scale = 1;
+  /// Light of its own, added after shading (lamps, the finish flags).
+  Colour emission{0, 0, 0};
+  /// Below 1 it is drawn see-through after everything solid (cab glass, zones).
+  float opacity = 1;
+  /// A glint of the sun: 0 for matt paint, up to 1 for glass and metal.
+  float shine = 0;
+  /// Moved by the wind at the top (crops, leaves), metres at 1 m height.
+  float sway = 0;
+};
+
+class AssetRegistry {
+ public:
+  /// The process's registry.
+  static AssetRegistry& get();
+
+  MeshId add_mesh(MeshData mesh);
+  MaterialId add_material(const Material& material);
+
+  /// The mesh of `id`; an invalid or unknown id gives the empty mesh.
+  const MeshData& mesh(MeshId id) const;
+  /// The material of `id`; an unknown id gives the plain white material.
+  const Material& material(MaterialId id) const;
+  std::size_t mesh_count() const { return meshes_.size(); }
+
+ private:
+  AssetRegistry();
+  std::vector<MeshData> meshes_;
+  std::vector<Material> materials_;
+};
+
+}  // namespace furrow::looks

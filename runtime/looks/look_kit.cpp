@@ -1,0 +1,151 @@
+#include "runtime/looks/look_kit.h"
+
+#include <map>
+#include <tuple>
+
+#include "runtime/looks/asset_registry.h"
+
+namespace furrow::looks {
+
+namespace {
+
+MeshId add(MeshData mesh) {
+  return AssetRegistry::get().add_mesh(std::move(mesh));
+}
+
+MaterialId add(const Material& material) {
+  return AssetRegistry::get().add_material(material);
+}
+
+/// `tile` laid out n x n, `step` apart, centred on the origin.
+MeshData tiled(const MeshData& tile, int n, float step) {
+  MeshData out;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const Vec3 at{(i - (n - 1) / 2.0f) * step, 0, (j - (n - 1) / 2.0f) * step};
+      const auto base = static_cast<std::uint32_t>(out.vertices.size());
+      for (Vertex v : tile.vertices) {
+        v.position = v.position + at;
+        out.vertices.push_back(v);
+      }
+      for (std::uint32_t index : tile.indices) out.indices.push_back(base + index);
+    }
+  out.compute_bounds();
+  return out;
+}
+
+MeshData ground_plane() {
+  MeshBuilder b;
+  // The farm's land, far beyond any level; the fog hides its edge.
+  const float g = 1500;
+  b.colour({1, 1, 1}).quad({-g, 0, -g}, {-g, 0, g}, {g, 0, g}, {g, 0, -g});
+  return b.build();
+}
+
+LookKit make_kit() {
+  LookKit k;
+  Material glass;
+  glass.tint = {0.6f, 0.75f, 0.8f};
+  glass.opacity = 0.35f;
+  glass.shine = 1;
+  Material lamp;
+  lamp.emission = {3.0f, 2.8f, 2.2f};
+  Material grass;
+  grass.texture = Texture::grass;
+  grass.world_uv_m = 9;
+  Material road;
+  road.texture = Texture::road;
+  Material field;
+  field.texture = Texture::soil;
+  field.world_uv_m = 4;
+  field.sway = 0.08f;
+  Material planks;
+  planks.texture = Texture::planks;
+  planks.uv_scale = 0.3f;
+  Material marker;
+  marker.emission = {0.25f, 0.2f, 0.1f};
+  k.paint = add(Material{});
+  k.glass = add(glass);
+  k.lamp = add(lamp);
+  k.grass = add(grass);
+  k.road = add(road);
+  k.field = add(field);
+  k.planks = add(planks);
+  k.marker = add(marker);
+
+  k.tractor_body = add(tractor_body());
+  k.tractor_glass = add(tractor_glass());
+  k.rear_wheel = add(wheel(0.85f, 0.55f, {0.85f, 0.62f, 0.05f}));
+  k.front_wheel = add(wheel(0.5f, 0.32f, {0.85f, 0.62f, 0.05f}));
+  k.headlamp_glow = add(headlamp_glow());
+  k.harvester_header = add(harvester_header());
+  k.plough_folded = add(plough_folded());
+  k.plough_working = add(plough_working());
+  k.drawbar = add(drawbar());
+  for (int t = 1; t <= 5; ++t) {
+    k.trolleys[t - 1] = add(trolley(t));
+    const TrolleyAxles a = trolley_axles(t);
+    k.trolley_wheels[t - 1] = add(wheel(a.wheel_radius, a.wheel_width, {0.5f, 0.5f, 0.52f}));
+  }
+  k.driver_torso = add(driver_torso());
+  k.driver_arm = add(driver_limb(0.6f, 0.12f, {0.7f, 0.12f, 0.08f}));
+  k.driver_leg = add(driver_limb(0.85f, 0.16f, {0.08f, 0.18f, 0.45f}));
+  k.crate = add(crate());
+  k.farmhouse = add(farmhouse());
+  k.windmill = add(windmill());
+  k.farm_gate = add(farm_gate());
+  k.arrow_sign = add(arrow_sign());
+  k.cotton_bushes = add(tiled(patch(PatchLook::cotton), 3, 2));
+  k.wheat_stook = add(tiled(patch(PatchLook::wheat), 3, 2));
+  k.rice_pond = add(tiled(patch(PatchLook::rice), 3, 2));
+  for (int i = 0; i < 4; ++i) k.trees[i] = add(tree(i));
+  k.ground = add(ground_plane());
+  k.map_arrow = add(map_arrow());
+  for (int i = 0; i < static_cast<int>(k.patches.size()); ++i)
+    k.patches[i] = add(patch(static_cast<PatchLook>(i)));
+  return k;
+}
+
+using Size = std::tuple<int, float, float, float>;
+
+/// One mesh per model kind and size.
+template <class Make>
+MeshId sized(int kind, float w, float d, float h, Make make) {
+  static std::map<Size, MeshId> made;
+  const Size key{kind, w, d, h};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  const MeshId id = add(make());
+  made.emplace(key, id);
+  return id;
+}
+
+}  // namespace
+
+const LookKit& look_kit() {
+  static const LookKit kit = make_kit();
+  return kit;
+}
+
+MeshId shed_mesh(float w, float d, float h) {
+  return sized(0, w, d, h, [&] { return shed(w, d, h); });
+}
+MeshId fence_mesh(float w, float d, float h) {
+  return sized(1, w, d, h, [&] { return fence(w, d, h); });
+}
+MeshId hay_stack_mesh(float w, float d, float h) {
+  return sized(2, w, d, h, [&] { return hay_stack(w, d, h); });
+}
+MeshId arrow_gate_mesh(float w) {
+  return sized(3, w, 0, 0, [&] { return arrow_gate(w); });
+}
+MeshId checkpoint_gate_mesh(float w) {
+  return sized(4, w, 0, 0, [&] { return checkpoint_gate(w); });
+}
+MeshId finish_zone_mesh(float w, float d) {
+  return sized(5, w, d, 0, [&] { return finish_zone(w, d); });
+}
+MeshId plough_zone_mesh(float w, float d) {
+  return sized(6, w, d, 0, [&] { return plough_zone(w, d); });
+}
+
+}  // namespace furrow::looks

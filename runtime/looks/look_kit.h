@@ -1,0 +1,51 @@
+#pragma once
+// The game's looks in one place: every model and material the scene builders give to their
+// renderers, made on first use and kept for the run. Models that depend on a size (a shed, a
+// fence) are made once per size.
+
+#include <array>
+
+#include "platform/assets.h"
+#include "runtime/looks/models.h"
+
+namespace furrow::looks {
+
+struct LookKit {
+  // Materials.
+  MaterialId paint;  // vertex colours as they are
+  MaterialId glass;
+  MaterialId lamp;
+  MaterialId grass;
+  MaterialId road;
+  MaterialId field;  // patches: soil texture on the ground, crops swaying above it
+  MaterialId planks;
+  MaterialId marker;  // gates and zones: a little light of their own so they read from afar
+
+  // Models.
+  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow;
+  MeshId harvester_header, plough_folded, plough_working, drawbar;
+  std::array<MeshId, 5> trolleys;
+  std::array<MeshId, 5> trolley_wheels;
+  MeshId driver_torso, driver_arm, driver_leg, crate;
+  MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
+  std::array<MeshId, 4> trees;
+  MeshId ground, map_arrow;
+  /// Patch looks by PatchLook.
+  std::array<MeshId, 10> patches;
+
+  MeshId patch(PatchLook look) const { return patches[static_cast<int>(look)]; }
+};
+
+/// The kit, made on the first call.
+const LookKit& look_kit();
+
+/// Sized models, made once per distinct size.
+MeshId shed_mesh(float width, float depth, float height);
+MeshId fence_mesh(float width, float depth, float height);
+MeshId hay_stack_mesh(float width, float depth, float height);
+MeshId arrow_gate_mesh(float width);
+MeshId checkpoint_gate_mesh(float width);
+MeshId finish_zone_mesh(float width, float depth);
+MeshId plough_zone_mesh(float width, float depth);
+
+}  // namespace furrow::looks

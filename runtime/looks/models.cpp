@@ -1,0 +1,577 @@
+#include "runtime/looks/models.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::looks {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// The farm's paint box, linear RGB.
+constexpr Colour kTractorRed{0.62f, 0.05f, 0.03f};
+constexpr Colour kDarkMetal{0.05f, 0.05f, 0.055f};
+constexpr Colour kSteel{0.35f, 0.36f, 0.38f};
+constexpr Colour kTyre{0.025f, 0.025f, 0.025f};
+constexpr Colour kRimYellow{0.85f, 0.62f, 0.05f};
+constexpr Colour kWood{0.33f, 0.19f, 0.09f};
+constexpr Colour kWhite{0.85f, 0.85f, 0.82f};
+constexpr Colour kStraw{0.80f, 0.62f, 0.25f};
+constexpr Colour kLeaf{0.10f, 0.30f, 0.06f};
+constexpr Colour kRoofRed{0.45f, 0.07f, 0.05f};
+
+float wobble(int i, int salt) {
+  std::uint32_t h = static_cast<std::uint32_t>(i * 7919 + salt * 104729);
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+/// A stand of stalks across the patch: a jagged panel facing both ways.
+void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, Colour tip) {
+  const float w = 1.9f, x0 = -w / 2, step = w / spikes;
+  b.textured(false);
+  for (int i = 0; i < spikes; ++i) {
+    const float xa = x0 + i * step, xb = xa + step;
+    const float h = height * (0.8f + 0.4f * wobble(i, static_cast<int>(z * 100)));
+    const Vec3 a{xa, 0, z}, c{xb, 0, z}, top{(xa + xb) / 2, h, z};
+    b.colour(base).quad(a, {xa, h * 0.6f, z}, {xb, h * 0.6f, z}, c);
+    b.colour(base).quad(c, {xb, h * 0.6f, z}, {xa, h * 0.6f, z}, a);
+    b.colour(tip).triangle({xa, h * 0.6f, z}, top, {xb, h * 0.6f, z});
+    b.colour(tip).triangle({xb, h * 0.6f, z}, top, {xa, h * 0.6f, z});
+  }
+  b.textured(true);
+}
+
+void soil_base(MeshBuilder& b, Colour tint) {
+  b.colour(tint).quad({-1, 0.02f, -1}, {-1, 0.02f, 1}, {1, 0.02f, 1}, {1, 0.02f, -1}, 1, 1);
+}
+
+void house_walls(MeshBuilder& b, float w, float d, float h, Colour wall, Colour roof,
+                 float roof_h) {
+  b.colour(wall).box({0, h / 2, 0}, {w, h, d});
+  // A gabled roof along z, overhanging the walls a little.
+  const float ow = w / 2 + 0.4f, od = d / 2 + 0.4f;
+  const Vec3 l0{-ow, h, -od}, l1{-ow, h, od}, r0{ow, h, -od}, r1{ow, h, od};
+  const Vec3 t0{0, h + roof_h, -od}, t1{0, h + roof_h, od};
+  b.colour(roof).quad(l0, t0, t1, l1).quad(r1, t1, t0, r0);
+  b.colour(wall).triangle(l0, t0, r0).triangle(r1, t1, l1);
+  b.colour(roof).quad(l1, t1, t0, l0).quad(r0, t0, t1, r1);
+}
+
+}  // namespace
+
+MeshData tractor_body() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kDarkMetal).box({0, 0.95f, 0.2f}, {1.0f, 0.5f, 4.2f});
+  b.colour(kTractorRed).tapered_box({0, 1.5f, 1.35f}, {1.15f, 0.9f, 2.3f}, 0.08f);
+  b.colour(kDarkMetal).box({0, 1.42f, 2.52f}, {0.95f, 0.7f, 0.08f});
+  for (int i = 0; i < 4; ++i)
+    b.colour(kSteel).box({0, 1.18f + i * 0.15f, 2.57f}, {0.85f, 0.05f, 0.03f});
+  // Cab: lower body, pillars, roof, fenders over the rear wheels, step.
+  b.colour(kTractorRed).box({0, 1.45f, -0.75f}, {1.5f, 0.8f, 1.7f});
+  for (float x : {-0.72f, 0.72f})
+    for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.08f, 1.3f, 0.08f});
+  b.colour(kTractorRed).tapered_box({0, 3.12f, -0.75f}, {1.75f, 0.16f, 1.9f}, 0.05f);
+  b.colour(kWhite).box({0, 3.22f, -0.75f}, {1.3f, 0.05f, 1.3f});
+  for (float x : {-1.08f, 1.08f}) {
+    b.colour(kTractorRed).box({x, 1.85f, -0.95f}, {0.66f, 0.1f, 1.75f});
+    b.colour(kTractorRed).box({x, 1.45f, -0.1f}, {0.66f, 0.8f, 0.1f});
+    b.colour(kTractorRed).box({x * 0.75f, 1.02f, 1.6f}, {0.45f, 0.08f, 1.0f});
+  }
+  b.colour(kDarkMetal).box({-0.85f, 0.75f, -0.2f}, {0.3f, 0.06f, 0.4f});
+  // In the cab: seat, dashboard and steering wheel, seen from the driver's place.
+  b.colour(kDarkMetal).box({0, 2.0f, -1.2f}, {0.6f, 0.15f, 0.5f});
+  b.colour(kDarkMetal).box({0, 2.35f, -1.42f}, {0.6f, 0.6f, 0.1f});
+  b.colour(kDarkMetal).box({0, 1.95f, 0.0f}, {1.3f, 0.22f, 0.25f});
+  b.frame({0, 2.25f, -0.35f}, Quat::angle_axis(-35, {1, 0, 0}))
+      .colour(kDarkMetal)
+      .cylinder({0, 0, 0}, 0.22f, 0.04f, Axis::z, 10)
+      .frame({});
+  b.colour(kDarkMetal).box({0, 2.05f, -0.22f}, {0.05f, 0.35f, 0.05f});
+  // Exhaust with its rain cap, and the lamp housings on the grille's sides.
+  b.colour(kDarkMetal).cylinder({0.42f, 2.55f, 1.95f}, 0.07f, 1.5f, Axis::y, 8);
+  b.colour(kSteel).cylinder({0.42f, 3.32f, 1.95f}, 0.09f, 0.06f, Axis::y, 8);
+  for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.47f}, {0.3f, 0.2f, 0.12f});
+  // Rear hitch.
+  b.colour(kDarkMetal).box({0, 0.7f, -1.95f}, {0.25f, 0.2f, 0.5f});
+  return b.build();
+}
+
+MeshData tractor_glass() {
+  MeshBuilder b;
+  b.textured(false).colour({0.55f, 0.70f, 0.75f});
+  b.box({0, 2.4f, -0.75f}, {1.42f, 1.28f, 1.58f});
+  return b.build();
+}
+
+MeshData wheel(float r, float w, Colour rim) {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kTyre).cylinder({0, 0, 0}, r * 0.93f, w, Axis::x, 16);
+  // Tread lugs, so that rolling shows.
+  const int lugs = 14;
+  for (int i = 0; i < lugs; ++i) {
+    const float a = 2 * kPi * i / lugs;
+    b.frame({0, std::sin(a) * r * 0.95f, std::cos(a) * r * 0.95f},
+            Quat::angle_axis(-a * 180 / kPi, {1, 0, 0}))
+        .colour(kTyre)
+        .box({0, 0, 0}, {w * 1.02f, r * 0.16f, r * 0.14f});
+  }
+  b.frame({});
+  b.colour(rim).cylinder({0, 0, 0}, r * 0.58f, w * 1.04f, Axis::x, 12);
+  b.colour(kSteel).cylinder({0, 0, 0}, r * 0.2f, w * 1.12f, Axis::x, 8);
+  // A spoke mark on each side of the rim to catch the eye as it turns.
+  b.colour(kDarkMetal).box({0, r * 0.35f, 0}, {w * 1.08f, r * 0.22f, r * 0.08f});
+  return b.build();
+}
+
+MeshData headlamp_glow() {
+  MeshBuilder b;
+  b.textured(false).colour({1.0f, 0.95f, 0.8f});
+  for (float x : {-0.45f, 0.45f}) b.box({x, 0.22f, -0.08f}, {0.24f, 0.15f, 0.04f});
+  return b.build();
+}
+
+MeshData harvester_header() {
+  MeshBuilder b;
+  b.textured(false);
+  // Two arms from the hinge, the cutter bar with its reel, and dividers at the ends.
+  for (float x : {-0.5f, 0.5f}) b.colour(kDarkMetal).box({x, -0.2f, 0.6f}, {0.12f, 0.12f, 1.3f});
+  b.colour(kRimYellow).box({0, -0.45f, 1.4f}, {3.6f, 0.5f, 0.6f});
+  b.colour(kRimYellow).box({0, -0.15f, 1.15f}, {3.6f, 0.12f, 0.1f});
+  b.colour(kSteel).box({0, -0.72f, 1.72f}, {3.6f, 0.06f, 0.3f});
+  for (int i = 0; i < 16; ++i)
+    b.colour(kSteel).box({-1.7f + i * 0.227f, -0.72f, 1.92f}, {0.05f, 0.04f, 0.16f});
+  b.colour(kTractorRed).cylinder({0, 0.0f, 1.55f}, 0.32f, 3.4f, Axis::x, 6);
+  for (float x : {-1.82f, 1.82f}) b.colour(kRimYellow).box({x, -0.45f, 1.75f}, {0.06f, 0.7f, 0.9f});
+  return b.build();
+}
+
+MeshData plough_folded() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kDarkMetal).box({0, 0.9f, 1.3f}, {0.2f, 0.2f, 1.2f});
+  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.95f, 0}, {2.0f, 0.2f, 0.3f});
+  for (int i = 0; i < 3; ++i) {
+    const float x = -0.7f + i * 0.7f;
+    b.colour({0.1f, 0.25f, 0.6f}).box({x, 0.75f, -0.2f}, {0.12f, 0.5f, 0.12f});
+    b.colour(kSteel).tapered_box({x, 0.45f, -0.3f}, {0.35f, 0.25f, 0.6f}, 0.3f);
+  }
+  return b.build();
+}
+
+MeshData plough_working() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kDarkMetal).box({0, 0.8f, 1.2f}, {0.2f, 0.2f, 1.4f});
+  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, 0}, {3.2f, 0.22f, 0.35f});
+  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, -1.0f}, {3.2f, 0.22f, 0.3f});
+  for (int i = 0; i < 5; ++i) {
+    const float x = -1.4f + i * 0.7f;
+    b.colour({0.1f, 0.25f, 0.6f}).box({x, 0.45f, -0.5f}, {0.12f, 0.6f, 1.1f});
+    b.colour(kSteel).tapered_box({x, 0.12f, -0.6f}, {0.4f, 0.25f, 0.8f}, 0.3f);
+  }
+  return b.build();
+}
+
+MeshData drawbar() {
+  MeshBuilder b;
+  b.textured(false).colour(kDarkMetal);
+  b.box({0, 0.7f, 1.5f}, {0.18f, 0.15f, 3.0f});
+  return b.build();
+}
+
+TrolleyAxles trolley_axles(int number) {
+  switch (number) {
+    case 2:
+      return {{-0.8f, 0.6f}, 2, 1.25f, 0.55f, 0.35f};
+    case 3:
+      return {{-1.8f, 1.6f}, 2, 1.35f, 0.5f, 0.3f};
+    case 4:
+      return {{-1.0f, 0}, 1, 1.2f, 0.7f, 0.45f};
+    case 5:
+      return {{-2.2f, -1.2f}, 2, 1.3f, 0.5f, 0.3f};
+    default:
+      return {{-0.3f, 0}, 1, 1.2f, 0.6f, 0.35f};
+  }
+}
+
+MeshData trolley(int number) {
+  MeshBuilder b;
+  b.textured(false);
+  const TrolleyAxles axles = trolley_axles(number);
+  // Every trolley has a tongue forward to the hitch and a chassis on its axles.
+  b.colour(kDarkMetal).box({0, 0.75f, 3.2f}, {0.16f, 0.14f, 1.6f});
+  switch (number) {
+    case 2: {  // a tipper: deep steel tub, blue, flaring upward
+      const Colour blue{0.05f, 0.18f, 0.55f};
+      b.colour(kDarkMetal).box({0, 0.85f, 0}, {1.6f, 0.3f, 5.0f});
+      b.colour(blue).tapered_box({0, 1.95f, 0}, {2.3f, 1.9f, 5.2f}, -0.06f);
+      b.colour({0.03f, 0.08f, 0.25f}).box({0, 2.87f, 0}, {2.2f, 0.06f, 5.1f});
+      b.colour(kDarkMetal).cylinder({0, 1.3f, 2.45f}, 0.12f, 1.2f, Axis::y, 6);
+      break;
+    }
+    case 3: {  // a hay wagon: wooden deck and racks, a load of bales
+      b.colour(kWood).box({0, 1.1f, 0}, {2.6f, 0.2f, 6.4f});
+      for (float z : {-3.1f, 3.1f}) b.colour(kWood).box({0, 2.1f, z}, {2.6f, 1.8f, 0.12f});
+      for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < 5; ++i)
+          for (float x : {-0.62f, 0.62f})
+            b.colour(layer ? Colour{0.85f, 0.7f, 0.32f} : kStraw)
+                .box({x, 1.55f + layer * 0.72f, -2.4f + i * 1.2f}, {1.18f, 0.68f, 1.12f});
+      break;
+    }
+    case 4: {  // a tanker: silver barrel on one big axle
+      b.colour(kDarkMetal).box({0, 0.95f, 0}, {1.2f, 0.25f, 5.0f});
+      b.colour({0.6f, 0.62f, 0.65f}).cylinder({0, 1.95f, 0}, 1.05f, 5.0f, Axis::z, 14);
+      for (float z : {-1.5f, 0.0f, 1.5f})
+        b.colour(kDarkMetal).cylinder({0, 1.95f, z}, 1.08f, 0.12f, Axis::z, 14);
+      b.colour(kDarkMetal).cylinder({0, 3.05f, 1.0f}, 0.35f, 0.2f, Axis::y, 10);
+      break;
+    }
+    case 5: {  // a livestock box: long, tall, orange slatted sides and a roof
+      const Colour orange{0.85f, 0.32f, 0.04f};
+      b.colour(kDarkMetal).box({0, 0.8f, 0}, {2.5f, 0.2f, 6.8f});
+      b.colour(orange).box({0, 1.4f, 0}, {2.5f, 1.0f, 6.8f});
+      for (int i = 0; i < 3; ++i)
+        b.colour(orange).box({0, 2.05f + i * 0.42f, 0}, {2.52f, 0.2f, 6.82f});
+      b.colour(kDarkMetal).box({0, 2.45f, 0}, {2.35f, 1.1f, 6.6f});
+      b.colour(kWhite).box({0, 3.05f, 0}, {2.6f, 0.1f, 6.9f});
+      break;
+    }
+    default: {  // a small flatbed, green, with low drop sides
+      const Colour green{0.08f, 0.38f, 0.08f};
+      b.colour(kDarkMetal).box({0, 0.8f, 0}, {1.2f, 0.2f, 4.6f});
+      b.colour(green).box({0, 1.02f, 0}, {2.3f, 0.22f, 4.8f});
+      for (float x : {-1.12f, 1.12f}) b.colour(green).box({x, 1.35f, 0}, {0.08f, 0.45f, 4.8f});
+      for (float z : {-2.36f, 2.36f}) b.colour(green).box({0, 1.35f, z}, {2.3f, 0.45f, 0.08f});
+      b.colour(kStraw).box({0, 1.4f, -0.6f}, {1.2f, 0.55f, 1.1f});
+      break;
+    }
+  }
+  for (int i = 0; i < axles.axle_count; ++i)
+    b.colour(kDarkMetal)
+        .box({0, axles.wheel_radius, axles.axle_z[i]}, {axles.half_track * 2, 0.14f, 0.14f});
+  return b.build();
+}
+
+MeshData driver_torso() {
+  MeshBuilder b;
+  b.textured(false);
+  const Colour overalls{0.08f, 0.18f, 0.45f}, shirt{0.7f, 0.12f, 0.08f}, skin{0.75f, 0.5f, 0.35f};
+  b.colour(overalls).box({0, 0.98f, 0}, {0.44f, 0.3f, 0.26f});
+  b.colour(shirt).tapered_box({0, 1.32f, 0}, {0.5f, 0.42f, 0.28f}, -0.1f);
+  b.colour(overalls).box({0, 1.25f, 0.13f}, {0.34f, 0.3f, 0.04f});
+  b.colour(skin).box({0, 1.6f, 0}, {0.1f, 0.1f, 0.1f});
+  b.colour(skin).sphere({0, 1.78f, 0}, 0.15f, 4, 8);
+  b.colour(kStraw).cylinder({0, 1.9f, 0}, 0.28f, 0.03f, Axis::y, 10);
+  b.colour(kStraw).cylinder({0, 1.96f, 0}, 0.15f, 0.14f, Axis::y, 10);
+  return b.build();
+}
+
+MeshData driver_limb(float length, float t, Colour colour) {
+  MeshBuilder b;
+  b.textured(false).colour(colour).box({0, -length / 2, 0}, {t, length, t});
+  b.colour(kDarkMetal).box({0, -length + 0.04f, 0.04f}, {t * 1.1f, 0.08f, t * 1.5f});
+  return b.build();
+}
+
+MeshData crate() {
+  MeshBuilder b;
+  b.colour({0.8f, 0.7f, 0.55f}).box({0, 0, 0}, {0.5f, 0.4f, 0.4f});
+  return b.build();
+}
+
+MeshData farmhouse() {
+  MeshBuilder b;
+  b.textured(false);
+  const Colour wall{0.8f, 0.72f, 0.55f};
+  house_walls(b, 9, 12, 5, wall, kRoofRed, 3.2f);
+  b.colour(kWood).box({4.52f, 1.1f, 0}, {0.08f, 2.2f, 1.2f});
+  for (float z : {-3.5f, 3.5f})
+    for (float y : {1.6f, 3.6f})
+      b.colour({0.15f, 0.2f, 0.28f}).box({4.52f, y, z}, {0.06f, 1.0f, 1.2f});
+  for (float z : {-3.5f, 0.0f, 3.5f})
+    b.colour({0.15f, 0.2f, 0.28f}).box({-4.52f, 3.6f, z}, {0.06f, 1.0f, 1.2f});
+  b.colour({0.45f, 0.2f, 0.15f}).box({-2, 7.5f, 3}, {0.8f, 2.0f, 0.8f});
+  // A porch on posts over the door.
+  b.colour(kWood).box({5.6f, 2.6f, 0}, {2.2f, 0.15f, 4.0f});
+  for (float z : {-1.8f, 1.8f}) b.colour(kWood).box({6.5f, 1.3f, z}, {0.15f, 2.6f, 0.15f});
+  return b.build();
+}
+
+MeshData shed(float w, float d, float h) {
+  MeshBuilder b;
+  const float wall_h = std::max(h * 0.7f, 1.0f);
+  b.textured(true);
+  house_walls(b, w, d, wall_h, {0.75f, 0.2f, 0.12f}, {0.32f, 0.33f, 0.35f},
+              std::max(h - wall_h, 0.5f));
+  b.textured(false);
+  // Big doors on the long sides and white trim at the corners.
+  for (float x : {-w / 2 - 0.02f, w / 2 + 0.02f}) {
+    b.colour({0.4f, 0.08f, 0.05f}).box({x, wall_h * 0.4f, 0}, {0.04f, wall_h * 0.8f, d * 0.35f});
+    b.colour(kWhite).box({x, wall_h * 0.4f, 0}, {0.05f, 0.12f, d * 0.35f});
+  }
+  for (float x : {-w / 2, w / 2})
+    for (float z : {-d / 2, d / 2}) b.colour(kWhite).box({x, wall_h / 2, z}, {0.2f, wall_h, 0.2f});
+  return b.build();
+}
+
+MeshData fence(float w, float d, float h) {
+  MeshBuilder b;
+  b.textured(false);
+  const bool along_z = d >= w;
+  const float length = along_z ? d : w;
+  const int posts = std::max(2, static_cast<int>(length / 3.0f) + 1);
+  const float post_h = std::max(h, 1.0f);
+  for (int i = 0; i < posts; ++i) {
+    const float t = -length / 2 + length * i / (posts - 1);
+    const Vec3 at = along_z ? Vec3{0, post_h / 2, t} : Vec3{t, post_h / 2, 0};
+    b.colour(kWood).box(at, {0.16f, post_h, 0.16f});
+  }
+  for (float y : {post_h * 0.45f, post_h * 0.85f}) {
+    const Vec3 size = along_z ? Vec3{0.07f, 0.14f, length} : Vec3{length, 0.14f, 0.07f};
+    b.colour({0.55f, 0.38f, 0.2f}).box({0, y, 0}, size);
+  }
+  return b.build();
+}
+
+MeshData hay_stack(float w, float d, float h) {
+  MeshBuilder b;
+  // Round-cornered bales in a stack that fills the block.
+  const int nx = std::max(1, static_cast<int>(w / 1.3f)),
+            nz = std::max(1, static_cast<int>(d / 1.3f));
+  const int ny = std::max(1, static_cast<int>(h / 0.9f));
+  const float bw = w / nx, bd = d / nz, bh = h / ny;
+  for (int y = 0; y < ny; ++y)
+    for (int x = 0; x < nx; ++x)
+      for (int z = 0; z < nz; ++z) {
+        const float shade = 0.85f + 0.15f * wobble(x * 31 + z * 7 + y * 131, 3);
+        b.colour({kStraw.r * shade, kStraw.g * shade, kStraw.b * shade})
+            .box({-w / 2 + bw * (x + 0.5f), bh * (y + 0.5f), -d / 2 + bd * (z + 0.5f)},
+                 {bw * 0.96f, bh * 0.94f, bd * 0.96f});
+      }
+  return b.build();
+}
+
+MeshData tree(int variant) {
+  MeshBuilder b;
+  b.textured(false);
+  const float s = 0.8f + 0.5f * wobble(variant, 9);
+  b.colour({0.25f, 0.15f, 0.07f}).cylinder({0, 1.5f * s, 0}, 0.25f * s, 3.0f * s, Axis::y, 6);
+  if (variant % 2 == 0) {
+    // A pine: three stacked cones.
+    const Colour pine{0.05f, 0.2f, 0.07f};
+    for (int i = 0; i < 3; ++i)
+      b.colour({pine.r, pine.g + i * 0.03f, pine.b})
+          .cone({0, (2.0f + i * 1.6f) * s, 0}, (2.4f - i * 0.6f) * s, 2.8f * s, 7);
+  } else {
+    // A broadleaf: a few leafy balls.
+    for (int i = 0; i < 3; ++i) {
+      const float a = i * 2.1f + variant;
+      b.colour({kLeaf.r + 0.04f * i, kLeaf.g + 0.05f * i, kLeaf.b})
+          .sphere({std::cos(a) * 0.9f * s, (3.8f + 0.5f * i) * s, std::sin(a) * 0.9f * s},
+                  (1.9f - 0.2f * i) * s, 3, 7);
+    }
+  }
+  return b.build();
+}
+
+MeshData windmill() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kWhite).tapered_box({0, 4, 0}, {3, 8, 3}, 0.4f);
+  b.colour(kRoofRed).cone({0, 8, 0}, 1.4f, 1.6f, 8);
+  b.frame({0, 7.5f, 1.2f});
+  for (int i = 0; i < 4; ++i) {
+    const float a = kPi / 2 * i + 0.4f;
+    b.frame({0, 7.5f, 1.3f}, Quat::angle_axis(a * 180 / kPi, {0, 0, 1}))
+        .colour(kWood)
+        .box({0, 2.5f, 0}, {0.7f, 5.0f, 0.08f});
+  }
+  b.frame({});
+  return b.build();
+}
+
+MeshData farm_gate() {
+  MeshBuilder b;
+  b.textured(false);
+  for (float x : {-4.2f, 4.2f}) b.colour(kWood).box({x, 1.0f, 0}, {0.3f, 2.0f, 0.3f});
+  for (float y : {0.5f, 1.0f, 1.5f}) b.colour(kWhite).box({0, y, 0}, {8.2f, 0.15f, 0.08f});
+  for (int i = 0; i < 2; ++i)
+    b.colour(kWhite).box({-2.05f + i * 4.1f, 1.0f, 0}, {0.12f, 1.2f, 0.08f});
+  return b.build();
+}
+
+MeshData arrow_sign() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kWood).box({0, 0.6f, 0}, {0.15f, 1.7f, 0.15f});
+  const Colour y{0.95f, 0.7f, 0.02f};
+  const float t = 0.1f;
+  b.colour(y).box({0, 1.5f, -0.3f}, {t, 0.5f, 1.2f});
+  b.colour(y).triangle({t / 2, 1.1f, 0.3f}, {t / 2, 1.9f, 0.3f}, {t / 2, 1.5f, 1.0f});
+  b.colour(y).triangle({-t / 2, 1.5f, 1.0f}, {-t / 2, 1.9f, 0.3f}, {-t / 2, 1.1f, 0.3f});
+  return b.build();
+}
+
+MeshData arrow_gate(float width) {
+  MeshBuilder b;
+  b.textured(false);
+  const Colour post{0.9f, 0.55f, 0.02f}, arrow{1.0f, 0.85f, 0.05f};
+  const float hw = width / 2;
+  for (float x : {-hw, hw}) b.colour(post).box({x, 2.0f, 0}, {0.3f, 4.0f, 0.3f});
+  b.colour(post).box({0, 4.0f, 0}, {width + 0.3f, 0.3f, 0.3f});
+  // A chevron lying flat on the ground, pointing ahead, and a raised one under the bar.
+  for (float y : {0.04f, 3.0f}) {
+    const float s = y < 1 ? 1.0f : 0.6f;
+    const Vec3 tip{0, y, 1.6f * s}, l{-hw * 0.7f * s, y, -0.6f * s}, r{hw * 0.7f * s, y, -0.6f * s};
+    const Vec3 li{-hw * 0.7f * s, y, -1.6f * s}, ri{hw * 0.7f * s, y, -1.6f * s},
+        ti{0, y, 0.4f * s};
+    if (y < 1) {
+      b.colour(arrow).quad(li, l, tip, ti).quad(ti, tip, r, ri);
+    } else {
+      b.colour(arrow).quad(l, tip, ti, li).quad(ri, ti, tip, r);
+      b.colour(arrow).quad(li, ti, tip, l).quad(r, tip, ti, ri);
+    }
+  }
+  return b.build();
+}
+
+MeshData checkpoint_gate(float width) {
+  MeshBuilder b;
+  b.textured(false);
+  const float hw = width / 2;
+  const Colour cyan{0.02f, 0.55f, 0.75f};
+  for (float x : {-hw, hw}) {
+    b.colour(kWhite).box({x, 1.75f, 0}, {0.35f, 3.5f, 0.35f});
+    b.colour(cyan).box({x, 3.7f, 0}, {0.5f, 0.4f, 0.5f});
+  }
+  // A chequered banner across the top.
+  const int squares = 10;
+  for (int i = 0; i < squares; ++i)
+    for (int row = 0; row < 2; ++row)
+      b.colour((i + row) % 2 ? kWhite : cyan)
+          .box({-hw + width * (i + 0.5f) / squares, 3.3f + row * 0.35f, 0},
+               {width / squares, 0.35f, 0.08f});
+  return b.build();
+}
+
+MeshData finish_zone(float w, float d) {
+  MeshBuilder b;
+  b.textured(false);
+  const int nx = std::max(2, static_cast<int>(w / 2)), nz = std::max(2, static_cast<int>(d / 2));
+  for (int x = 0; x < nx; ++x)
+    for (int z = 0; z < nz; ++z) {
+      const float x0 = -w / 2 + w * x / nx, x1 = -w / 2 + w * (x + 1) / nx;
+      const float z0 = -d / 2 + d * z / nz, z1 = -d / 2 + d * (z + 1) / nz;
+      b.colour((x + z) % 2 ? kWhite : Colour{0.03f, 0.03f, 0.03f})
+          .quad({x0, 0.05f, z0}, {x0, 0.05f, z1}, {x1, 0.05f, z1}, {x1, 0.05f, z0});
+    }
+  for (float x : {-w / 2, w / 2})
+    for (float z : {-d / 2, d / 2}) {
+      b.colour(kWhite).box({x, 2.5f, z}, {0.2f, 5.0f, 0.2f});
+      b.colour({0.9f, 0.1f, 0.1f}).box({x + (x < 0 ? 0.7f : -0.7f), 4.4f, z}, {1.4f, 0.9f, 0.05f});
+    }
+  return b.build();
+}
+
+MeshData plough_zone(float w, float d) {
+  MeshBuilder b;
+  b.textured(false);
+  const int stripes = std::max(3, static_cast<int>(w / 1.2f));
+  for (int i = 0; i < stripes; ++i) {
+    const float x0 = -w / 2 + w * i / stripes, x1 = -w / 2 + w * (i + 1) / stripes;
+    b.colour(i % 2 ? Colour{0.95f, 0.7f, 0.02f} : Colour{0.05f, 0.05f, 0.05f})
+        .quad({x0, 0.05f, -d / 2}, {x0, 0.05f, d / 2}, {x1, 0.05f, d / 2}, {x1, 0.05f, -d / 2});
+  }
+  for (float x : {-w / 2 - 0.3f, w / 2 + 0.3f}) {
+    b.colour({0.95f, 0.7f, 0.02f}).box({x, 1.0f, 0}, {0.25f, 2.0f, 0.25f});
+    b.colour({0.95f, 0.7f, 0.02f}).box({x, 2.2f, 0}, {0.5f, 0.5f, 0.5f});
+  }
+  return b.build();
+}
+
+MeshData patch(PatchLook look) {
+  MeshBuilder b;
+  const Colour soil{1, 1, 1}, dry_soil{1.45f, 1.3f, 1.05f};
+  switch (look) {
+    case PatchLook::soil:
+      soil_base(b, dry_soil);
+      b.textured(false);
+      for (int i = 0; i < 3; ++i)
+        b.colour({0.22f, 0.35f, 0.08f})
+            .tapered_box({-0.6f + wobble(i, 1) * 1.2f, 0.06f, -0.6f + wobble(i, 2) * 1.2f},
+                         {0.3f, 0.12f, 0.3f}, 0.5f);
+      break;
+    case PatchLook::furrows:
+      soil_base(b, {0.55f, 0.5f, 0.45f});
+      // Ridges across the patch, turned soil catching the light on one side.
+      for (int i = 0; i < 4; ++i) {
+        const float z = -0.75f + i * 0.5f;
+        b.colour({0.8f, 0.7f, 0.6f})
+            .quad({-1, 0.02f, z - 0.25f}, {-1, 0.2f, z}, {1, 0.2f, z}, {1, 0.02f, z - 0.25f}, 2,
+                  0.3f);
+        b.colour({0.55f, 0.48f, 0.4f})
+            .quad({1, 0.02f, z + 0.25f}, {1, 0.2f, z}, {-1, 0.2f, z}, {-1, 0.02f, z + 0.25f}, 2,
+                  0.3f);
+      }
+      break;
+    case PatchLook::cotton:
+      soil_base(b, soil);
+      b.textured(false);
+      for (int i = 0; i < 2; ++i) {
+        const Vec3 at{-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f};
+        b.colour({0.12f, 0.28f, 0.06f})
+            .tapered_box(at + Vec3{0, 0.45f, 0}, {0.8f, 0.9f, 0.8f}, 0.4f);
+        for (int k = 0; k < 3; ++k)
+          b.colour({0.95f, 0.95f, 0.92f})
+              .box(at + Vec3{-0.25f + k * 0.25f, 0.75f + 0.12f * (k % 2), 0.1f * (k - 1)},
+                   {0.2f, 0.18f, 0.2f});
+      }
+      break;
+    case PatchLook::rice:
+      soil_base(b, {0.7f, 0.75f, 0.8f});
+      for (int i = 0; i < 3; ++i)
+        stalk_row(b, -0.65f + i * 0.65f, 0.7f, 5, {0.12f, 0.35f, 0.06f}, {0.35f, 0.55f, 0.12f});
+      break;
+    case PatchLook::green_wheat:
+      soil_base(b, soil);
+      for (int i = 0; i < 3; ++i)
+        stalk_row(b, -0.65f + i * 0.65f, 0.9f, 6, {0.1f, 0.32f, 0.05f}, {0.25f, 0.55f, 0.1f});
+      break;
+    case PatchLook::wheat:
+      soil_base(b, soil);
+      for (int i = 0; i < 3; ++i)
+        stalk_row(b, -0.65f + i * 0.65f, 1.0f, 6, {0.55f, 0.4f, 0.1f}, {0.9f, 0.7f, 0.2f});
+      break;
+    case PatchLook::grice:
+      soil_base(b, soil);
+      for (int i = 0; i < 3; ++i)
+        stalk_row(b, -0.65f + i * 0.65f, 0.95f, 6, {0.35f, 0.42f, 0.08f}, {0.72f, 0.68f, 0.18f});
+      break;
+    case PatchLook::stubble:
+    case PatchLook::green_stubble:
+    case PatchLook::cotton_stalks: {
+      soil_base(b, dry_soil);
+      const Colour c = look == PatchLook::stubble         ? Colour{0.7f, 0.55f, 0.25f}
+                       : look == PatchLook::green_stubble ? Colour{0.35f, 0.45f, 0.12f}
+                                                          : Colour{0.3f, 0.2f, 0.1f};
+      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 8, c, c);
+      break;
+    }
+  }
+  return b.build();
+}
+
+MeshData map_arrow() {
+  MeshBuilder b;
+  b.textured(false).colour({1.0f, 0.9f, 0.1f});
+  b.triangle({0, 0.3f, 6}, {4, 0.3f, -4}, {0, 0.3f, -1.5f});
+  b.triangle({0, 0.3f, 6}, {0, 0.3f, -1.5f}, {-4, 0.3f, -4});
+  return b.build();
+}
+
+}  // namespace furrow::looks

@@ -1,0 +1,76 @@
+#pragma once
+// The farm's models, built in code with MeshBuilder. Every model stands on y = 0 and faces +z
+// (x to its right), in metres; a wheel is centred on its axle, which runs along x, so that it
+// rolls by turning about x; an arm hangs from its hinge at the origin.
+
+#include "runtime/looks/mesh_builder.h"
+
+namespace furrow::looks {
+
+MeshData tractor_body();
+/// The cab's windows, drawn see-through over the body.
+MeshData tractor_glass();
+/// Tyre, tread and rim; `radius` and `width` in metres.
+MeshData wheel(float radius, float width, Colour rim);
+/// The two lamps' glowing lenses, at the headlight object's origin.
+MeshData headlamp_glow();
+/// The harvester header on its arm, hinged at the origin, reaching forward along +z.
+MeshData harvester_header();
+/// The plough folded up for the road, and set down to work.
+MeshData plough_folded();
+MeshData plough_working();
+/// The hitch's drawbar between tractor and trolley.
+MeshData drawbar();
+/// Trolley 1 to 5: each its own shape, size and colour; wheels separate (trolley_axles()).
+MeshData trolley(int number);
+/// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
+struct TrolleyAxles {
+  float axle_z[2];
+  int axle_count;
+  float half_track;
+  float wheel_radius;
+  float wheel_width;
+};
+TrolleyAxles trolley_axles(int number);
+
+/// The driver: torso and head, and one limb hanging from its hinge at the origin.
+MeshData driver_torso();
+MeshData driver_limb(float length, float thickness, Colour colour);
+MeshData crate();
+
+MeshData farmhouse();
+MeshData shed(float width, float depth, float height);
+MeshData fence(float width, float depth, float height);
+MeshData hay_stack(float width, float depth, float height);
+MeshData tree(int variant);
+MeshData windmill();
+MeshData farm_gate();
+MeshData arrow_sign();
+
+/// A gate over the road with an arrow pointing ahead (+z).
+MeshData arrow_gate(float width);
+MeshData checkpoint_gate(float width);
+/// A chequered pad of width x depth with a flag at each corner.
+MeshData finish_zone(float width, float depth);
+/// A striped pad with a sign: where the implement is handed over.
+MeshData plough_zone(float width, float depth);
+
+/// Crop patches on a 2 m square centred on the origin, soil underneath (textured).
+enum class PatchLook {
+  soil,
+  furrows,
+  cotton,
+  rice,
+  green_wheat,
+  wheat,
+  grice,
+  stubble,
+  green_stubble,
+  cotton_stalks,
+};
+MeshData patch(PatchLook look);
+
+/// The tractor's marker on the minimap: a flat arrow pointing ahead.
+MeshData map_arrow();
+
+}  // namespace furrow::looks

@@ -1,0 +1,21 @@
+#pragma once
+// The ground's and the materials' pictures, generated from seeded noise so that every run and
+// every machine draws the same farm: grass, the dirt road, field soil, wooden planks, straw.
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/looks/asset_registry.h"
+
+namespace furrow::looks {
+
+/// A square picture in sRGB, 4 bytes a pixel, rows from the top; it tiles seamlessly.
+struct TextureImage {
+  int size = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+/// The picture of `texture`; none gives a single white pixel.
+TextureImage make_texture(Texture texture);
+
+}  // namespace furrow::looks

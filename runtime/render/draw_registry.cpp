@@ -1,0 +1,179 @@
+#include "runtime/render/draw_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/scene_graph.h"
+
+namespace furrow::render {
+
+namespace {
+
+// Patches are grouped in squares of this side, so that culling drops the far parts of a big
+// field and a worked patch re-uploads one square's list, not the field's.
+constexpr float kChunkSide = 32.0f;
+
+std::uint64_t next_version() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+template <class T>
+void keep(std::vector<const T*>& list, const T* item, bool live) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (live && it == list.end()) list.push_back(item);
+  if (!live && it != list.end()) {
+    *it = list.back();
+    list.pop_back();
+  }
+}
+
+}  // namespace
+
+DrawRegistry::DrawRegistry(runtime::SceneGraph& graph) : graph_(graph) {
+  graph_.add_listener(*this);
+}
+
+DrawRegistry::~DrawRegistry() {
+  graph_.remove_listener(*this);
+}
+
+void DrawRegistry::object_activity_changed(GameObject& object, bool active) {
+  for (const auto& component : object.components()) take(*component, active);
+}
+
+void DrawRegistry::component_added(Component& component) {
+  take(component, true);
+}
+
+void DrawRegistry::component_enabled_changed(Component& component) {
+  if (auto it = patch_by_state_.find(&component); it != patch_by_state_.end()) {
+    move_patch(*it->second, component.enabled() ? 1 : 0);
+    return;
+  }
+  if (auto* renderer = dynamic_cast<const MeshRenderer*>(&component))
+    if (renderer->game_object().active_in_hierarchy()) set_item(*renderer, renderer->enabled());
+}
+
+void DrawRegistry::take(Component& c, bool live) {
+  if (auto* renderer = dynamic_cast<const MeshRenderer*>(&c)) {
+    set_item(*renderer, live && renderer->enabled());
+  } else if (auto* patch = dynamic_cast<const FieldPatchLook*>(&c)) {
+    set_patch(*patch, live);
+  } else if (auto* light = dynamic_cast<const Light*>(&c)) {
+    keep(lights_, light, live);
+  } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
+    keep(cameras_, camera, live);
+  } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {
+    keep(emitters_, emitter, live);
+  } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
+    keep(ribbons_, ribbon, live);
+  } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
+    keep(walls_, box, live);
+  }
+}
+
+void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
+  const auto it = item_index_.find(&renderer);
+  if (live == (it != item_index_.end())) return;
+  if (!live) {
+    const std::size_t i = it->second;
+    item_index_.erase(it);
+    if (i + 1 != items_.size()) {
+      items_[i] = items_.back();
+      item_index_[items_[i].renderer] = i;
+    }
+    items_.pop_back();
+    return;
+  }
+  const GameObject& o = renderer.game_object();
+  // A patch's own renderer is its state, shown through its chunk, not as an item.
+  if (o.get_component<FieldPatchLook>()) return;
+  item_index_.emplace(&renderer, items_.size());
+  items_.push_back({&renderer, o.get_component<WheelLook>(), o.get_component<AnimatorPose>(),
+                    o.get_component<LimbSwing>()});
+}
+
+PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
+  const auto cx = static_cast<std::int64_t>(std::floor(at.x / kChunkSide));
+  const auto cz = static_cast<std::int64_t>(std::floor(at.z / kChunkSide));
+  const GameObject* field = patch.game_object().parent();
+  std::uint64_t key = reinterpret_cast<std::uintptr_t>(field) * 0x9E3779B97F4A7C15ull;
+  key ^= (static_cast<std::uint64_t>(cx) & 0xffffff) << 24 ^
+         (static_cast<std::uint64_t>(cz) & 0xffffff);
+  key ^= (static_cast<std::uint64_t>(patch.mesh_when_off.index) << 48) ^
+         (static_cast<std::uint64_t>(patch.mesh_when_on.index) << 56) ^
+         (static_cast<std::uint64_t>(patch.material.index) << 40);
+  if (auto it = chunk_by_key_.find(key); it != chunk_by_key_.end()) return *it->second;
+  auto chunk = std::make_unique<PatchChunk>();
+  chunk->mesh[0] = patch.mesh_when_off;
+  chunk->mesh[1] = patch.mesh_when_on;
+  chunk->material = patch.material;
+  chunk->low = chunk->high = at;
+  chunk->version = next_version();
+  PatchChunk& ref = *chunk;
+  chunks_.push_back(std::move(chunk));
+  chunk_by_key_.emplace(key, &ref);
+  return ref;
+}
+
+void DrawRegistry::add_to_list(PatchChunk& chunk, int list, const FieldPatchLook& patch,
+                               PatchInstance at) {
+  patch_slots_[&patch] = {&chunk, list, chunk.instances[list].size()};
+  chunk.instances[list].push_back(at);
+  chunk.owners[list].push_back(&patch);
+  chunk.changed[list] = true;
+  chunk.version = next_version();
+}
+
+void DrawRegistry::remove_from_list(const PatchSlot& slot) {
+  PatchChunk& chunk = *slot.chunk;
+  auto& instances = chunk.instances[slot.list];
+  auto& owners = chunk.owners[slot.list];
+  if (slot.index + 1 != instances.size()) {
+    instances[slot.index] = instances.back();
+    owners[slot.index] = owners.back();
+    patch_slots_[owners[slot.index]].index = slot.index;
+  }
+  instances.pop_back();
+  owners.pop_back();
+  chunk.changed[slot.list] = true;
+  chunk.version = next_version();
+}
+
+void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
+  const auto it = patch_slots_.find(&patch);
+  if (live == (it != patch_slots_.end())) return;
+  if (!live) {
+    const PatchSlot slot = it->second;
+    remove_from_list(slot);
+    patch_slots_.erase(&patch);
+    if (patch.state) patch_by_state_.erase(patch.state);
+    if (slot.chunk->instances[0].empty() && slot.chunk->instances[1].empty()) {
+      std::erase_if(chunk_by_key_, [&](const auto& e) { return e.second == slot.chunk; });
+      std::erase_if(chunks_, [&](const auto& c) { return c.get() == slot.chunk; });
+    }
+    return;
+  }
+  const Vec3 at = patch.game_object().transform().position();
+  PatchChunk& chunk = chunk_for(patch, at);
+  const float reach = patch.scale * 1.5f;
+  chunk.low = {std::min(chunk.low.x, at.x - reach), std::min(chunk.low.y, at.y),
+               std::min(chunk.low.z, at.z - reach)};
+  chunk.high = {std::max(chunk.high.x, at.x + reach), std::max(chunk.high.y, at.y + 1.5f),
+                std::max(chunk.high.z, at.z + reach)};
+  if (patch.state) patch_by_state_[patch.state] = &patch;
+  const int list = patch.state && patch.state->enabled() ? 1 : 0;
+  add_to_list(chunk, list, patch, {at.x, at.y, at.z, patch.scale});
+}
+
+void DrawRegistry::move_patch(const FieldPatchLook& patch, int list) {
+  const auto it = patch_slots_.find(&patch);
+  if (it == patch_slots_.end() || it->second.list == list) return;
+  const PatchSlot slot = it->second;
+  const PatchInstance at = slot.chunk->instances[slot.list][slot.index];
+  remove_from_list(slot);
+  add_to_list(*slot.chunk, list, patch, at);
+}
+
+}  // namespace furrow::render

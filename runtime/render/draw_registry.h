@@ -1,0 +1,105 @@
+#pragma once
+// What the renderer may draw, kept in step with the scene graph's change events, so that a frame
+// touches only what is live: the mesh renderers of active objects, the patches of active fields
+// (in chunks, each with two lists of instances: renderer off and renderer on), and the few
+// lights, cameras, emitters, ribbons and solid boxes that are live. Inactive levels cost nothing
+// per frame; a patch that is worked moves from one list to the other and marks its chunk for
+// upload, and nothing else changes.
+//
+// Component types are told apart once, when an event arrives; the frame itself never casts or
+// looks up a name. Entries point at components of live objects: an object that goes inactive or
+// is destroyed is reported first and its entries leave at once.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/looks.h"
+#include "runtime/core/scene_listener.h"
+
+namespace furrow::runtime {
+class SceneGraph;
+}
+
+namespace furrow::render {
+
+/// A mesh renderer with the moving-part components of its object.
+struct DrawItem {
+  const MeshRenderer* renderer = nullptr;
+  const WheelLook* wheel = nullptr;
+  const AnimatorPose* pose = nullptr;
+  const LimbSwing* limb = nullptr;
+};
+
+/// One patch as the GPU takes it: where it stands and its size.
+struct PatchInstance {
+  float x, y, z, scale;
+};
+
+/// The live patches of one field inside one square of the ground.
+struct PatchChunk {
+  MeshId mesh[2];  // [0] renderer off, [1] renderer on
+  MaterialId material;
+  std::vector<PatchInstance> instances[2];
+  std::vector<const FieldPatchLook*> owners[2];
+  /// Set when a list changed since the GPU last took it; the renderer clears it.
+  bool changed[2] = {true, true};
+  Vec3 low, high;
+  /// Counts changes, for the GPU copy to notice a chunk it has not seen.
+  std::uint64_t version = 0;
+};
+
+class DrawRegistry : public runtime::SceneListener {
+ public:
+  /// Subscribes to `graph` and takes in what is live now.
+  explicit DrawRegistry(runtime::SceneGraph& graph);
+  ~DrawRegistry() override;
+  DrawRegistry(const DrawRegistry&) = delete;
+  DrawRegistry& operator=(const DrawRegistry&) = delete;
+
+  const std::vector<DrawItem>& items() const { return items_; }
+  const std::vector<std::unique_ptr<PatchChunk>>& chunks() const { return chunks_; }
+  const std::vector<const Light*>& lights() const { return lights_; }
+  const std::vector<const Camera*>& cameras() const { return cameras_; }
+  const std::vector<const ParticleEmitter*>& emitters() const { return emitters_; }
+  const std::vector<const RibbonLook*>& ribbons() const { return ribbons_; }
+  /// Solid boxes a camera must not pass through.
+  const std::vector<const BoxCollider*>& walls() const { return walls_; }
+  std::size_t patch_count() const { return patch_slots_.size(); }
+
+  void object_activity_changed(GameObject& object, bool active) override;
+  void component_added(Component& component) override;
+  void component_enabled_changed(Component& component) override;
+
+ private:
+  struct PatchSlot {
+    PatchChunk* chunk;
+    int list;
+    std::size_t index;
+  };
+  void take(Component& component, bool live);
+  void set_item(const MeshRenderer& renderer, bool live);
+  void set_patch(const FieldPatchLook& patch, bool live);
+  void move_patch(const FieldPatchLook& patch, int list);
+  PatchChunk& chunk_for(const FieldPatchLook& patch, Vec3 at);
+  void add_to_list(PatchChunk& chunk, int list, const FieldPatchLook& patch, PatchInstance at);
+  void remove_from_list(const PatchSlot& slot);
+
+  runtime::SceneGraph& graph_;
+  std::vector<DrawItem> items_;
+  std::unordered_map<const MeshRenderer*, std::size_t> item_index_;
+  std::vector<std::unique_ptr<PatchChunk>> chunks_;
+  std::unordered_map<std::uint64_t, PatchChunk*> chunk_by_key_;
+  std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
+  std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
+  std::vector<const Light*> lights_;
+  std::vector<const Camera*> cameras_;
+  std::vector<const ParticleEmitter*> emitters_;
+  std::vector<const RibbonLook*> ribbons_;
+  std::vector<const BoxCollider*> walls_;
+};
+
+}  // namespace furrow::render

@@ -1,0 +1,248 @@
+#include "runtime/render/frame_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vehicle.h"
+#include "runtime/looks/asset_registry.h"
+
+namespace furrow::render {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr Vec3 kRight{1, 0, 0};
+constexpr Vec3 kUp{0, 1, 0};
+
+float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Mat4 scaling(Vec3 s) {
+  return {s.x, 0, 0, 0, 0, s.y, 0, 0, 0, 0, s.z, 0, 0, 0, 0, 1};
+}
+
+std::uint64_t group_key(MeshId mesh, MaterialId material) {
+  return static_cast<std::uint64_t>(mesh.index) << 32 | material.index;
+}
+
+void flatten(std::unordered_map<std::uint64_t, std::vector<Mat4>>& groups, FramePlan& out,
+             std::vector<DrawRange>& ranges) {
+  for (auto& [key, models] : groups) {
+    if (models.empty()) continue;
+    const std::size_t first = out.instances.size() / 16;
+    for (const Mat4& m : models) out.instances.insert(out.instances.end(), m.begin(), m.end());
+    ranges.push_back({MeshId{static_cast<std::uint32_t>(key >> 32)},
+                      MaterialId{static_cast<std::uint32_t>(key & 0xffffffffu)}, first,
+                      models.size()});
+    models.clear();
+  }
+}
+
+float max_scale(Vec3 s) {
+  return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+}  // namespace
+
+Mat4 rigid(Vec3 p, Quat q) {
+  const float x = q.x, y = q.y, z = q.z, w = q.w;
+  return {1 - 2 * (y * y + z * z),
+          2 * (x * y + w * z),
+          2 * (x * z - w * y),
+          0,
+          2 * (x * y - w * z),
+          1 - 2 * (x * x + z * z),
+          2 * (y * z + w * x),
+          0,
+          2 * (x * z + w * y),
+          2 * (y * z - w * x),
+          1 - 2 * (x * x + y * y),
+          0,
+          p.x,
+          p.y,
+          p.z,
+          1};
+}
+
+Frustum::Frustum(const Mat4& m) {
+  auto row = [&](int r, int c) { return m[c * 4 + r]; };
+  for (int i = 0; i < 3; ++i)
+    for (int side = 0; side < 2; ++side) {
+      const float sign = side ? -1.0f : 1.0f;
+      float* p = planes_[i * 2 + side];
+      for (int c = 0; c < 4; ++c) p[c] = row(3, c) + sign * row(i, c);
+      const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      if (len > 0)
+        for (int c = 0; c < 4; ++c) p[c] /= len;
+    }
+}
+
+bool Frustum::sphere_visible(Vec3 c, float r) const {
+  for (const auto& p : planes_)
+    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+  return true;
+}
+
+bool Frustum::box_visible(Vec3 lo, Vec3 hi) const {
+  for (const auto& p : planes_) {
+    const Vec3 far{p[0] > 0 ? hi.x : lo.x, p[1] > 0 ? hi.y : lo.y, p[2] > 0 ? hi.z : lo.z};
+    if (p[0] * far.x + p[1] * far.y + p[2] * far.z + p[3] < 0) return false;
+  }
+  return true;
+}
+
+void FramePlan::clear() {
+  instances.clear();
+  opaque.clear();
+  transparent.clear();
+  shadow.clear();
+  chunks.clear();
+}
+
+Mat4 FramePlanner::model_of(const DrawItem& item) const {
+  const MeshRenderer& r = *item.renderer;
+  const Transform& t = r.game_object().transform();
+  Quat turn = t.rotation();
+  if (item.wheel) {
+    const auto it = wheels_.find(&r);
+    const float roll = it == wheels_.end() ? 0 : it->second.degrees;
+    const float steer =
+        item.wheel->steers && item.wheel->vehicle ? item.wheel->vehicle->steer_degrees() : 0;
+    turn = turn * Quat::angle_axis(steer, kUp) * Quat::angle_axis(roll, kRight);
+  }
+  if (item.pose)
+    if (const auto it = poses_.find(&r); it != poses_.end())
+      turn = turn * Quat::angle_axis(it->second, kRight);
+  if (item.limb)
+    if (const auto it = swings_.find(&r); it != swings_.end()) {
+      const Swing& s = it->second;
+      const float phase = 2 * kPi * (s.travelled / item.limb->stride_m + item.limb->phase);
+      turn = turn *
+             Quat::angle_axis(item.limb->amplitude_degrees * s.weight * std::sin(phase), kRight);
+    }
+  return multiply(rigid(t.position(), turn * r.turn()), scaling(r.scale()));
+}
+
+void FramePlanner::advance(const DrawRegistry& registry, float dt) {
+  for (const DrawItem& item : registry.items()) {
+    if (item.wheel) {
+      const GameObject* carrier =
+          item.wheel->carrier ? item.wheel->carrier : &item.renderer->game_object();
+      const Vec3 at = carrier->transform().position();
+      Wheel& w = wheels_[item.renderer];
+      if (w.seen) {
+        // Roll as far as the carrier moved along its heading, forward or back.
+        const Vec3 ahead = carrier->transform().rotation().rotate({0, 0, 1});
+        const float metres = dot(at - w.last, ahead);
+        if (std::fabs(metres) < 5) w.degrees += metres / item.wheel->radius_m * 180 / kPi;
+        w.degrees = std::fmod(w.degrees, 360.0f);
+      }
+      w.last = at;
+      w.seen = true;
+    }
+    if (item.pose) {
+      const AnimatorPose& p = *item.pose;
+      const bool lowered = p.animator && p.animator->last_raised() == p.lower;
+      const float goal = lowered ? p.lowered_degrees : p.raised_degrees;
+      auto [it, fresh] = poses_.try_emplace(item.renderer, goal);
+      float& now = it->second;
+      const float step =
+          std::fabs(p.lowered_degrees - p.raised_degrees) / std::max(p.seconds, 0.01f) * dt;
+      if (!fresh) now = goal > now ? std::min(goal, now + step) : std::max(goal, now - step);
+    }
+    if (item.limb && item.limb->body) {
+      Swing& s = swings_[item.renderer];
+      Vec3 at = item.limb->body->transform().position();
+      at.y = 0;
+      const float moved = s.seen ? (at - s.last).length() : 0;
+      s.last = at;
+      s.seen = true;
+      if (moved < 2) s.travelled += moved;
+      const bool walking = dt > 0 && moved / dt > 0.3f;
+      s.weight = std::clamp(s.weight + (walking ? dt : -dt) * 4, 0.0f, 1.0f);
+    }
+  }
+  advance_particles(registry, dt);
+}
+
+void FramePlanner::advance_particles(const DrawRegistry& registry, float dt) {
+  auto random = [this] {
+    random_ = random_ * 1664525u + 1013904223u;
+    return ((random_ >> 8) & 0xffff) / 65535.0f * 2 - 1;
+  };
+  for (auto& [emitter, spray] : sprays_) spray.seen = false;
+  for (const ParticleEmitter* e : registry.emitters()) {
+    Spray& spray = sprays_[e];
+    spray.seen = true;
+    const Transform& t = e->game_object().transform();
+    for (Particle& p : spray.live) {
+      p.velocity.y -= e->gravity * dt;
+      p.at = p.at + p.velocity * dt;
+      if (p.at.y < 0.05f) {
+        p.at.y = 0.05f;
+        p.velocity = p.velocity * 0.5f;
+      }
+      p.age += dt;
+    }
+    std::erase_if(spray.live, [](const Particle& p) { return p.age >= p.life; });
+    if (!e->enabled()) continue;
+    spray.owed += e->rate_per_second * dt;
+    const Quat turn = t.rotation();
+    while (spray.owed >= 1 && spray.live.size() < 400) {
+      spray.owed -= 1;
+      const Vec3 jitter{random() * 0.5f, random() * 0.2f, random() * 0.5f};
+      const Vec3 v = e->velocity + Vec3{random(), random(), random()} * e->spread;
+      spray.live.push_back({t.position() + jitter, turn.rotate(v), 0,
+                            e->lifetime_seconds * (0.7f + 0.3f * std::fabs(random())),
+                            random() > 0});
+    }
+  }
+  std::erase_if(sprays_, [](const auto& entry) { return !entry.second.seen; });
+}
+
+void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
+                           const Mat4* shadow_view_proj, FramePlan& out) {
+  out.clear();
+  const looks::AssetRegistry& assets = looks::AssetRegistry::get();
+  const Frustum view(view_proj);
+  const Frustum shadow(shadow_view_proj ? *shadow_view_proj : view_proj);
+  for (const DrawItem& item : registry.items()) {
+    const MeshRenderer& r = *item.renderer;
+    if (!r.mesh().valid()) continue;
+    const looks::MeshData& mesh = assets.mesh(r.mesh());
+    const Mat4 m = model_of(item);
+    const Vec3 c{m[0] * mesh.centre.x + m[4] * mesh.centre.y + m[8] * mesh.centre.z + m[12],
+                 m[1] * mesh.centre.x + m[5] * mesh.centre.y + m[9] * mesh.centre.z + m[13],
+                 m[2] * mesh.centre.x + m[6] * mesh.centre.y + m[10] * mesh.centre.z + m[14]};
+    const float radius = mesh.radius * max_scale(r.scale());
+    const std::uint64_t key = group_key(r.mesh(), r.material());
+    if (view.sphere_visible(c, radius)) {
+      const bool see_through = assets.material(r.material()).opacity < 1;
+      (see_through ? transparent_groups_ : opaque_groups_)[key].push_back(m);
+    }
+    if (shadow_view_proj && r.casts_shadow() && shadow.sphere_visible(c, radius))
+      shadow_groups_[group_key(r.mesh(), {})].push_back(m);
+  }
+  flatten(opaque_groups_, out, out.opaque);
+  flatten(transparent_groups_, out, out.transparent);
+  flatten(shadow_groups_, out, out.shadow);
+  for (const auto& chunk : registry.chunks())
+    if (view.box_visible(chunk->low, chunk->high)) out.chunks.push_back(chunk.get());
+
+  out.particles.clear();
+  for (const ParticleEmitter* e : registry.emitters()) {
+    const auto it = sprays_.find(e);
+    if (it == sprays_.end()) continue;
+    for (const Particle& p : it->second.live) {
+      const float t = p.age / p.life;
+      const float size = e->start_size_m + (e->end_size_m - e->start_size_m) * t;
+      const float fade = std::min(1.0f, t * 8) * (1 - t);
+      const Colour& col = p.alt ? e->colour_alt : e->colour;
+      out.particles.insert(out.particles.end(),
+                           {p.at.x, p.at.y, p.at.z, size, col.r, col.g, col.b, e->opacity * fade});
+    }
+  }
+}
+
+}  // namespace furrow::render

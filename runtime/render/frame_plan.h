@@ -1,0 +1,96 @@
+#pragma once
+// The CPU half of drawing a frame, with no GL: the moving parts are advanced (wheels roll with
+// the ground they cover, the arm eases towards what its animator last asked, the driver's limbs
+// swing with his steps, particles fly), then the live items are culled against the view and the
+// sun's shadow box and grouped by mesh and material, each group one instanced draw. The patch
+// chunks that meet the view are listed as they are; their instances live with the registry.
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/render/camera.h"
+#include "runtime/render/draw_registry.h"
+
+namespace furrow::render {
+
+/// Planes of a view's box, to drop what lies wholly outside it.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& view_proj);
+  bool sphere_visible(Vec3 centre, float radius) const;
+  bool box_visible(Vec3 low, Vec3 high) const;
+
+ private:
+  float planes_[6][4];
+};
+
+/// One instanced draw: `count` model matrices from instance `first` of the plan.
+struct DrawRange {
+  MeshId mesh;
+  MaterialId material;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+struct FramePlan {
+  /// Model matrices, 16 floats each, column-major.
+  std::vector<float> instances;
+  std::vector<DrawRange> opaque;
+  std::vector<DrawRange> transparent;
+  std::vector<DrawRange> shadow;
+  std::vector<const PatchChunk*> chunks;
+  /// Live particles, 8 floats each: x, y, z, size, r, g, b, a.
+  std::vector<float> particles;
+  void clear();
+};
+
+class FramePlanner {
+ public:
+  /// Moves the animated parts and the particles on by `game_dt` seconds.
+  void advance(const DrawRegistry& registry, float game_dt);
+  /// Fills `out` with what `view_proj` sees; with `shadow_view_proj`, also what throws a
+  /// shadow inside the sun's box.
+  void collect(const DrawRegistry& registry, const Mat4& view_proj, const Mat4* shadow_view_proj,
+               FramePlan& out);
+
+ private:
+  struct Wheel {
+    float degrees = 0;
+    Vec3 last;
+    bool seen = false;
+  };
+  struct Swing {
+    float travelled = 0;
+    float weight = 0;
+    Vec3 last;
+    bool seen = false;
+  };
+  struct Particle {
+    Vec3 at, velocity;
+    float age, life;
+    bool alt;
+  };
+  struct Spray {
+    std::vector<Particle> live;
+    float owed = 0;
+    bool seen = false;
+  };
+  /// The object's world matrix with its part's own motion.
+  Mat4 model_of(const DrawItem& item) const;
+  void advance_particles(const DrawRegistry& registry, float dt);
+
+  std::unordered_map<const MeshRenderer*, Wheel> wheels_;
+  std::unordered_map<const MeshRenderer*, float> poses_;
+  std::unordered_map<const MeshRenderer*, Swing> swings_;
+  std::unordered_map<const ParticleEmitter*, Spray> sprays_;
+  std::uint32_t random_ = 12345;
+  // Kept between frames so that planning allocates nothing once warm.
+  std::unordered_map<std::uint64_t, std::vector<Mat4>> opaque_groups_, transparent_groups_,
+      shadow_groups_;
+};
+
+/// A rotation and translation as a matrix.
+Mat4 rigid(Vec3 position, Quat rotation);
+
+}  // namespace furrow::render

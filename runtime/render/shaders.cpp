@@ -1,0 +1,225 @@
+#include "runtime/render/shaders.h"
+
+namespace furrow::render::shaders {
+
+namespace {
+
+constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
+// What the item and patch vertex shaders share: the mesh's attributes and what they hand on.
+constexpr const char* kSurface = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec3 colour;
+layout(location = 3) in vec2 uv;
+uniform mat4 view_proj;
+uniform float sway;
+uniform float time;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_colour;
+out vec2 v_uv;
+)";
+// Linear light to the sRGB of the screen.
+constexpr const char* kSrgb = R"(
+vec3 to_srgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+)";
+
+}  // namespace
+
+const std::string kItemVertex = std::string(kHeader) + kSurface + R"(
+layout(location = 4) in mat4 model;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  // The wind bends what stands tall, more at the top.
+  world.x += sway * position.y * sin(time * 1.7 + world.x * 0.35 + world.z * 0.21);
+  v_world = world.xyz;
+  v_normal = mat3(model) * normal;
+  v_colour = colour;
+  v_uv = uv;
+  gl_Position = view_proj * world;
+}
+)";
+
+const std::string kPatchVertex = std::string(kHeader) + kSurface + R"(
+layout(location = 8) in vec4 patch_at;
+void main() {
+  // Each patch turns by a quarter turn and varies its shade a little, from where it stands, so
+  // that a field does not read as one tile repeated.
+  float h = fract(sin(dot(patch_at.xz, vec2(12.9898, 78.233))) * 43758.5453);
+  float a = floor(h * 4.0) * 1.5707963;
+  mat2 turn = mat2(cos(a), sin(a), -sin(a), cos(a));
+  vec2 xz = turn * position.xz * patch_at.w;
+  vec3 world = patch_at.xyz + vec3(xz.x, position.y * mix(0.85, 1.15, fract(h * 7.0)), xz.y);
+  world.x += sway * position.y * sin(time * 1.7 + world.x * 0.35 + world.z * 0.21);
+  v_world = world;
+  vec2 n = turn * normal.xz;
+  v_normal = vec3(n.x, normal.y, n.y);
+  v_colour = colour * mix(0.9, 1.1, fract(h * 13.0));
+  v_uv = uv;
+  gl_Position = view_proj * vec4(world, 1.0);
+}
+)";
+
+const std::string kLitFragment = std::string(kHeader) + kSrgb + R"(
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_colour;
+in vec2 v_uv;
+uniform sampler2D albedo_map;
+uniform sampler2DShadow shadow_map;
+uniform mat4 shadow_view_proj;
+uniform float shadow_on;
+uniform float shadow_texel;
+uniform vec3 eye;
+uniform vec3 sun_dir;
+uniform vec3 sun_colour;
+uniform vec3 sky_ambient;
+uniform vec3 ground_ambient;
+uniform vec3 fog_colour;
+uniform float fog_density;
+uniform vec4 tint;
+uniform vec3 emission;
+uniform float world_uv;
+uniform float uv_scale;
+uniform float shine;
+uniform int spot_count;
+uniform vec3 spot_pos[2];
+uniform vec3 spot_dir[2];
+uniform vec3 spot_colour[2];
+uniform float spot_cos[2];
+uniform float spot_range[2];
+out vec4 frag;
+
+float sunlit(vec3 world, vec3 n) {
+  if (shadow_on < 0.5) return 1.0;
+  vec4 s = shadow_view_proj * vec4(world + n * 0.08, 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015;
+  float sum = 0.0;
+  sum += texture(shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * shadow_texel, p.z - bias));
+  sum += texture(shadow_map, vec3(p.xy + vec2(0.5, -0.5) * shadow_texel, p.z - bias));
+  sum += texture(shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * shadow_texel, p.z - bias));
+  sum += texture(shadow_map, vec3(p.xy + vec2(0.5, 0.5) * shadow_texel, p.z - bias));
+  return sum * 0.25;
+}
+
+
+void main() {
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 base = v_colour * tint.rgb;
+  if (v_uv.x >= 0.0) {
+    vec2 uv = world_uv > 0.0 ? v_world.xz / world_uv : v_uv * uv_scale;
+    base *= texture(albedo_map, uv).rgb;
+  }
+  float lit = sunlit(v_world, n);
+  vec3 light = mix(ground_ambient, sky_ambient, n.y * 0.5 + 0.5);
+  light += sun_colour * max(dot(n, sun_dir), 0.0) * lit;
+  for (int i = 0; i < 2; ++i) {
+    if (i >= spot_count) break;
+    vec3 to = spot_pos[i] - v_world;
+    float d = length(to);
+    vec3 l = to / max(d, 0.001);
+    float cone = smoothstep(spot_cos[i], mix(spot_cos[i], 1.0, 0.35), dot(-l, spot_dir[i]));
+    float fall = clamp(1.0 - d / spot_range[i], 0.0, 1.0);
+    light += spot_colour[i] * cone * fall * fall * max(dot(n, l), 0.0);
+  }
+  vec3 c = base * light + emission;
+  if (shine > 0.0) {
+    vec3 v = normalize(eye - v_world);
+    float spec = pow(max(dot(n, normalize(v + sun_dir)), 0.0), 48.0);
+    c += sun_colour * spec * shine * lit;
+  }
+  float d = length(v_world - eye);
+  float fog = 1.0 - exp(-pow(d * fog_density, 1.6));
+  // A soft shoulder for bright light, so that sunlit paint keeps its colour.
+  c = vec3(1.0) - exp(-c * 1.3);
+  c = mix(c, fog_colour, clamp(fog, 0.0, 1.0));
+  frag = vec4(to_srgb(c), tint.a);
+}
+)";
+
+const std::string kShadowItemVertex = std::string(kHeader) + R"(
+layout(location = 0) in vec3 position;
+layout(location = 4) in mat4 model;
+uniform mat4 view_proj;
+void main() { gl_Position = view_proj * model * vec4(position, 1.0); }
+)";
+
+const std::string kShadowFragment = std::string(kHeader) + R"(
+out vec4 frag;
+void main() { frag = vec4(1.0); }
+)";
+
+const std::string kSkyVertex = std::string(kHeader) + R"(
+uniform mat4 inverse_view_proj;
+out vec3 v_dir;
+void main() {
+  // One triangle over the whole screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = inverse_view_proj * vec4(p, 1.0, 1.0);
+  vec4 near = inverse_view_proj * vec4(p, -1.0, 1.0);
+  v_dir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const std::string kSkyFragment = std::string(kHeader) + kSrgb + R"(
+in vec3 v_dir;
+uniform vec3 zenith;
+uniform vec3 horizon;
+uniform vec3 sun_dir;
+out vec4 frag;
+void main() {
+  vec3 d = normalize(v_dir);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 c = mix(horizon, zenith, pow(up, 0.55));
+  float sun = max(dot(d, sun_dir), 0.0);
+  c += vec3(1.0, 0.85, 0.6) * (pow(sun, 900.0) * 6.0 + pow(sun, 12.0) * 0.25);
+  frag = vec4(to_srgb(c), 1.0);
+}
+)";
+
+const std::string kParticleVertex = std::string(kHeader) + R"(
+layout(location = 0) in vec3 corner;
+layout(location = 9) in vec4 at;
+layout(location = 10) in vec4 colour;
+uniform mat4 view_proj;
+uniform vec3 right;
+uniform vec3 up;
+out vec2 v_corner;
+out vec4 v_colour;
+out vec3 v_world;
+void main() {
+  vec3 world = at.xyz + (right * corner.x + up * corner.y) * at.w;
+  v_corner = corner.xy;
+  v_colour = colour;
+  v_world = world;
+  gl_Position = view_proj * vec4(world, 1.0);
+}
+)";
+
+const std::string kParticleFragment = std::string(kHeader) + kSrgb + R"(
+in vec2 v_corner;
+in vec4 v_colour;
+in vec3 v_world;
+uniform vec3 eye;
+uniform vec3 fog_colour;
+uniform float fog_density;
+out vec4 frag;
+void main() {
+  float r = length(v_corner) * 2.0;
+  float a = v_colour.a * smoothstep(1.0, 0.6, r);
+  if (a < 0.01) discard;
+  float fog = 1.0 - exp(-pow(length(v_world - eye) * fog_density, 1.6));
+  frag = vec4(to_srgb(mix(v_colour.rgb, fog_colour, fog)), a);
+}
+)";
+
+
+}  // namespace furrow::render::shaders

@@ -1,0 +1,370 @@
+#include "scenes/gameplay/level_looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "level/camrotation.h"
+#include "level/crop_kinds.h"
+#include "platform/character.h"
+#include "platform/looks.h"
+#include "platform/vehicle.h"
+#include "runtime/looks/look_kit.h"
+
+namespace furrow::scenes {
+
+namespace {
+
+using looks::look_kit;
+using looks::PatchLook;
+
+constexpr float kPi = 3.14159265358979f;
+
+// How the cameras see the tractor: from the cab's seat, and the minimap's reach to each side.
+constexpr Vec3 kCabEye{0, 2.75f, -0.9f};
+constexpr float kMinimapReach = 110.0f;
+constexpr float kFollowDistance = 7.0f;
+
+MeshRenderer& show(GameObject& o, MeshId mesh, MaterialId material = {}) {
+  MeshRenderer* r = o.get_component<MeshRenderer>();
+  if (!r) r = &o.add_component<MeshRenderer>();
+  r->set_mesh(mesh);
+  r->set_material(material.index ? material : look_kit().paint);
+  return *r;
+}
+
+GameObject& part(GameObject& parent, std::string name, Vec3 at, MeshId mesh,
+                 MaterialId material = {}) {
+  GameObject& o = parent.create_child(std::move(name));
+  o.transform().set_local_position(at);
+  show(o, mesh, material);
+  return o;
+}
+
+Camera& camera(GameObject& o, Camera::Rig rig, int priority, const GameObject* target) {
+  Camera& c = o.add_component<Camera>();
+  c.rig = rig;
+  c.priority = priority;
+  c.target = target;
+  return c;
+}
+
+void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh, float radius,
+            float half_track, const float* axles, int axle_count, bool steers) {
+  for (int a = 0; a < axle_count; ++a)
+    for (int side = -1; side <= 1; side += 2) {
+      GameObject& w = part(carrier, "wheel", {side * half_track, radius, axles[a]}, mesh);
+      if (side < 0) w.transform().set_local_rotation(Quat::angle_axis(180, {0, 1, 0}));
+      auto& look = w.add_component<WheelLook>();
+      look.vehicle = vehicle;
+      look.carrier = &carrier;
+      look.radius_m = radius;
+      look.steers = steers;
+    }
+}
+
+void dress_tractor(gameplay& g) {
+  const auto& kit = look_kit();
+  GameObject& t = g.eng->game_object();
+  show(t, kit.tractor_body);
+  part(t, "cab_glass", {}, kit.tractor_glass, kit.glass)
+      .get_component<MeshRenderer>()
+      ->set_casts_shadow(false);
+  const float rear[] = {-0.9f}, front[] = {1.6f};
+  wheels(t, g.eng, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
+  wheels(t, g.eng, kit.front_wheel, 0.5f, 0.88f, front, 1, true);
+
+  // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
+  GameObject& lamps = *g.headlight;
+  part(lamps, "lenses", {0, 0, -0.05f}, kit.headlamp_glow, kit.lamp)
+      .get_component<MeshRenderer>()
+      ->set_casts_shadow(false);
+  for (float x : {-0.45f, 0.45f}) {
+    GameObject& beam = lamps.create_child("beam");
+    beam.transform().set_local_position({x, 0.22f, 0.1f});
+    beam.transform().set_local_rotation(Quat::angle_axis(11, {1, 0, 0}));
+    auto& light = beam.add_component<Light>();
+    light.kind = Light::Kind::spot;
+    light.colour = {1.0f, 0.92f, 0.75f};
+    light.intensity = 2.6f;
+    light.range_m = 38;
+    light.spot_half_angle_degrees = 26;
+  }
+
+  // Exhaust smoke once the engine runs, from the pipe's top.
+  GameObject& smoke = g.slincer->create_child("smoke");
+  smoke.transform().set_position(t.transform().position() + Vec3{0.42f, 3.4f, 1.95f});
+  auto& puffs = smoke.add_component<ParticleEmitter>();
+  puffs.rate_per_second = 8;
+  puffs.lifetime_seconds = 1.6f;
+  puffs.colour = puffs.colour_alt = {0.22f, 0.22f, 0.23f};
+  puffs.start_size_m = 0.25f;
+  puffs.end_size_m = 1.4f;
+  puffs.velocity = {0, 1.6f, -0.4f};
+  puffs.spread = 0.3f;
+  puffs.opacity = 0.45f;
+
+  // The harvester arm: raised until its animator was last told "down".
+  show(*g.craw, kit.harvester_header);
+  auto& arm = g.craw->add_component<AnimatorPose>();
+  arm.animator = g.craw_ani;
+  arm.raised_degrees = -22;
+  arm.lowered_degrees = 9;
+  arm.seconds = 0.8f;
+
+  show(*g.kara1, kit.plough_folded);
+  show(*g.kara2, kit.plough_working);
+
+  auto& dust = g.dust->add_component<ParticleEmitter>();
+  dust.rate_per_second = 32;
+  dust.lifetime_seconds = 1.8f;
+  dust.colour = {0.42f, 0.32f, 0.2f};
+  dust.colour_alt = {0.52f, 0.42f, 0.28f};
+  dust.start_size_m = 0.8f;
+  dust.end_size_m = 3.2f;
+  dust.velocity = {0, 1.0f, -1.2f};
+  dust.spread = 1.2f;
+  dust.opacity = 0.55f;
+
+  auto& sparks = g.end_partical->add_component<ParticleEmitter>();
+  sparks.rate_per_second = 90;
+  sparks.lifetime_seconds = 2.6f;
+  sparks.colour = {1.0f, 0.25f, 0.1f};
+  sparks.colour_alt = {1.0f, 0.85f, 0.1f};
+  sparks.start_size_m = 0.45f;
+  sparks.end_size_m = 0.3f;
+  sparks.velocity = {0, 9, 0};
+  sparks.spread = 4;
+  sparks.gravity = 6;
+  sparks.opacity = 1;
+
+  show(*g.main_troli, kit.drawbar);
+  GameObject* trolleys[] = {g.troli1, g.troli2, g.troli3, g.troli4, g.troli5};
+  for (int i = 0; i < 5; ++i) {
+    show(*trolleys[i], kit.trolleys[i]);
+    const looks::TrolleyAxles a = looks::trolley_axles(i + 1);
+    wheels(*trolleys[i], nullptr, kit.trolley_wheels[i], a.wheel_radius, a.half_track, a.axle_z,
+           a.axle_count, false);
+  }
+}
+
+void dress_driver(character& c) {
+  const auto& kit = look_kit();
+  GameObject& walker = *c.characterr;
+  if (GameObject* body = walker.find_child("body")) show(*body, kit.driver_torso);
+  if (GameObject* box = walker.find_child("box")) show(*box, kit.crate);
+  struct Limb {
+    Vec3 hinge;
+    MeshId mesh;
+    float phase;
+  };
+  const Limb limbs[] = {{{-0.31f, 1.5f, 0}, kit.driver_arm, 0.5f},
+                        {{0.31f, 1.5f, 0}, kit.driver_arm, 0},
+                        {{-0.12f, 0.86f, 0}, kit.driver_leg, 0},
+                        {{0.12f, 0.86f, 0}, kit.driver_leg, 0.5f}};
+  for (const Limb& l : limbs) {
+    GameObject& o = part(walker, "limb", l.hinge, l.mesh);
+    auto& swing = o.add_component<LimbSwing>();
+    swing.body = &walker;
+    swing.phase = l.phase;
+  }
+  camera(walker, Camera::Rig::follow, 1, &walker).distance_m = kFollowDistance;
+}
+
+void dress_farm(gameplay& g) {
+  const auto& kit = look_kit();
+  show(*g.door, kit.farm_gate);
+  show(*g.girag, looks::shed_mesh(9, 11, 5.5f), kit.planks);
+  show(*g.arrow2, kit.arrow_sign);
+  show(*g.animation, kit.windmill);
+  show(*g.cutton, kit.cotton_bushes, kit.field);
+  show(*g.whetes, kit.wheat_stook, kit.field);
+  show(*g.rice, kit.rice_pond, kit.field);
+  GameObject& farm = *g.door->parent();
+  GameObject& house = part(farm, "farmhouse", {-27, 0, -14}, kit.farmhouse);
+  house.transform().set_local_rotation(Quat::angle_axis(90, {0, 1, 0}));
+  for (int i = 0; i < 9; ++i) {
+    const float a = kPi * (1.15f + 0.7f * i / 8);
+    part(farm, "tree", {std::cos(a) * 34, 0, std::sin(a) * 30 - 6}, kit.trees[i % 4]);
+  }
+}
+
+void dress_cameras(gameplay& g) {
+  GameObject& tractor = g.eng->game_object();
+  GameObject& out = *g.outcamera;
+  Camera& chase = camera(out, Camera::Rig::chase, 2, &tractor);
+  chase.gate = g.chase_cam;
+  chase.chase = g.chase_cam;
+  camera(out, Camera::Rig::orbit, 4, &tractor).gate = g.cam_rotation;
+  camera(*g.incamera, Camera::Rig::cab, 3, &tractor).offset = kCabEye;
+  Camera& map = camera(*g.minimap, Camera::Rig::minimap, 0, &tractor);
+  map.distance_m = kMinimapReach;
+}
+
+void dress_world() {
+  const auto& kit = look_kit();
+  GameObject& sun = create_object("sun");
+  // High in the south-west, behind the tractor's start, so shadows fall ahead and to the right.
+  sun.transform().set_local_rotation(Quat::angle_axis(-35, {0, 1, 0}) *
+                                     Quat::angle_axis(52, {1, 0, 0}));
+  auto& light = sun.add_component<Light>();
+  light.colour = {1.0f, 0.93f, 0.8f};
+  light.intensity = 2.3f;
+  show(create_object("ground"), kit.ground, kit.grass).set_casts_shadow(false);
+}
+
+/// The heading (degrees) of the route where it passes nearest to `p`.
+float route_heading_at(const LevelLayout& layout, Vec3 p) {
+  float best = 1e30f, heading = 0;
+  for (std::size_t i = 0; i + 1 < layout.route.size(); ++i) {
+    const GroundPoint a = layout.route[i], b = layout.route[i + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a.x + dx * t - p.x, ez = a.z + dz * t - p.z;
+    if (ex * ex + ez * ez < best) {
+      best = ex * ex + ez * ez;
+      heading = std::atan2(dx, dz) * 180 / kPi;
+    }
+  }
+  return heading;
+}
+
+struct PatchMeshes {
+  PatchLook off, on;
+};
+
+PatchMeshes patch_meshes(std::string_view tag) {
+  if (tag == "dirt") return {PatchLook::soil, PatchLook::furrows};
+  if (tag == "cutton") return {PatchLook::cotton_stalks, PatchLook::cotton};
+  if (tag == "rice") return {PatchLook::stubble, PatchLook::rice};
+  if (tag == "whetes") return {PatchLook::stubble, PatchLook::wheat};
+  if (tag == "green") return {PatchLook::green_wheat, PatchLook::green_stubble};
+  return {PatchLook::grice, PatchLook::stubble};
+}
+
+void dress_patch(GameObject& patch, const CropKind& kind) {
+  const auto& kit = look_kit();
+  const PatchMeshes meshes = patch_meshes(kind.tag);
+  auto& look = patch.add_component<FieldPatchLook>();
+  look.state = kind.renderer == PatchRenderer::mesh
+                   ? static_cast<const Component*>(patch.get_component<MeshRenderer>())
+                   : patch.get_component<SpriteRenderer>();
+  look.mesh_when_off = kit.patch(meshes.off);
+  look.mesh_when_on = kit.patch(meshes.on);
+  look.material = kit.field;
+  const BoxCollider* box = patch.get_component<BoxCollider>();
+  look.scale = box ? box->size().x / 2 : 1;
+}
+
+void dress_block(GameObject& block) {
+  const BoxCollider* box = block.get_component<BoxCollider>();
+  if (!box) return;
+  const Vec3 s = box->size();
+  const float thin = std::min(s.x, s.z), long_side = std::max(s.x, s.z);
+  if (thin <= 2.5f && long_side >= 4 * thin)
+    show(block, looks::fence_mesh(s.x, s.z, s.y));
+  else if (s.y >= 3 && thin >= 4)
+    show(block, looks::shed_mesh(s.x, s.z, s.y), look_kit().planks);
+  else
+    show(block, looks::hay_stack_mesh(s.x, s.z, s.y), look_kit().planks);
+}
+
+/// Whether a tree at (x, z) would stand in the level's way or hide what the player needs.
+bool in_the_way(const LevelLayout& layout, float x, float z) {
+  auto near_box = [&](float bx, float bz, float w, float d, float margin) {
+    return std::fabs(x - bx) < w / 2 + margin && std::fabs(z - bz) < d / 2 + margin;
+  };
+  if (x * x + z * z < 32 * 32) return true;  // the farmyard
+  for (std::size_t i = 0; i + 1 < layout.route.size(); ++i) {
+    const GroundPoint a = layout.route[i], b = layout.route[i + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+    const float t = std::clamp(len2 > 0 ? ((x - a.x) * dx + (z - a.z) * dz) / len2 : 0, 0.0f, 1.0f);
+    const float ex = a.x + dx * t - x, ez = a.z + dz * t - z;
+    if (ex * ex + ez * ez < 22 * 22) return true;
+  }
+  if (layout.finish &&
+      near_box(layout.finish->x, layout.finish->z, layout.finish->width, layout.finish->depth, 15))
+    return true;
+  if (layout.plow &&
+      near_box(layout.plow->x, layout.plow->z, layout.plow->width, layout.plow->depth, 12))
+    return true;
+  for (const FieldGrid& f : layout.fields) {
+    const float w = f.cols * f.step, d = f.rows * f.step;
+    if (near_box(f.x - f.step / 2 + w / 2, f.z - f.step / 2 + d / 2, w, d, 10)) return true;
+  }
+  for (const Block& b : layout.blocks)
+    if (near_box(b.base.x, b.base.z, b.base.width, b.base.depth, 4)) return true;
+  return false;
+}
+
+void plant_trees(const LevelLayout& layout, GameObject& root) {
+  float lo_x = -60, hi_x = 60, lo_z = -40, hi_z = 80;
+  auto grow = [&](float x, float z) {
+    lo_x = std::min(lo_x, x - 70);
+    hi_x = std::max(hi_x, x + 70);
+    lo_z = std::min(lo_z, z - 70);
+    hi_z = std::max(hi_z, z + 70);
+  };
+  for (const GroundPoint& p : layout.route) grow(p.x, p.z);
+  for (const FieldGrid& f : layout.fields) {
+    grow(f.x, f.z);
+    grow(f.x + f.cols * f.step, f.z + f.rows * f.step);
+  }
+  GameObject& grove = root.create_child("trees");
+  std::uint32_t seed = 977u * static_cast<std::uint32_t>(layout.level);
+  auto random = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return ((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  const auto& kit = look_kit();
+  int planted = 0;
+  for (int attempt = 0; attempt < 900 && planted < 160; ++attempt) {
+    const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
+    const int variant = static_cast<int>(random() * 4) % 4;
+    if (in_the_way(layout, x, z)) continue;
+    GameObject& tree = part(grove, "tree", {x, 0, z}, kit.trees[variant]);
+    tree.transform().set_local_rotation(Quat::angle_axis(random() * 360, {0, 1, 0}));
+    ++planted;
+  }
+}
+
+}  // namespace
+
+void dress_gameplay(gameplay& g, character& driver) {
+  dress_world();
+  dress_tractor(g);
+  dress_driver(driver);
+  dress_farm(g);
+  dress_cameras(g);
+}
+
+void dress_level(const LevelLayout& layout, GameObject& root) {
+  const auto& kit = look_kit();
+  for (GameObject* o : root.children()) {
+    const std::string& tag = o->tag();
+    const Vec3 at = o->transform().position();
+    const BoxCollider* box = o->get_component<BoxCollider>();
+    const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
+    if (o->get_component<LineRenderer>()) {
+      o->add_component<RibbonLook>().material = kit.road;
+    } else if (tag == "arrow1" || tag == "checkpoint") {
+      const MeshId mesh =
+          tag == "arrow1" ? looks::arrow_gate_mesh(size.x) : looks::checkpoint_gate_mesh(size.x);
+      show(*o, mesh, kit.marker)
+          .set_turn(Quat::angle_axis(route_heading_at(layout, at), {0, 1, 0}));
+    } else if (tag == "Finish") {
+      show(*o, looks::finish_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+    } else if (tag == "Plow") {
+      show(*o, looks::plough_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+    } else if (o->name().starts_with("block_")) {
+      dress_block(*o);
+    } else {
+      for (GameObject* patch : o->children())
+        if (const CropKind* kind = find_crop_kind(patch->tag())) dress_patch(*patch, *kind);
+    }
+  }
+  plant_trees(layout, root);
+}
+
+}  // namespace furrow::scenes

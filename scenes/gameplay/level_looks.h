@@ -1,0 +1,21 @@
+#pragma once
+// How the level scene looks: models and materials on the renderers the scene builders made, the
+// moving parts, the lights, the cameras and the effects. Applied after the scene's objects are
+// built; it adds only looks (and objects that carry nothing but looks), never game behaviour.
+
+#include "level/character.h"
+#include "level/gameplay.h"
+#include "platform/engine.h"
+#include "scenes/gameplay/level_layout.h"
+
+namespace furrow::scenes {
+
+/// The tractor with its implements and trolleys, the driver, the farm, the cameras, the sun,
+/// the ground and the effects.
+void dress_gameplay(gameplay& game, character& driver);
+
+/// One level's content under `root`, as build_level_content made it from `layout`: the road, the
+/// gates and zones, the field's patches, the obstacles, and trees around it all.
+void dress_level(const LevelLayout& layout, GameObject& root);
+
+}  // namespace furrow::scenes
