@@ -35,8 +35,7 @@ class ScreenshotWindow {
   /// The window's screen for the UI to be laid out on.
   ui::Screen screen() const;
   /// Draws the runtime's state and its UI as `ui` holds it, and saves the picture.
-  bool save(runtime::Runtime& rt, ui::UiSession& ui, const std::string& path,
-            std::string& error);
+  bool save(runtime::Runtime& rt, ui::UiSession& ui, const std::string& path, std::string& error);
 
   struct Impl;
   explicit ScreenshotWindow(std::unique_ptr<Impl> impl);

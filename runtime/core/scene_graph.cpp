@@ -153,6 +153,8 @@ void SceneGraph::tell_activity(GameObject& object, bool active) {
 
 void SceneGraph::component_enabled_changed(Component& component) {
   for (SceneListener* l : listeners_) l->component_enabled_changed(component);
+}
+
 void SceneGraph::release(GameObject& object) {
   object_slots_.remove(object.slot_);
   for (const auto& component : object.components_) component_slots_.remove(component->slot_);

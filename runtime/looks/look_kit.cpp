@@ -1,4 +1,5 @@
-#include "runtime/looks/look_kit.h"
+#include "platform/look_kit.h"
+#include "runtime/looks/models.h"
 
 #include <map>
 #include <tuple>

@@ -3,6 +3,7 @@
 // (x to its right), in metres; a wheel is centred on its axle, which runs along x, so that it
 // rolls by turning about x; an arm hangs from its hinge at the origin.
 
+#include "platform/look_kit.h"
 #include "runtime/looks/mesh_builder.h"
 
 namespace furrow::looks {
@@ -23,15 +24,6 @@ MeshData plough_working();
 MeshData drawbar();
 /// Trolley 1 to 5: each its own shape, size and colour; wheels separate (trolley_axles()).
 MeshData trolley(int number);
-/// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
-struct TrolleyAxles {
-  float axle_z[2];
-  int axle_count;
-  float half_track;
-  float wheel_radius;
-  float wheel_width;
-};
-TrolleyAxles trolley_axles(int number);
 
 /// The driver: torso and head, and one limb hanging from its hinge at the origin.
 MeshData driver_torso();
@@ -56,18 +48,6 @@ MeshData finish_zone(float width, float depth);
 MeshData plough_zone(float width, float depth);
 
 /// Crop patches on a 2 m square centred on the origin, soil underneath (textured).
-enum class PatchLook {
-  soil,
-  furrows,
-  cotton,
-  rice,
-  green_wheat,
-  wheat,
-  grice,
-  stubble,
-  green_stubble,
-  cotton_stalks,
-};
 MeshData patch(PatchLook look);
 
 /// The tractor's marker on the minimap: a flat arrow pointing ahead.

@@ -6,7 +6,7 @@
 
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
-#include "runtime/looks/look_kit.h"
+#include "platform/look_kit.h"
 #include "runtime/looks/textures.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "level/camrotation.h"
-#include "level/crop_kinds.h"
 #include "platform/character.h"
+#include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
-#include "runtime/looks/look_kit.h"
+#include "state/crop_kinds.h"
 
 namespace furrow::scenes {
 

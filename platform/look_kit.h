@@ -1,14 +1,37 @@
 #pragma once
 // The game's looks in one place: every model and material the scene builders give to their
-// renderers, made on first use and kept for the run. Models that depend on a size (a shed, a
-// fence) are made once per size.
+// renderers, made by the runtime's generators on first use and kept for the run. Models that
+// depend on a size (a shed, a fence) are made once per size.
 
 #include <array>
 
 #include "platform/assets.h"
-#include "runtime/looks/models.h"
 
 namespace furrow::looks {
+
+/// The looks of a field patch: soil before and after ploughing, each crop standing and cut.
+enum class PatchLook {
+  soil,
+  furrows,
+  cotton,
+  rice,
+  green_wheat,
+  wheat,
+  grice,
+  stubble,
+  green_stubble,
+  cotton_stalks,
+};
+
+/// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
+struct TrolleyAxles {
+  float axle_z[2];
+  int axle_count;
+  float half_track;
+  float wheel_radius;
+  float wheel_width;
+};
+TrolleyAxles trolley_axles(int number);
 
 struct LookKit {
   // Materials.
