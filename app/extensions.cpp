@@ -8,9 +8,11 @@ namespace furrow::app {
 
 // One line per module that has scenario commands, e.g. `adsim::register_scenario(runner);`,
 // with that module's library linked in app/CMakeLists.txt.
-void register_extensions(scenario::Runner& runner) {
+std::shared_ptr<scenario::DriveSession> register_extensions(scenario::Runner& runner) {
   adsim::register_scenario(runner);
-  scenario::register_autopilot(runner, scenario::register_driving(runner));
+  auto driving = scenario::register_driving(runner);
+  scenario::register_autopilot(runner, driving);
+  return driving;
 }
 
 }  // namespace furrow::app

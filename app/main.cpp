@@ -79,11 +79,26 @@ int run_scenario(const furrow::app::Options& options) {
   ui::UiSession session(rt);
   session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
   scenario::Runner runner(rt, std::cout, std::cerr);
-  app::register_extensions(runner);
+  const auto driving = app::register_extensions(runner);
   runtime::audio::register_scenario(runner, audio);
-  runner.add_extension(ui::ui_extension(session, [&](const std::string& path, std::string& error) {
-    return !window || window->save(rt, session, path, error);
-  }));
+  // A finger on a driving control takes the wheel, as a `drive` line would.
+  const auto touch_pilot = [&session, driving] {
+    if (!session.touches().holds_drive_control()) return;
+    driving->set_pilot([&session](runtime::PlayerInput& in) {
+      const ui::TouchDrive d = session.touches().drive();
+      in.throttle = d.throttle;
+      in.steer = d.steer;
+      in.walk_x = d.walk_x;
+      in.walk_z = d.walk_z;
+      in.run = d.run;
+    });
+  };
+  runner.add_extension(ui::ui_extension(
+      session,
+      [&](const std::string& path, std::string& error) {
+        return !window || window->save(rt, session, path, error);
+      },
+      touch_pilot));
   const int status = runner.run(*options.scenario);
   if (g_interrupted) {
     std::cerr << "furrow: interrupted\n";

@@ -102,6 +102,11 @@ bool TouchRouter::is_held(const UiDriveControl* control) const {
                      [h](const Finger& f) { return f.control == h; });
 }
 
+bool TouchRouter::holds_drive_control() const {
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [](const Finger& f) { return f.kind.has_value(); });
+}
+
 Vec2 TouchRouter::stick() const {
   for (const Finger& f : fingers_) {
     if (f.kind != DriveControl::walk_stick) continue;

@@ -16,6 +16,9 @@ class UiSession;
 /// Saves what the window shows to a PNG; false with the reason in `error`. Null headless.
 using ScreenshotFn = std::function<bool(const std::string& path, std::string& error)>;
 
-scenario::Extension ui_extension(UiSession& session, ScreenshotFn screenshot);
+/// `after_finger` runs after every finger command (where fingers on driving controls take the
+/// wheel).
+scenario::Extension ui_extension(UiSession& session, ScreenshotFn screenshot,
+                                 std::function<void()> after_finger = {});
 
 }  // namespace furrow::ui

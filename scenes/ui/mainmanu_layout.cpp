@@ -69,7 +69,7 @@ void lay_out_levels(GameObject& p) {
   menu_backdrop(p);
   text(p, "title", "Choose a level", At::top, {0, kBannerBand + 8}, {700, 70}, 52);
   constexpr int kColumns = 5;
-  constexpr float kW = 150, kH = 104, kGap = 18;
+  constexpr float kW = 140, kH = 100, kGap = 16;
   for (int level = 1; level <= 20; ++level) {
     GameObject& b = child(p, "level" + std::to_string(level));
     const int col = (level - 1) % kColumns, row = (level - 1) / kColumns;
