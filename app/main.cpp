@@ -104,7 +104,7 @@ int run_scenario(const furrow::app::Options& options) {
     std::cerr << "furrow: interrupted\n";
     return 130;
   }
-  if (window) {
+  if (window && options.screenshot) {
     std::string error;
     if (!window->save(rt, session, *options.screenshot, error)) {
       std::cerr << "furrow: " << error << '\n';
