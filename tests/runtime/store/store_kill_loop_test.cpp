@@ -43,9 +43,9 @@ int coins_in(const fs::path& file) {
 
 class Writer {
  public:
-  // Starts a run that opens the store in `dir` and writes "coins" = first, first + 1, ...; each
-  // value goes down the pipe once set_int returned for it without an error.
-  Writer(const fs::path& dir, int first) {
+  // Starts a run that opens the store in `dir` and writes "coins" = first, first + 1, ...
+  // (`writes` values); each goes down the pipe once set_int returned for it without an error.
+  Writer(const fs::path& dir, int first, int writes = kWritesPerRun) {
     int ends[2];
     if (::pipe(ends) != 0) return;
     pid_ = ::fork();
@@ -53,7 +53,7 @@ class Writer {
       ::close(ends[0]);
       bool failed = false;
       auto store = PreferenceStore::open(dir, [&](std::string_view) { failed = true; });
-      for (int coins = first; coins < first + kWritesPerRun; ++coins) {
+      for (int coins = first; coins < first + writes; ++coins) {
         failed = false;
         store->set_int("coins", coins);
         if (failed || ::write(ends[1], &coins, sizeof coins) != sizeof coins) ::_exit(1);
@@ -90,25 +90,32 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
   std::mt19937 random(20250101);
   const auto started = Clock::now();
 
-  // How long one whole run takes here: kills are spread over that time.
+  // How long a whole run takes here, and a run that only repairs a damaged store: kills are
+  // spread over the one or the other.
+  const auto timed_run = [&](int writes) {
+    bool finished = false;
+    const auto start = Clock::now();
+    Writer(dir_, 1, writes).collect(finished);
+    EXPECT_TRUE(finished);
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  };
   fs::create_directories(dir_);
+  std::uniform_int_distribution<std::int64_t> whole_run(0, timed_run(kWritesPerRun));
+  fs::resize_file(store_file(), 0);
+  std::uniform_int_distribution<std::int64_t> repair_run(0, timed_run(0));
   bool finished = false;
-  const auto run_start = Clock::now();
-  Writer(dir_, 1).collect(finished);
-  const auto whole_run = Clock::now() - run_start;
-  ASSERT_TRUE(finished);
-  std::uniform_int_distribution<std::int64_t> delay_us(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
 
   int next_value = kWritesPerRun + 1;
   int must_show = kWritesPerRun;  // the least "coins" the next start may show
   bool damage_pending = false;    // damaged since the last run that finished opening
   int killed_before_a_write = 0;
   int runs_finished = 0;
+  int killed_mid_restore = 0;
   int damages = 0;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     SCOPED_TRACE("cycle " + std::to_string(cycle));
-    if (random() % kDamageOneIn == 0) {
+    const bool damage = random() % kDamageOneIn == 0;
+    if (damage) {
       ++damages;
       must_show = std::max(0, coins_in(good_copy()));
       damage_pending = true;
@@ -125,11 +132,13 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     }
 
     Writer writer(dir_, next_value);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(damage ? repair_run(random) : whole_run(random)));
     const int last = writer.kill_and_collect(finished);
     next_value += kWritesPerRun;
     if (last == 0 && !finished) ++killed_before_a_write;
     if (finished) ++runs_finished;
+    if (fs::exists(dir_ / "prefs.sqlite3.restore")) ++killed_mid_restore;
     if (last != 0) {
       must_show = last;
       damage_pending = false;
@@ -149,9 +158,9 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
   fs::remove_all(check);
   const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
-      "%d cycles in %.2f s: %d damaged first, %d killed before their first write, %d not "
-      "killed\n",
-      kCycles, seconds, damages, killed_before_a_write, runs_finished);
+      "%d cycles in %.2f s: %d damaged first, %d killed before their first write (%d in the "
+      "middle of a restore), %d not killed\n",
+      kCycles, seconds, damages, killed_before_a_write, killed_mid_restore, runs_finished);
 }
 
 }  // namespace
