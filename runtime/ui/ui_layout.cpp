@@ -33,11 +33,14 @@ Rect place(const UiRect& r, const Rect& parent, float s) {
 
 void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<UiNode>& out) {
   if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+  const auto* rect = o.get_component<UiRect>();
+  // Most of a level is leaves with no UI (its field patches): one look and on.
+  if (!rect && o.children().empty()) return;
   const auto* readout = o.get_component<UiReadout>();
   if (readout && readout->shown && !readout->shown()) return;
   const Rect* inner = parent;
   Rect own;
-  if (const auto* r = o.get_component<UiRect>(); r && r->enabled()) {
+  if (const UiRect* r = rect; r && r->enabled()) {
     own = place(*r, r->full_bleed ? f.screen : (parent ? *parent : f.safe), f.scale);
     inner = &own;
     UiNode n;
