@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kStoreFile = "prefs.sqlite3";
 constexpr const char* kGoodCopyFile = "prefs.good.sqlite3";
-constexpr const char* kGoodCopyScratch = "prefs.good.sqlite3.tmp";
 constexpr const char* kForThisRun = "; preferences are kept for this run only.";
 
 std::string quoted(const fs::path& path) {
@@ -150,7 +149,7 @@ void PreferenceStore::Impl::refresh_good_copy() {
            " key(s) that the copy holds.");
     return;
   }
-  const fs::path scratch = dir / kGoodCopyScratch;
+  const fs::path scratch = store_files::scratch_for(good);
   // A leftover of an interrupted refresh: written without a journal, so it has no side files.
   fs::remove(scratch, error);
   if (store_db::write_copy(db.get(), scratch, reason) && store_files::sync_file(scratch, error) &&
@@ -291,7 +290,7 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
     return impl;
   }
   // Leftovers of a copy stopped part-way: ours alone, never a file SQLite writes beside a store.
-  fs::remove(fs::path(store_files::pending_restore(impl->store_file()).native() + ".tmp"), error);
+  fs::remove(store_files::scratch_for(store_files::pending_restore(impl->store_file())), error);
 
   bool usable = true;
   const std::string damage = impl->open_or_find_damage(usable);

@@ -141,9 +141,13 @@ std::optional<fs::path> set_aside(const fs::path& file, const StepHook& before_s
   return aside;
 }
 
+fs::path scratch_for(const fs::path& to) {
+  return with_suffix(to, ".tmp");
+}
+
 bool copy_durably(const fs::path& from, const fs::path& to, const StepHook& before_step,
                   std::error_code& error) {
-  const fs::path scratch = with_suffix(to, ".tmp");
+  const fs::path scratch = scratch_for(to);
   step(before_step, "copy to scratch file");
   fs::copy_file(from, scratch, fs::copy_options::overwrite_existing, error);
   if (error) return false;

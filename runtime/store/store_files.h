@@ -29,6 +29,9 @@ bool has_side_files(const std::filesystem::path& file);
 std::optional<std::filesystem::path> set_aside(const std::filesystem::path& file,
                                                const StepHook& before_step, std::error_code& error);
 
+/// The scratch file copy_durably writes before it renames it to `to`: `to` with ".tmp" added.
+std::filesystem::path scratch_for(const std::filesystem::path& to);
+
 /// Copies `from` over `to` through a scratch file: `to` is either left as it was or replaced by a
 /// complete copy that has reached the disk.
 bool copy_durably(const std::filesystem::path& from, const std::filesystem::path& to,
