@@ -1,9 +1,12 @@
 #include "scenes/gameplay/level_content.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "state/crop_kinds.h"
 #include "level/path.h"
+#include "scenes/gameplay/level_obstacles.h"
+#include "state/crop_kinds.h"
 
 namespace furrow::scenes {
 
@@ -16,6 +19,8 @@ constexpr float kArrowWidth = 6.0f;
 constexpr float kArrowDepth = 2.0f;
 constexpr float kCheckpointWidth = 10.0f;
 constexpr float kCheckpointDepth = 2.0f;
+// Object names of the obstacles, by BlockKind.
+constexpr std::string_view kObstacleNames[] = {"block", "fence", "shed", "hay"};
 
 Vec3 on_ground(float x, float z) {
   return {x, 0.0f, z};
@@ -32,6 +37,24 @@ GameObject& trigger(GameObject& parent, std::string name, std::string_view tag, 
   return o;
 }
 
+// Which way the route runs where it passes nearest to p: a marker there faces the driver.
+Quat along_route(const std::vector<GroundPoint>& route, GroundPoint p) {
+  float best = 1e30f, heading = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const GroundPoint a = route[i - 1], b = route[i];
+    const float lx = b.x - a.x, lz = b.z - a.z;
+    const float len2 = lx * lx + lz * lz;
+    if (len2 < 1e-6f) continue;
+    const float t = std::clamp(((p.x - a.x) * lx + (p.z - a.z) * lz) / len2, 0.0f, 1.0f);
+    const float d = std::hypot(a.x + t * lx - p.x, a.z + t * lz - p.z);
+    if (d < best) {
+      best = d;
+      heading = std::atan2(lx, lz) * 180.0f / 3.14159265358979f;
+    }
+  }
+  return Quat::angle_axis(heading, {0, 1, 0});
+}
+
 void build_route(const LevelLayout& layout, GameObject& root) {
   GameObject& route = root.create_child("route");
   route.add_component<LineRenderer>();
@@ -42,15 +65,19 @@ void build_route(const LevelLayout& layout, GameObject& root) {
         .set_local_position(on_ground(layout.route[i].x, layout.route[i].z));
   for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
     const GroundPoint& p = layout.arrows[i];
-    trigger(root, "arrow_" + std::to_string(i), "arrow1", on_ground(p.x, p.z),
-            {kArrowWidth, kZoneHeight, kArrowDepth})
-        .add_component<MeshRenderer>();
+    GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", on_ground(p.x, p.z),
+                                {kArrowWidth, kZoneHeight, kArrowDepth});
+    arrow.transform().set_local_rotation(along_route(layout.route, p));
+    arrow.add_component<MeshRenderer>();
   }
+  // On a road a checkpoint spans it from fence to fence.
+  const float gate = layout.road_width ? *layout.road_width - kFenceThickness : kCheckpointWidth;
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
     const GroundPoint& p = layout.checkpoints[i];
-    trigger(root, "checkpoint_" + std::to_string(i), "checkpoint", on_ground(p.x, p.z),
-            {kCheckpointWidth, kZoneHeight, kCheckpointDepth})
-        .add_component<MeshRenderer>();
+    GameObject& checkpoint = trigger(root, "checkpoint_" + std::to_string(i), "checkpoint",
+                                     on_ground(p.x, p.z), {gate, kZoneHeight, kCheckpointDepth});
+    checkpoint.transform().set_local_rotation(along_route(layout.route, p));
+    checkpoint.add_component<MeshRenderer>();
   }
   const GroundBox& f = *layout.finish;
   trigger(root, "finish", "Finish", on_ground(f.x, f.z), {f.width, kZoneHeight, f.depth})
@@ -95,10 +122,14 @@ void build_level_content(const LevelLayout& layout, GameObject& root) {
     build_fields(layout, root);
   else
     build_route(layout, root);
-  for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
-    const Block& b = layout.blocks[i];
-    GameObject& block = root.create_child("block_" + std::to_string(i));
+  // Each kind numbered on its own: fence_0, fence_1 ..., shed_0 ...
+  int numbers[4] = {};
+  for (const Block& b : level_obstacles(layout)) {
+    const auto kind = static_cast<std::size_t>(b.kind);
+    GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
+                                          std::to_string(numbers[kind]++));
     block.transform().set_local_position(on_ground(b.base.x, b.base.z));
+    if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
     block.add_component<MeshRenderer>();
   }

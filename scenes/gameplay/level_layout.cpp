@@ -22,6 +22,7 @@ namespace {
 /// place or nearer, on both axes.
 constexpr float kFarmReach = 1000;
 constexpr float kMaxHeight = 100;
+constexpr float kMaxRoadWidth = 100;
 constexpr int kMaxPatchesPerLevel = 10000;
 constexpr int kMaxFieldsPerLevel = 16;
 constexpr int kMaxLines = 10000;
@@ -196,10 +197,12 @@ class Reader {
       return;
     }
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
-                       key == "plow" || key == "field" || key == "block";
+                       key == "road" || key == "plow" || key == "field" || key == "block" ||
+                       key == "shed" || key == "hay" || key == "fence";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
-                  "; expected level, route, arrow, checkpoint, finish, plow, field or block"};
+                  "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
+                  "shed, hay or fence"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -248,13 +251,37 @@ class Reader {
         throw Fault{"level " + std::to_string(l.level) + " would have " + std::to_string(patches) +
                     " patches; a level has at most " + std::to_string(kMaxPatchesPerLevel)};
       l.fields.push_back(g);
+    } else if (key == "road") {
+      trolley_only();
+      expect_args(w, 1, "WIDTH");
+      if (l.road_width) throw Fault{"level " + std::to_string(l.level) + " already has its road"};
+      const float width = positive(w[1], "the width");
+      if (width > kMaxRoadWidth)
+        throw Fault{"the width must be at most " + metres(kMaxRoadWidth) + ", got " +
+                    std::string(w[1])};
+      l.road_width = width;
+    } else if (key == "fence") {
+      if (w.size() < 5 || w.size() % 2 == 0)
+        throw Fault{"fence takes X Z pairs of at least 2 points, got " +
+                    std::to_string(w.size() - 1) + " values"};
+      std::vector<GroundPoint> run;
+      for (std::size_t i = 1; i < w.size(); i += 2)
+        run.push_back({coordinate(w[i]), coordinate(w[i + 1])});
+      l.fences.push_back(std::move(run));
     } else {
-      expect_args(w, 5, "X Z WIDTH DEPTH HEIGHT");
+      if (w.size() != 6 && w.size() != 7)
+        throw Fault{std::string(w[0]) +
+                    " takes 5 or 6 values (X Z WIDTH DEPTH HEIGHT [ANGLE]), got " +
+                    std::to_string(w.size() - 1)};
       const float height = positive(w[5], "the height");
       if (height > kMaxHeight)
         throw Fault{"the height must be at most " + metres(kMaxHeight) + ", got " +
                     std::string(w[5])};
-      l.blocks.push_back({ground_box(w, "the block"), height});
+      const BlockKind kind = key == "shed"  ? BlockKind::shed
+                             : key == "hay" ? BlockKind::hay
+                                            : BlockKind::block;
+      l.blocks.push_back(
+          {ground_box(w, "the block"), height, kind, w.size() == 7 ? number(w[6]) : 0.0f});
     }
   }
 

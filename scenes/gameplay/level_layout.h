@@ -39,9 +39,15 @@ struct FieldGrid {
   int patch_count() const { return cols * rows; }
 };
 
+/// What an obstacle is, for how it looks; all of them are solid.
+enum class BlockKind { block, fence, shed, hay };
+
 struct Block {
   GroundBox base;
   float height = 0;
+  BlockKind kind = BlockKind::block;
+  /// Degrees about the vertical, positive turning +z towards +x: a fence run's direction.
+  float angle = 0;
 };
 
 struct LevelLayout {
@@ -52,7 +58,13 @@ struct LevelLayout {
   std::optional<GroundBox> finish;
   std::optional<GroundBox> plow;
   std::vector<FieldGrid> fields;
+  /// Obstacles as written: blocks, sheds and hay stacks.
   std::vector<Block> blocks;
+  /// Fence runs, each through its points.
+  std::vector<std::vector<GroundPoint>> fences;
+  /// A trolley level's road: fenced on both sides of the route, this wide, from its first point
+  /// to past the finish zone, where it is closed.
+  std::optional<float> road_width;
 };
 
 struct LayoutFile {

@@ -9,12 +9,12 @@
 
 #include "level/character.h"
 #include "level/companellock.h"
-#include "state/crop_kinds.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
 #include "level/path.h"
 #include "runtime/core/runtime.h"
 #include "scenes/scenes.h"
+#include "state/crop_kinds.h"
 #include "state/level_kinds.h"
 
 namespace furrow::scenes {

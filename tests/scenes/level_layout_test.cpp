@@ -53,11 +53,23 @@ TEST(LevelLayoutTest, WindowsLineEndsAndAByteOrderMarkAreFine) {
 }
 
 TEST(LevelLayoutTest, ValidLayoutReadsEveryLevel) {
-  const LayoutFile file = parse(valid_layout(3, "  block 1 2 3 4 5  # a shed\n\n"));
+  const LayoutFile file = parse(valid_layout(
+      3,
+      "  block 1 2 3 4 5  # a well\n\n  shed 1 2 8 6 4 30\n  hay 0 0 3 3 2.5\n  road 12\n"
+      "  fence 0 0 10 0 10 10\n"));
   ASSERT_TRUE(file.ok()) << file.errors.front();
-  EXPECT_EQ(file.levels[2].route.size(), 2u);
-  EXPECT_EQ(file.levels[2].blocks.size(), 1u);
-  EXPECT_FLOAT_EQ(file.levels[2].blocks[0].height, 5.0f);
+  const LevelLayout& three = file.levels[2];
+  EXPECT_EQ(three.route.size(), 2u);
+  ASSERT_EQ(three.blocks.size(), 3u);
+  EXPECT_FLOAT_EQ(three.blocks[0].height, 5.0f);
+  EXPECT_EQ(three.blocks[0].kind, BlockKind::block);
+  EXPECT_EQ(three.blocks[1].kind, BlockKind::shed);
+  EXPECT_FLOAT_EQ(three.blocks[1].angle, 30.0f);
+  EXPECT_EQ(three.blocks[2].kind, BlockKind::hay);
+  EXPECT_EQ(three.road_width, 12.0f);
+  ASSERT_EQ(three.fences.size(), 1u);
+  EXPECT_EQ(three.fences[0].size(), 3u);
+  EXPECT_FLOAT_EQ(three.fences[0][2].z, 10.0f);
   EXPECT_EQ(file.levels[1].fields[0].patch_count(), 1600);
   EXPECT_EQ(file.levels[1].fields[0].tag, "dirt");
 }
@@ -73,7 +85,18 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   const Case cases[] = {
       {3, "  tree 1 2\n",
        "levels.txt:17: unknown word \"tree\"; expected level, route, arrow, "
-       "checkpoint, finish, plow, field or block"},
+       "checkpoint, finish, road, plow, field, block, shed, hay or fence"},
+      {3, "  road 12\n  road 14\n", "levels.txt:18: level 3 already has its road"},
+      {3, "  road 0\n", "levels.txt:17: the width must be above 0, got 0"},
+      {3, "  road 200\n", "levels.txt:17: the width must be at most 100, got 200"},
+      {2, "  road 12\n",
+       "levels.txt:11: road belongs in a trolley level; level 2 is a field level"},
+      {3, "  fence 1 2\n",
+       "levels.txt:17: fence takes X Z pairs of at least 2 points, got 2 values"},
+      {3, "  fence 1 2 3 4 5\n",
+       "levels.txt:17: fence takes X Z pairs of at least 2 points, got 5 values"},
+      {3, "  hay 1 2 3 4\n",
+       "levels.txt:17: hay takes 5 or 6 values (X Z WIDTH DEPTH HEIGHT [ANGLE]), got 4"},
       {3, "  arrow 1\n", "levels.txt:17: arrow takes 2 values (X Z), got 1"},
       {3, "  arrow 1 2 3\n", "levels.txt:17: arrow takes 2 values (X Z), got 3"},
       {3, "  arrow 1 z\n", "levels.txt:17: \"z\" is not a number"},
