@@ -79,6 +79,26 @@ TEST_F(StoreRepairTest, DamagedStoreBesideAGoodCopyIsRestoredNeverStartedFresh) 
   }
 }
 
+// A key lost while the game runs (another program edits the file) shows at shutdown: the good
+// copy keeps what it holds, and the next start restores it.
+TEST_F(StoreRepairTest, GoodCopyIsNotRefreshedFromAStoreThatLostAKeyDuringTheRun) {
+  store_progress_then({"nothing", [](StoreRepair&) {}});
+  {
+    auto store = open();
+    sqlite3* db = nullptr;
+    sqlite3_open(store_file().c_str(), &db);
+    sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'bus2'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    store->set_int("coins", 3500);
+  }
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("not refreshed"), std::string::npos) << errors_[0];
+  errors_.clear();
+  auto store = open();
+  EXPECT_EQ(store->get_int("bus2"), 1);
+  EXPECT_EQ(store->get_int("coins"), 3000) << "the good copy's, from before the loss";
+}
+
 TEST_F(StoreRepairTest, RepairStoppedAtAnyStepIsFinishedOrRedoneByTheNextOpen) {
   for (const Damage& damage : damages()) {
     SCOPED_TRACE(damage.name);
