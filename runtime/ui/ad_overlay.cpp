@@ -30,11 +30,20 @@ const UiStyle& banner_look() {
 }
 const UiStyle& screen_look() {
   static const UiStyle l =
-      make_look({0.1f, 0.12f, 0.16f, 0.97f}, 40, {1, 1, 1, 1}, TextEffect::shadow);
+      make_look({0.1f, 0.12f, 0.16f, 1}, 40, {1, 1, 1, 1}, TextEffect::shadow, 2);
   return l;
 }
 const UiStyle& label_look() {
   static const UiStyle l = make_look({0, 0, 0, 0}, 30, {0.85f, 0.88f, 0.92f, 1}, TextEffect::none);
+  return l;
+}
+const UiStyle& art_look() {
+  static const UiStyle l = make_look({1, 1, 1, 1}, 30, {1, 1, 1, 1}, TextEffect::none);
+  return l;
+}
+const UiStyle& badge_look() {
+  static const UiStyle l =
+      make_look({0.98f, 0.86f, 0.3f, 1}, 26, {0.15f, 0.12f, 0.05f, 1}, TextEffect::none, 16);
   return l;
 }
 const UiStyle& close_look() {
@@ -132,6 +141,11 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
   const int left = static_cast<int>(std::ceil(wait - seen));
   const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
   add({0, 0, W, H}, screen_look(), "panel", format_label(ad->format), AdAction::none, true);
+  const float art = 220 * s;
+  add({(W - art) / 2, H / 2 - art - 40 * s, art, art}, art_look(), "tractor", "", AdAction::none,
+      false);
+  add({safe.x + 24 * s, safe.y + 24 * s, 170 * s, 52 * s}, badge_look(), "panel", "TEST AD",
+      AdAction::none, false);
   const float line = 60 * s;
   std::string status;
   if (ad->rewarded)

@@ -123,9 +123,9 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       return std::atan2(local.x, local.z) * 57.2958f;
     };
   }
-  // Speedometer.
-  GameObject& dial = picture(hud, "speedometer", "speedo", At::top_right, {-24, 20}, {150, 150});
-  GameObject& needle = picture(dial, "needle", "needle", At::centre, {}, {150, 150});
+  // Speedometer, under the pause button; the minimap has the top right corner.
+  GameObject& dial = picture(hud, "speedometer", "speedo", At::top_left, {24, 130}, {140, 140});
+  GameObject& needle = picture(dial, "needle", "needle", At::centre, {}, {140, 140});
   const VehicleController* drive = g.spd;
   needle.add_component<ui::UiReadout>().rotation = [drive] {
     // 0 to 30 km/h over the dial's 270 degrees.
@@ -135,13 +135,6 @@ void lay_out_top(gameplay& g, GameObject& hud) {
   speed.add_component<ui::UiReadout>().text = [drive] {
     return std::to_string(static_cast<int>(std::lround(drive->current_speed()))) + " km/h";
   };
-  // The minimap's corner, under the pause button.
-  if (g.minimap) {
-    place(*g.minimap, At::top_left, {24, 130}, {220, 150});
-    g.minimap->get_component<Image>()->set_sprite({"panel"});
-    look(*g.minimap).tint = {0.08f, 0.12f, 0.08f, 0.55f};
-    look(*g.minimap).slice = 20;
-  }
 }
 
 void lay_out_driving(gameplay& g) {
@@ -180,11 +173,12 @@ void lay_out_driving(gameplay& g) {
       g.engine_start_btn->create_child("label").add_component<Text>().set_text("Start engine");
     button_face(*g.engine_start_btn, At::bottom, {0, -40}, {320, 96}, kGreen, 36, "engine");
   }
-  round_at(find(controls, "camera_button"), "camera", kBlue, At::top_right, {-30, 196}, 84);
-  round_at(find(controls, "headlight_button"), "headlight", kBlue, At::top_right, {-30, 292}, 84);
-  round_at(find(controls, "control_button"), "control", kBlue, At::top_right, {-30, 388}, 84);
-  round_at(find(controls, "horn_button"), "horn", kGold, At::top_left, {30, 300}, 84);
-  round_at(g.crawbutton, "arm", kGold, At::top_left, {130, 300}, 84);
+  // Below the minimap (a third of the height in the top right corner) and above the pedals.
+  round_at(find(controls, "camera_button"), "camera", kBlue, At::top_right, {-30, 262}, 84);
+  round_at(find(controls, "headlight_button"), "headlight", kBlue, At::top_right, {-30, 358}, 84);
+  round_at(find(controls, "control_button"), "control", kBlue, At::top_left, {30, 300}, 84);
+  round_at(find(controls, "horn_button"), "horn", kGold, At::top_left, {130, 300}, 84);
+  round_at(g.crawbutton, "arm", kGold, At::top_left, {230, 300}, 84);
 }
 
 void lay_out_panel(GameObject& panel, std::string title, bool complete) {
@@ -220,7 +214,7 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   }
   // The ad-break notice of the panel: a pill under the title.
   if (GameObject* ad = panel.find_child("ad_panel")) {
-    place(*ad, At::centre, {0, 40}, {360, 60});
+    place(*ad, At::centre, {0, 88}, {360, 56});
     ad->add_component<Image>().set_sprite({"panel"});
     look(*ad).tint = kGold;
     look(*ad).slice = 24;
