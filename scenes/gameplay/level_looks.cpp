@@ -213,23 +213,6 @@ void dress_world() {
   show(create_object("ground"), kit.ground, kit.grass).set_casts_shadow(false);
 }
 
-/// The heading (degrees) of the route where it passes nearest to `p`.
-float route_heading_at(const LevelLayout& layout, Vec3 p) {
-  float best = 1e30f, heading = 0;
-  for (std::size_t i = 0; i + 1 < layout.route.size(); ++i) {
-    const GroundPoint a = layout.route[i], b = layout.route[i + 1];
-    const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
-    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len2 : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float ex = a.x + dx * t - p.x, ez = a.z + dz * t - p.z;
-    if (ex * ex + ez * ez < best) {
-      best = ex * ex + ez * ez;
-      heading = std::atan2(dx, dz) * 180 / kPi;
-    }
-  }
-  return heading;
-}
-
 struct PatchMeshes {
   PatchLook off, on;
 };
@@ -291,7 +274,8 @@ bool in_the_way(const LevelLayout& layout, float x, float z) {
     return true;
   for (const FieldGrid& f : layout.fields) {
     const float w = f.cols * f.step, d = f.rows * f.step;
-    if (near_box(f.x - f.step / 2 + w / 2, f.z - f.step / 2 + d / 2, w, d, 10)) return true;
+    // The fenced headlands round the field too.
+    if (near_box(f.x - f.step / 2 + w / 2, f.z - f.step / 2 + d / 2, w, d, 26)) return true;
   }
   for (const Block& b : layout.blocks)
     if (near_box(b.base.x, b.base.z, b.base.width, b.base.depth, 4)) return true;
@@ -343,7 +327,6 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
   const auto& kit = look_kit();
   for (GameObject* o : root.children()) {
     const std::string& tag = o->tag();
-    const Vec3 at = o->transform().position();
     const BoxCollider* box = o->get_component<BoxCollider>();
     const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
     if (o->get_component<LineRenderer>()) {
@@ -351,13 +334,13 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
     } else if (tag == "arrow1" || tag == "checkpoint") {
       const MeshId mesh =
           tag == "arrow1" ? looks::arrow_gate_mesh(size.x) : looks::checkpoint_gate_mesh(size.x);
-      show(*o, mesh, kit.marker)
-          .set_turn(Quat::angle_axis(route_heading_at(layout, at), {0, 1, 0}));
+      // The gate's object already faces along the road.
+      show(*o, mesh, kit.marker);
     } else if (tag == "Finish") {
       show(*o, looks::finish_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
     } else if (tag == "Plow") {
       show(*o, looks::plough_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
-    } else if (o->name().starts_with("block_")) {
+    } else if (box && !box->is_trigger()) {
       dress_block(*o);
     } else {
       for (GameObject* patch : o->children())
