@@ -71,11 +71,13 @@ std::optional<fs::path> kept_under(const fs::path& file) {
   std::error_code error;
   const std::string prefix = aside_prefix(file);
   const std::string extension = file.extension().string();
-  for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code unreadable;
     if (name.starts_with(prefix) && name.ends_with(extension) &&
-        fs::equivalent(entry.path(), file, error)) {
-      return entry.path();
+        fs::equivalent(it->path(), file, unreadable)) {
+      return it->path();
     }
   }
   return std::nullopt;
