@@ -46,10 +46,7 @@ void TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& node
     f.control = graph_.handle_of(*hit.control);
     f.kind = hit.control->kind;
   }
-  if (f.kind == DriveControl::wheel) {
-    f.grab_angle = angle_about_centre(f.rect, x, y);
-    f.grab_wheel = wheel_;
-  }
+  if (f.kind == DriveControl::wheel) f.grab_angle = angle_about_centre(f.rect, x, y);
   if (!hit.control) f.button = graph_.handle_of(*hit.button);
   fingers_.push_back(f);
   if (!hit.control) hit.button->press();
@@ -60,10 +57,12 @@ void TouchRouter::move(int id, float x, float y) {
   if (!f) return;
   f->x = x;
   f->y = y;
-  if (f->kind == DriveControl::wheel)
-    wheel_ =
-        std::clamp(f->grab_wheel + turn_between(f->grab_angle, angle_about_centre(f->rect, x, y)),
-                   -kWheelLock, kWheelLock);
+  if (f->kind == DriveControl::wheel) {
+    // Step by step, so that a finger going more than half round keeps turning the same way.
+    const float angle = angle_about_centre(f->rect, x, y);
+    wheel_ = std::clamp(wheel_ + turn_between(f->grab_angle, angle), -kWheelLock, kWheelLock);
+    f->grab_angle = angle;
+  }
 }
 
 void TouchRouter::up(int id) {

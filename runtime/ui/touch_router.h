@@ -64,8 +64,7 @@ class TouchRouter {
     std::optional<DriveControl> kind;
     Rect rect;
     float x = 0, y = 0;
-    float grab_angle = 0;  // finger angle about the wheel centre when it went down
-    float grab_wheel = 0;  // wheel angle then
+    float grab_angle = 0;  // the finger's last angle about the wheel's centre
   };
   Finger* find(int id);
   const runtime::SceneGraph& graph_;

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "runtime/adsim/ad_network.h"
+#include "runtime/core/runtime.h"
+#include "runtime/ui/touch_router.h"
+#include "runtime/ui/ui_layout.h"
+#include "runtime/ui/ui_session.h"
+#include "tests/runtime/core/recorder.h"
+
+namespace furrow {
+namespace {
+
+using testing::Recorder;
+
+ui::UiRect& rect(GameObject& o, ui::Vec2 amin, ui::Vec2 amax, ui::Vec2 pivot, ui::Vec2 pos,
+                 ui::Vec2 size) {
+  auto& r = o.add_component<ui::UiRect>();
+  r.anchor_min = amin;
+  r.anchor_max = amax;
+  r.pivot = pivot;
+  r.position = pos;
+  r.size = size;
+  return r;
+}
+
+/// A canvas root with one child `button` poking the root's Recorder on click.
+GameObject& button(GameObject& parent, std::string name, Recorder& target, ui::Vec2 at,
+                   ui::Vec2 size) {
+  GameObject& b = parent.create_child(std::move(name));
+  rect(b, at, at, at, {}, size);
+  b.add_component<Button>().bind(Button::Event::click, target, "poke");
+  return b;
+}
+
+struct Placement {
+  const char* name;
+  ui::Vec2 amin, amax, pivot, pos, size;
+  int width, height;
+  ui::Rect want;
+};
+
+// Expected pixels worked out by hand: the scale is the short side over 720.
+const Placement kPlacements[] = {
+    {"centre_16_9",
+     {.5f, .5f},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 0},
+     {200, 100},
+     1280,
+     720,
+     {540, 310, 200, 100}},
+    {"centre_phone",
+     {.5f, .5f},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 0},
+     {200, 100},
+     2400,
+     1080,
+     {1050, 465, 300, 150}},
+    {"bottom_right_pinned",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-30, -30},
+     {130, 200},
+     2400,
+     1080,
+     {2400 - 45 - 195, 1080 - 45 - 300, 195, 300}},
+    {"top_left_offset", {0, 0}, {0, 0}, {0, 0}, {24, 20}, {96, 96}, 1280, 720, {24, 20, 96, 96}},
+    {"stretched_with_margin",
+     {0, 0},
+     {1, 1},
+     {.5f, .5f},
+     {0, 0},
+     {-40, -40},
+     2400,
+     1080,
+     {30, 30, 2340, 1020}},
+    {"top_band_stretched",
+     {0, 0},
+     {1, 0},
+     {.5f, 0},
+     {0, 10},
+     {0, 60},
+     1600,
+     720,
+     {0, 10, 1600, 60}},
+};
+
+class UiPlacement : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(UiPlacement, AnchorsPivotAndSizeGiveThePixels) {
+  const Placement& p = GetParam();
+  runtime::Runtime rt;
+  rt.register_scene({0, "s", [&] {
+                       GameObject& o = create_object("o");
+                       rect(o, p.amin, p.amax, p.pivot, p.pos, p.size);
+                     }});
+  rt.load_scene_now(0);
+  const auto nodes = ui::layout_ui(rt, {p.width, p.height, {}});
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_FLOAT_EQ(nodes[0].rect.x, p.want.x);
+  EXPECT_FLOAT_EQ(nodes[0].rect.y, p.want.y);
+  EXPECT_FLOAT_EQ(nodes[0].rect.w, p.want.w);
+  EXPECT_FLOAT_EQ(nodes[0].rect.h, p.want.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UiPlacement, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UiScreen : public ::testing::Test {
+ protected:
+  void build(std::function<void(GameObject&, Recorder&)> fill) {
+    rt.register_scene({0, "s", [this, fill] {
+                         GameObject& root = create_object("canvas");
+                         recorder = &root.add_component<Recorder>();
+                         fill(root, *recorder);
+                       }});
+    rt.load_scene_now(0);
+    session.set_screen({1280, 720, {}});
+  }
+  runtime::Runtime rt;
+  ui::UiSession session{rt};
+  Recorder* recorder = nullptr;
+};
+
+TEST_F(UiScreen, SafeAreaHoldsAnchoredElementsButNotFullBleedOnes) {
+  build([](GameObject& root, Recorder& r) {
+    button(root, "corner", r, {0, 0}, {100, 100});
+    GameObject& back = root.create_child("back");
+    rect(back, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
+  });
+  session.set_screen({1280, 720, {80, 10, 40, 0}});
+  const auto& nodes = session.nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_FLOAT_EQ(nodes[0].rect.x, 80);
+  EXPECT_FLOAT_EQ(nodes[0].rect.y, 10);
+  EXPECT_FLOAT_EQ(nodes[1].rect.x, 0);
+  EXPECT_FLOAT_EQ(nodes[1].rect.w, 1280);
+}
+
+TEST_F(UiScreen, TheTopmostElementTakesTheTouchAndAShownPanelCoversWhatIsUnder) {
+  GameObject* panel = nullptr;
+  GameObject* hidden = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    button(root, "under", r, {.5f, .5f}, {200, 100});
+    panel = &root.create_child("panel");
+    rect(*panel, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).catches_touch = true;
+    button(*panel, "resume", r, {0, 0}, {100, 100});
+    hidden = &root.create_child("mode_two");
+    hidden->add_component<ui::UiReadout>().shown = [] { return false; };
+    button(*hidden, "never", r, {1, 1}, {100, 100});
+  });
+  panel->set_active(false);
+  EXPECT_EQ(session.ui_at(640, 360), "Recorder.poke");
+  EXPECT_EQ(session.ui_at(1250, 700), "none") << "a hidden group's buttons are out of reach";
+  panel->set_active(true);
+  EXPECT_EQ(session.ui_at(640, 360), "none") << "the panel's backdrop covers the button";
+  EXPECT_EQ(session.ui_at(50, 50), "Recorder.poke");
+  session.finger_down(1, 640, 360);
+  session.finger_up(1);
+  EXPECT_EQ(recorder->pokes, 0);
+}
+
+TEST_F(UiScreen, ADisabledButtonCatchesTheTouchAndIsDrawnDisabled) {
+  Button* locked = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    button(root, "under", r, {.5f, .5f}, {300, 300});
+    locked = button(root, "locked", r, {.5f, .5f}, {100, 100}).get_component<Button>();
+  });
+  locked->set_enabled(false);
+  session.refresh();
+  EXPECT_TRUE(session.nodes()[1].disabled);
+  EXPECT_EQ(session.ui_at(640, 360), "none");
+  EXPECT_EQ(session.ui_at(520, 360), "Recorder.poke");
+}
+
+TEST_F(UiScreen, AButtonShowsPressedFromTheTapUntilTheFingerLiftsAnywhere) {
+  Button* b = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    b = button(root, "b", r, {.5f, .5f}, {200, 100}).get_component<Button>();
+  });
+  session.finger_down(1, 640, 360);
+  EXPECT_TRUE(session.touches().is_held(b)) << "pressed before the frame that draws it";
+  EXPECT_EQ(recorder->pokes, 0);
+  session.finger_move(1, 10, 10);
+  session.finger_up(1);
+  EXPECT_FALSE(session.touches().is_held(b));
+  EXPECT_EQ(recorder->pokes, 1);
+}
+
+TEST_F(UiScreen, AButtonWhoseSceneWentHearsNoRelease) {
+  rt.register_scene({1, "next", [] { create_object("other"); }});
+  build([](GameObject& root, Recorder& r) { button(root, "b", r, {.5f, .5f}, {200, 100}); });
+  session.finger_down(1, 640, 360);
+  rt.request_load(1);
+  rt.step_frame();
+  session.finger_up(1);
+  SUCCEED() << "no release reached the destroyed button";
+}
+
+TEST_F(UiScreen, TwoFingersSteerAndAccelerateAtOnce) {
+  build([](GameObject& root, Recorder&) {
+    for (auto [name, kind, at] : {std::tuple{"left", ui::DriveControl::steer_left, ui::Vec2{0, 1}},
+                                  std::tuple{"gas", ui::DriveControl::accelerator, ui::Vec2{1, 1}},
+                                  std::tuple{"brake", ui::DriveControl::brake, ui::Vec2{1, 0}}}) {
+      GameObject& c = root.create_child(name);
+      rect(c, at, at, at, {}, {150, 150});
+      c.add_component<ui::UiDriveControl>().kind = kind;
+    }
+  });
+  session.finger_down(1, 50, 680);
+  session.finger_down(2, 1230, 680);
+  ui::TouchDrive d = session.touches().drive();
+  EXPECT_FLOAT_EQ(d.steer, -1);
+  EXPECT_FLOAT_EQ(d.throttle, 1);
+  session.finger_up(1);
+  session.finger_down(1, 1230, 40);
+  d = session.touches().drive();
+  EXPECT_FLOAT_EQ(d.steer, 0);
+  EXPECT_FLOAT_EQ(d.throttle, 0) << "accelerator and brake together cancel";
+}
+
+TEST_F(UiScreen, TheWheelTurnsWithTheFingerUpToItsLockAndSpringsBack) {
+  build([](GameObject& root, Recorder&) {
+    GameObject& w = root.create_child("wheel");
+    rect(w, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {300, 300});
+    w.add_component<ui::UiDriveControl>().kind = ui::DriveControl::wheel;
+  });
+  // Grab the rim at the top and move the finger a quarter turn clockwise, to the right.
+  session.finger_down(1, 640, 240);
+  session.finger_move(1, 760, 360);
+  EXPECT_NEAR(session.touches().wheel_angle(), 90, 0.01);
+  EXPECT_NEAR(session.touches().drive().steer, 90 / ui::TouchRouter::kWheelLock, 1e-4);
+  // On round, past the lock, it stops there.
+  session.finger_move(1, 640, 480);
+  session.finger_move(1, 520, 360);
+  EXPECT_NEAR(session.touches().wheel_angle(), ui::TouchRouter::kWheelLock, 0.01);
+  session.tick(0.1f);
+  EXPECT_NEAR(session.touches().wheel_angle(), ui::TouchRouter::kWheelLock, 0.01)
+      << "a held wheel stays where the finger has it";
+  session.finger_up(1);
+  session.tick(0.1f);
+  EXPECT_NEAR(session.touches().wheel_angle(), ui::TouchRouter::kWheelLock - 36, 0.01);
+  session.tick(1.0f);
+  EXPECT_FLOAT_EQ(session.touches().wheel_angle(), 0);
+}
+
+TEST_F(UiScreen, TheWalkingStickFollowsTheFingerWithinItsRing) {
+  build([](GameObject& root, Recorder&) {
+    GameObject& s = root.create_child("stick");
+    rect(s, {0, 1}, {0, 1}, {0, 1}, {}, {200, 200});
+    s.add_component<ui::UiDriveControl>().kind = ui::DriveControl::walk_stick;
+  });
+  session.finger_down(1, 100, 620);
+  session.finger_move(1, 150, 620);
+  ui::TouchDrive d = session.touches().drive();
+  EXPECT_FLOAT_EQ(d.walk_x, 0.5f);
+  EXPECT_FLOAT_EQ(d.walk_z, 0);
+  EXPECT_FALSE(d.run);
+  session.finger_move(1, 100, 300);
+  d = session.touches().drive();
+  EXPECT_FLOAT_EQ(d.walk_z, 1) << "up the screen is ahead, held at the rim";
+  EXPECT_TRUE(d.run);
+}
+
+TEST_F(UiScreen, TheLayoutCheckNamesOverlapsOffScreenButtonsAndBanners) {
+  GameObject* second = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    button(root, "a", r, {.5f, .5f}, {200, 100});
+    second = &button(root, "b", r, {.5f, .5f}, {200, 100});
+  });
+  second->get_component<ui::UiRect>()->position = {150, 0};
+  EXPECT_NE(session.check_layout().find("overlaps"), std::string::npos);
+  second->get_component<ui::UiRect>()->position = {600, 0};
+  EXPECT_NE(session.check_layout().find("off the screen"), std::string::npos);
+  second->get_component<ui::UiRect>()->position = {0, -250};
+  EXPECT_EQ(session.check_layout(), "ok");
+
+  adsim::Config manual;
+  manual.manual = true;
+  adsim::AdNetwork net(manual);
+  auto banner = BannerView::create("unit", AdSize::banner(), AdPosition::top);
+  banner->load(AdRequest{});
+  net.banner_loaded(net.banners().front().id);
+  EXPECT_NE(session.check_layout().find("under a banner"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace furrow
