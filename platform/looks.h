@@ -54,7 +54,8 @@ class Camera : public Component {
     showcase,
     /// Follows `target` on foot from behind, along the heading the window keeps.
     follow,
-    /// Straight down on `target`, `distance_m` to each side, north up, in its corner.
+    /// Straight down on `target`, `distance_m` to the top and bottom edges, north up, in its
+    /// viewport.
     minimap,
   };
   Rig rig = Rig::chase;
@@ -66,12 +67,11 @@ class Camera : public Component {
   Vec3 offset;
   float distance_m = 10;
   float fov_degrees = 55;
-  /// The minimap's square: in which corner, its side and its gap from the screen's edges, as
-  /// fractions of the screen's height.
-  enum class Corner { top_left, top_right, bottom_left, bottom_right };
-  Corner corner = Corner::top_right;
-  float viewport_side = 0.3f;
-  float viewport_margin = 0.03f;
+  /// The minimap's rectangle, `viewport_x` from the screen's left edge (or its right edge with
+  /// `from_right`) and `viewport_y` from its top, in the UI's reference pixels (a short side of
+  /// 720), so that it keeps its place among the HUD's controls at any size.
+  float viewport_x = 24, viewport_y = 20, viewport_width = 216, viewport_height = 216;
+  bool from_right = true;
 };
 
 /// One patch of a field: it shows `mesh_when_off` while `state` is disabled and

@@ -9,6 +9,7 @@
 #include "menu/lock_cover.h"
 #include "menu/mainmanu.h"
 #include "platform/vehicle.h"
+#include "scenes/mainmanu_looks.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -166,6 +167,7 @@ void build_mainmanu() {
   build_sounds(menu);
   add_menu_sounds(menu);
   lay_out_mainmanu(menu);
+  dress_mainmanu(menu);
 }
 
 void mainmanu_scripts(std::vector<const ScriptInfo*>& out) {

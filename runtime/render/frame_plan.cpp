@@ -225,6 +225,10 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
       shadow_groups_[group_key(r.mesh(), {})].push_back(m);
   }
   flatten(opaque_groups_, out, out.opaque);
+  // Small things first and the ground last, so that what they cover of it is never shaded.
+  std::sort(out.opaque.begin(), out.opaque.end(), [&](const DrawRange& a, const DrawRange& b) {
+    return assets.mesh(a.mesh).radius < assets.mesh(b.mesh).radius;
+  });
   flatten(transparent_groups_, out, out.transparent);
   flatten(shadow_groups_, out, out.shadow);
   for (const auto& chunk : registry.chunks())

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
-#include "platform/look_kit.h"
 #include "runtime/looks/textures.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"
@@ -30,8 +30,6 @@ constexpr Vec3 kHorizon{0.62f, 0.75f, 0.88f};
 constexpr Vec3 kSkyAmbient{0.34f, 0.40f, 0.50f};
 constexpr Vec3 kGroundAmbient{0.16f, 0.14f, 0.10f};
 constexpr float kFogDensity = 1.0f / 420.0f;
-// The minimap's frame.
-constexpr float kMapBorder[3] = {0.08f, 0.07f, 0.05f};
 
 Vec3 normalized(Vec3 v) {
   const float l = v.length();
@@ -359,7 +357,6 @@ void SceneView::set_lighting(Program& p, const Lighting& l, const Vec3& eye, boo
   glUniform1i(p.at("albedo_map"), 0);
   glUniform1i(p.at("shadow_map"), 1);
   glUniform1f(p.at("shadow_on"), with_shadow && l.has_sun ? 1.0f : 0.0f);
-  glUniform1f(p.at("shadow_texel"), 1.0f / kShadowSize);
   glUniformMatrix4fv(p.at("shadow_view_proj"), 1, GL_FALSE, l.shadow_view_proj.data());
   glUniform1i(p.at("spot_count"), with_shadow ? l.spots : 0);
   glUniform3fv(p.at("spot_pos"), 2, l.spot_pos);
@@ -470,11 +467,14 @@ void SceneView::draw_world(const FramePlan& plan, const Mat4& view_proj, const L
   set_lighting(patch_, light, eye, with_shadow);
   glUniformMatrix4fv(patch_.at("view_proj"), 1, GL_FALSE, view_proj.data());
   draw_chunks(plan.chunks, patch_);
+}
 
+void SceneView::draw_see_through(const FramePlan& plan) {
   if (!plan.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
     glUseProgram(item_.id);
     draw_items(plan.transparent, item_);
     glDepthMask(GL_TRUE);
@@ -497,7 +497,8 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
 }
 
 void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(sky_.id);
@@ -511,6 +512,7 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   count_draw();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
@@ -548,20 +550,18 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
 void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height) {
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
-  const int side = static_cast<int>(map->viewport_side * height);
-  const int margin = static_cast<int>(map->viewport_margin * height);
-  const bool right =
-      map->corner == Camera::Corner::top_right || map->corner == Camera::Corner::bottom_right;
-  const bool top =
-      map->corner == Camera::Corner::top_left || map->corner == Camera::Corner::top_right;
-  const int x = right ? width - margin - side : margin;
-  const int y = top ? height - margin - side : margin;
+  // Placed as the UI places its frame: reference pixels scaled by the screen's short side.
+  const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  const int w = static_cast<int>(map->viewport_width * scale);
+  const int x = map->from_right ? width - static_cast<int>(map->viewport_x * scale) - w
+                                : static_cast<int>(map->viewport_x * scale);
+  const int h = static_cast<int>(map->viewport_height * scale);
+  const int y = height - static_cast<int>(map->viewport_y * scale) - h;
+  if (w <= 0 || h <= 0) return;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x - 3, y - 3, side + 6, side + 6);
-  glClearColor(kMapBorder[0], kMapBorder[1], kMapBorder[2], 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glScissor(x, y, side, side);
-  glViewport(x, y, side, side);
+  glScissor(x, y, w, h);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glViewport(x, y, w, h);
 
   const Vec3 at = map->target->transform().position();
   const float reach = map->distance_m;
@@ -656,8 +656,9 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);
-  draw_sky(view_proj, light);
   draw_world(plan_, view_proj, light, view.eye, true);
+  draw_sky(view_proj, light);
+  draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
   draw_minimap(registry, width, height);
 }

@@ -7,9 +7,10 @@
 // Passes of draw():
 //   1. plan (CPU): move the animated parts, cull, group            (frame_plan.h)
 //   2. shadow map: the sun's depth of what casts, in a box about the view's target
-//   3. sky gradient, then opaque items, patch chunks and ribbons, lit and fogged
-//   4. see-through items, then particles, blended
-//   5. the minimap, if a minimap camera is live
+//   3. opaque items (small first, the ground last), patch chunks and ribbons, lit and fogged
+//   4. the sky gradient where nothing was drawn
+//   5. see-through items, then particles, blended
+//   6. the minimap, if a minimap camera is live
 // Meshes reach the GPU on first use and stay; a patch chunk's instances are uploaded again only
 // when one of its patches changed.
 
@@ -88,6 +89,7 @@ class SceneView {
   void draw_ribbons(Program& p);
   void draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light, Vec3 eye,
                   bool with_shadow);
+  void draw_see_through(const FramePlan& plan);
   void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);

@@ -73,7 +73,6 @@ uniform sampler2D albedo_map;
 uniform sampler2DShadow shadow_map;
 uniform mat4 shadow_view_proj;
 uniform float shadow_on;
-uniform float shadow_texel;
 uniform vec3 eye;
 uniform vec3 sun_dir;
 uniform vec3 sun_colour;
@@ -99,13 +98,8 @@ float sunlit(vec3 world, vec3 n) {
   vec4 s = shadow_view_proj * vec4(world + n * 0.08, 1.0);
   vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015;
-  float sum = 0.0;
-  sum += texture(shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * shadow_texel, p.z - bias));
-  sum += texture(shadow_map, vec3(p.xy + vec2(0.5, -0.5) * shadow_texel, p.z - bias));
-  sum += texture(shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * shadow_texel, p.z - bias));
-  sum += texture(shadow_map, vec3(p.xy + vec2(0.5, 0.5) * shadow_texel, p.z - bias));
-  return sum * 0.25;
+  // One comparison, filtered by the sampler over the four nearest texels.
+  return texture(shadow_map, vec3(p.xy, p.z - 0.0015));
 }
 
 
@@ -136,7 +130,7 @@ void main() {
     c += sun_colour * spec * shine * lit;
   }
   float d = length(v_world - eye);
-  float fog = 1.0 - exp(-pow(d * fog_density, 1.6));
+  float fog = 1.0 - exp(-d * d * fog_density * fog_density);
   // A soft shoulder for bright light, so that sunlit paint keeps its colour.
   c = vec3(1.0) - exp(-c * 1.3);
   c = mix(c, fog_colour, clamp(fog, 0.0, 1.0));
@@ -165,7 +159,8 @@ void main() {
   vec4 far = inverse_view_proj * vec4(p, 1.0, 1.0);
   vec4 near = inverse_view_proj * vec4(p, -1.0, 1.0);
   v_dir = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  // At the far plane: drawn after the world, it fills only what nothing covers.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -216,10 +211,10 @@ void main() {
   float r = length(v_corner) * 2.0;
   float a = v_colour.a * smoothstep(1.0, 0.6, r);
   if (a < 0.01) discard;
-  float fog = 1.0 - exp(-pow(length(v_world - eye) * fog_density, 1.6));
+  float d = length(v_world - eye);
+  float fog = 1.0 - exp(-d * d * fog_density * fog_density);
   frag = vec4(to_srgb(mix(v_colour.rgb, fog_colour, fog)), a);
 }
 )";
-
 
 }  // namespace furrow::render::shaders

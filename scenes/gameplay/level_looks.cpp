@@ -7,6 +7,7 @@
 #include "level/camrotation.h"
 #include "platform/character.h"
 #include "platform/look_kit.h"
+#include "scenes/look_parts.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
 #include "state/crop_kinds.h"
@@ -22,24 +23,8 @@ constexpr float kPi = 3.14159265358979f;
 
 // How the cameras see the tractor: from the cab's seat, and the minimap's reach to each side.
 constexpr Vec3 kCabEye{0, 2.75f, -0.9f};
-constexpr float kMinimapReach = 110.0f;
+constexpr float kMinimapReach = 80.0f;
 constexpr float kFollowDistance = 7.0f;
-
-MeshRenderer& show(GameObject& o, MeshId mesh, MaterialId material = {}) {
-  MeshRenderer* r = o.get_component<MeshRenderer>();
-  if (!r) r = &o.add_component<MeshRenderer>();
-  r->set_mesh(mesh);
-  r->set_material(material.index ? material : look_kit().paint);
-  return *r;
-}
-
-GameObject& part(GameObject& parent, std::string name, Vec3 at, MeshId mesh,
-                 MaterialId material = {}) {
-  GameObject& o = parent.create_child(std::move(name));
-  o.transform().set_local_position(at);
-  show(o, mesh, material);
-  return o;
-}
 
 Camera& camera(GameObject& o, Camera::Rig rig, int priority, const GameObject* target) {
   Camera& c = o.add_component<Camera>();
@@ -47,20 +32,6 @@ Camera& camera(GameObject& o, Camera::Rig rig, int priority, const GameObject* t
   c.priority = priority;
   c.target = target;
   return c;
-}
-
-void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh, float radius,
-            float half_track, const float* axles, int axle_count, bool steers) {
-  for (int a = 0; a < axle_count; ++a)
-    for (int side = -1; side <= 1; side += 2) {
-      GameObject& w = part(carrier, "wheel", {side * half_track, radius, axles[a]}, mesh);
-      if (side < 0) w.transform().set_local_rotation(Quat::angle_axis(180, {0, 1, 0}));
-      auto& look = w.add_component<WheelLook>();
-      look.vehicle = vehicle;
-      look.carrier = &carrier;
-      look.radius_m = radius;
-      look.steers = steers;
-    }
 }
 
 void dress_tractor(gameplay& g) {
@@ -140,12 +111,7 @@ void dress_tractor(gameplay& g) {
 
   show(*g.main_troli, kit.drawbar);
   GameObject* trolleys[] = {g.troli1, g.troli2, g.troli3, g.troli4, g.troli5};
-  for (int i = 0; i < 5; ++i) {
-    show(*trolleys[i], kit.trolleys[i]);
-    const looks::TrolleyAxles a = looks::trolley_axles(i + 1);
-    wheels(*trolleys[i], nullptr, kit.trolley_wheels[i], a.wheel_radius, a.half_track, a.axle_z,
-           a.axle_count, false);
-  }
+  for (int i = 0; i < 5; ++i) dress_trolley(*trolleys[i], i + 1);
 }
 
 void dress_driver(character& c) {
@@ -199,18 +165,6 @@ void dress_cameras(gameplay& g) {
   camera(*g.incamera, Camera::Rig::cab, 3, &tractor).offset = kCabEye;
   Camera& map = camera(*g.minimap, Camera::Rig::minimap, 0, &tractor);
   map.distance_m = kMinimapReach;
-}
-
-void dress_world() {
-  const auto& kit = look_kit();
-  GameObject& sun = create_object("sun");
-  // High in the south-west, behind the tractor's start, so shadows fall ahead and to the right.
-  sun.transform().set_local_rotation(Quat::angle_axis(-35, {0, 1, 0}) *
-                                     Quat::angle_axis(52, {1, 0, 0}));
-  auto& light = sun.add_component<Light>();
-  light.colour = {1.0f, 0.93f, 0.8f};
-  light.intensity = 2.3f;
-  show(create_object("ground"), kit.ground, kit.grass).set_casts_shadow(false);
 }
 
 struct PatchMeshes {
@@ -316,7 +270,7 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
 }  // namespace
 
 void dress_gameplay(gameplay& g, character& driver) {
-  dress_world();
+  dress_sky_and_ground();
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
