@@ -558,7 +558,11 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   const int h = static_cast<int>(map->viewport_height * scale);
   const int y = height - static_cast<int>(map->viewport_y * scale) - h;
   if (w <= 0 || h <= 0) return;
+  // A dark frame round the map, so that it reads against the fields behind it.
   glEnable(GL_SCISSOR_TEST);
+  glScissor(x - 3, y - 3, w + 6, h + 6);
+  glClearColor(0.1f, 0.09f, 0.07f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
   glScissor(x, y, w, h);
   glClear(GL_DEPTH_BUFFER_BIT);
   glViewport(x, y, w, h);

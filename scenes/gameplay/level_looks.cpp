@@ -7,9 +7,9 @@
 #include "level/camrotation.h"
 #include "platform/character.h"
 #include "platform/look_kit.h"
-#include "scenes/look_parts.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
+#include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
 
 namespace furrow::scenes {
