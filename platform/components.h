@@ -20,9 +20,13 @@ class Rigidbody : public Component {
  public:
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool kinematic) { kinematic_ = kinematic; }
+  /// Kilograms.
+  float mass() const { return mass_; }
+  void set_mass(float kg) { mass_ = kg; }
 
  private:
   bool kinematic_ = false;
+  float mass_ = 1000;
 };
 
 /// Base of the collision volumes. A disabled collider, or one on an inactive object, makes no

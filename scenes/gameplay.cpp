@@ -39,6 +39,27 @@ const AnimatorController kDriverWith{"driver_with"};
 // The orbit of the end view: 10 degrees per second, times the camera's own factor of 4.
 constexpr float kEndViewOrbitSpeed = 10.0f;
 
+// The field implement's sweep across the tractor's track, metres.
+constexpr float kImplementWidth = 4.0f;
+// Where the driver steps out: beside the cab door, inside the entry zone.
+constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
+// The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
+// clearance above the ground, metres.
+constexpr float kHitchHeight = 0.8f;
+constexpr float kTongue = 1.5f;
+constexpr float kTrolleyClearance = 0.6f;
+
+// The five trolleys, from the small tipper to the long flatbed: box (width, height, length) and
+// mass. The long ones ride on two axles.
+struct TrolleyBuild {
+  Vec3 size;
+  float mass_kg;
+};
+constexpr TrolleyBuild kTrolleys[] = {
+    {{2.4f, 1.4f, 4.0f}, 1500}, {{2.6f, 1.8f, 4.8f}, 2000}, {{2.8f, 2.0f, 5.4f}, 2500},
+    {{2.8f, 2.4f, 6.2f}, 3200}, {{3.0f, 2.0f, 7.0f}, 3800},
+};
+
 GameObject& child(GameObject& parent, std::string name, Vec3 at = {}, bool active = true) {
   GameObject& o = parent.create_child(std::move(name));
   o.transform().set_local_position(at);
@@ -80,7 +101,11 @@ struct Tractor {
 Tractor build_tractor() {
   GameObject& t = root("tractor");
   t.add_component<Rigidbody>();
-  t.add_component<BoxCollider>().set_size({3.0f, 3.0f, 5.0f});
+  // The body stands on its wheels: its box clears the field patches, which only the lowered
+  // implement sweeps.
+  auto& body = t.add_component<BoxCollider>();
+  body.set_size({3.0f, 3.0f, 5.0f});
+  body.set_center({0, 2.1f, 0});
   auto& drive = t.add_component<VehicleController>();
   auto& settings = t.add_component<VehicleCameraSettings>();
   auto& g = t.add_component<gameplay>();
@@ -92,7 +117,11 @@ Tractor build_tractor() {
 
   t.add_component<MeshRenderer>();
   g.kara1 = &model(t, "kara1", {0, 0, -3.5f});
-  g.kara2 = &model(t, "kara2", {0, 0, -3.5f}, false);
+  GameObject& implement = model(t, "kara2", {0, 0, -3.5f}, false);
+  auto& sweep = implement.add_component<BoxCollider>();
+  sweep.set_size({kImplementWidth, 0.5f, 1.2f});
+  sweep.set_center({0, 0.25f, 0});
+  g.kara2 = &implement;
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
@@ -103,12 +132,19 @@ Tractor build_tractor() {
   g.bushorn = &sound(t, "bushorn");
   g.startenginesound = &sound(t, "startenginesound");
 
-  // The hitch and the five trolleys behind it; the level setup shows the chosen one.
-  GameObject& hitch = model(t, "main_troli", {0, 0, -4.0f}, false);
+  // The drawbar's ball behind the tractor and the five trolleys on it; the level setup shows the
+  // chosen one. Each trolley is a body of its own on its wheels, hitched at the ball, its front
+  // a metre and a half behind it, its box clear of the ground.
+  GameObject& hitch = model(t, "main_troli", {0, kHitchHeight, -3.0f}, false);
   g.main_troli = &hitch;
   for (std::size_t i = 0; i < kTrolleyObjects.size(); ++i) {
-    GameObject& trolley = model(hitch, "troli" + std::to_string(i + 1), {0, 0, -4.0f}, false);
-    trolley.add_component<BoxCollider>().set_size({3.0f, 3.0f, 6.0f});
+    const TrolleyBuild& b = kTrolleys[i];
+    GameObject& trolley = model(hitch, "troli" + std::to_string(i + 1),
+                                {0, -kHitchHeight, -(kTongue + b.size.z / 2)}, false);
+    auto& box = trolley.add_component<BoxCollider>();
+    box.set_size(b.size);
+    box.set_center({0, kTrolleyClearance + b.size.y / 2, 0});
+    trolley.add_component<Rigidbody>().set_mass(b.mass_kg);
     g.*kTrolleyObjects[i] = &trolley;
   }
   return {&t, &g, &f};
@@ -148,10 +184,13 @@ character& build_driver(GameObject& tractor) {
   auto& zone_box = zone.add_component<BoxCollider>();
   zone_box.set_trigger(true);
   zone_box.set_size({3.0f, 3.0f, 5.0f});
-  GameObject& spawn = child(tractor, "swanpoint", {-2.5f, 0, 0});
+  GameObject& spawn = child(tractor, "swanpoint", kSpawnPoint);
 
-  // The driver starts a few steps away from the tractor, outside its entry zone.
-  GameObject& rig = root("mola", {-8.0f, 0, -2.0f});
+  // The driver starts a few steps away from the tractor, outside its entry zone; after a level
+  // played (next level, restart) the entry-zone flag carries over set, so the driver starts
+  // where that holds: by the cab door, inside the zone.
+  const bool by_the_door = character::character_enter_count == 1;
+  GameObject& rig = root("mola", by_the_door ? kSpawnPoint : Vec3{-8.0f, 0, -2.0f});
   GameObject& walker = child(rig, "characterr");
   walker.add_component<BoxCollider>().set_size({0.6f, 1.8f, 0.6f});
   auto& animator = walker.add_component<Animator>();

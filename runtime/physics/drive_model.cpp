@@ -7,34 +7,90 @@ namespace furrow::runtime {
 
 namespace {
 
-float toward_zero(float speed, float decrease) {
-  if (speed > 0) return std::max(0.0f, speed - decrease);
-  return std::min(0.0f, speed + decrease);
+constexpr float kGravity = 9.81f;
+constexpr float kRpmPerRadPerS = 60.0f / (2.0f * 3.14159265358979f);
+
+float clamped(float v, float lo, float hi) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
+
+float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+
+float top_kmh(int gear, const DriveTuning& tuning) {
+  return gear < 0 ? tuning.reverse_top_kmh
+                  : tuning.gear_top_kmh[static_cast<std::size_t>(std::clamp(gear, 1, 4) - 1)];
+}
+
+int shifted(int gear, float kmh, const DriveTuning& tuning) {
+  if (gear < 1) gear = 1;
+  while (gear < 4 && kmh > tuning.upshift_fraction * top_kmh(gear, tuning)) ++gear;
+  while (gear > 1 && kmh < tuning.downshift_fraction * top_kmh(gear - 1, tuning)) --gear;
+  return gear;
+}
+
+float max_steer_deg(float kmh, const DriveTuning& tuning) {
+  const float t = std::clamp(
+      (kmh - tuning.steer_slow_kmh) / (tuning.steer_fast_kmh - tuning.steer_slow_kmh), 0.0f, 1.0f);
+  return lerp(tuning.steer_slow_deg, tuning.steer_fast_deg, t);
 }
 
 }  // namespace
 
-float advance_drive(DriveState& state, const PlayerInput& input, bool engine_running, float dt,
-                    const DriveTuning& tuning) {
-  if (!(dt > 0)) return 0;
-  const float throttle = engine_running ? std::clamp(input.throttle, -1.0f, 1.0f) : 0.0f;
-  float v = state.speed;
-  const float brake = std::isfinite(input.brake) ? std::clamp(input.brake, 0.0f, 1.0f) : 0.0f;
-  if (brake > 0) {
-    v = toward_zero(v, tuning.braking * brake * dt);
-  } else if (throttle == 0 || !std::isfinite(throttle)) {
-    v = toward_zero(v, tuning.coasting * dt);
-  } else if (v * throttle < 0) {
-    // Throttle against the way the tractor rolls brakes it first; it only reverses once stopped.
-    v = toward_zero(v, tuning.braking * std::fabs(throttle) * dt);
-  } else {
-    v += throttle * tuning.acceleration * dt;
-  }
-  state.speed = std::clamp(v, -tuning.top_reverse, tuning.top_forward);
+float engine_torque_nm(float rpm, const DriveTuning& t) {
+  if (!(rpm < t.cutoff_rpm)) return 0;
+  if (rpm <= t.idle_rpm) return t.idle_torque_nm;
+  if (rpm <= t.peak_torque_rpm)
+    return lerp(t.idle_torque_nm, t.peak_torque_nm,
+                (rpm - t.idle_rpm) / (t.peak_torque_rpm - t.idle_rpm));
+  if (rpm <= t.governed_rpm)
+    return lerp(t.peak_torque_nm, t.governed_torque_nm,
+                (rpm - t.peak_torque_rpm) / (t.governed_rpm - t.peak_torque_rpm));
+  return lerp(t.governed_torque_nm, 0, (rpm - t.governed_rpm) / (t.cutoff_rpm - t.governed_rpm));
+}
 
-  const float steer = std::isfinite(input.steer) ? std::clamp(input.steer, -1.0f, 1.0f) : 0.0f;
-  // Signed distance: in reverse the same steer turns the nose the other way, as on real wheels.
-  return steer * tuning.turn_per_metre * state.speed * dt;
+float gear_ratio(int gear, const DriveTuning& t) {
+  const float wheel_rad_per_s = top_kmh(gear, t) / 3.6f / t.rear_wheel_radius_m;
+  return t.governed_rpm / kRpmPerRadPerS / wheel_rad_per_s;
+}
+
+DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool engine_running,
+                           float forward_speed, float dt, const DriveTuning& t) {
+  DriveCommand out;
+  const float throttle = engine_running ? clamped(input.throttle, -1, 1) : 0.0f;
+  const float pedal = clamped(input.brake, 0, 1);
+  const float v = std::isfinite(forward_speed) ? forward_speed : 0.0f;
+  const float kmh = std::fabs(v) * 3.6f;
+  const float weight_n = t.mass_kg * kGravity;
+
+  float brake = pedal * t.brake_force_n + t.rolling_resistance * weight_n;
+  const bool against = throttle * v < 0 && std::fabs(v) > t.reverse_switch_m_per_s;
+  if (against) {
+    // Throttle against the way the tractor rolls brakes it first; the gear follows once slow.
+    brake += std::fabs(throttle) * t.brake_force_n;
+  } else if (throttle != 0) {
+    state.gear = throttle < 0 ? -1 : shifted(state.gear, kmh, t);
+    const float ratio = gear_ratio(state.gear, t);
+    // The clutch slips below idle, so a standing tractor pulls away with the idle torque.
+    const float rpm =
+        std::max(t.idle_rpm, kmh / 3.6f / t.rear_wheel_radius_m * ratio * kRpmPerRadPerS);
+    const float wheel_n = engine_torque_nm(rpm, t) * ratio / t.rear_wheel_radius_m *
+                          t.driveline_efficiency * std::fabs(throttle);
+    out.engine_force_n = (state.gear < 0 ? -wheel_n : wheel_n) / 2;
+  } else if (std::fabs(v) < t.standing_m_per_s) {
+    // Standing with no throttle: the brakes hold it.
+    brake = std::max(brake, t.brake_force_n);
+  } else {
+    brake += t.coast_drag * weight_n;
+  }
+  out.brake_force_n = brake / 4;
+
+  const float want = clamped(input.steer, -1, 1) * max_steer_deg(kmh, t);
+  const float turn = t.steer_rate_deg_per_s * std::max(dt, 0.0f);
+  state.steer_deg += std::clamp(want - state.steer_deg, -turn, turn);
+  out.steer_deg = state.steer_deg;
+  return out;
 }
 
 }  // namespace furrow::runtime

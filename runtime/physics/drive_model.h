@@ -1,34 +1,101 @@
 #pragma once
-// How the tractor answers the driving input in this kinematic version: a speed along its heading
-// that throttle builds up and brakes, coasting and a stopped engine take down, and a turn rate
-// that grows with speed, as with steered wheels (standing still, steering turns nothing).
+// How the tractor's drive train answers the driving input: an engine with a torque curve
+// through a gearbox (four gears ahead, one reverse, shifting by itself), brakes, a rolling
+// resistance, and front wheels whose steering angle falls with speed. This is the pure part of
+// the vehicle: it turns input and speed into wheel forces and a steering angle, which the
+// raycast vehicle on Bullet applies (tractor_body.h). All tuning is here, with its units.
+
+#include <array>
 
 #include "runtime/input/player_input.h"
 
 namespace furrow::runtime {
 
 struct DriveTuning {
-  /// Top speeds in metres per second: 30 km/h ahead, 10 km/h in reverse.
-  float top_forward = 30.0f / 3.6f;
-  float top_reverse = 10.0f / 3.6f;
-  /// m/s² at full throttle.
-  float acceleration = 4.0f;
-  /// m/s² with the brake, or with the throttle against the direction of travel.
-  float braking = 8.0f;
-  /// m/s² with no throttle, or with the engine off.
-  float coasting = 2.5f;
-  /// Degrees of heading per metre travelled at full steer: a turning circle of about 7 m.
-  float turn_per_metre = 8.0f;
+  // -- chassis and wheels (body frame: +z ahead, +x right, origin on the ground at rest) ------
+  float mass_kg = 4200;
+  float front_wheel_radius_m = 0.55f;
+  float rear_wheel_radius_m = 0.8f;
+  float front_axle_z_m = 1.45f;
+  float rear_axle_z_m = -1.35f;
+  float half_track_m = 1.05f;
+  float suspension_rest_m = 0.3f;
+  float suspension_travel_m = 0.25f;
+  /// Spring rate per unit of sprung mass (1/s²): at rest each spring sinks g / (4 × this).
+  float suspension_stiffness_per_s2 = 30;
+  float damping_compression = 3.0f;
+  float damping_relaxation = 4.0f;
+  /// Tyre grip: the largest friction impulse is this times the wheel's load.
+  float tyre_friction = 1.4f;
+  /// How much of the cornering force rolls the body (0 none, 1 all).
+  float roll_influence = 0.1f;
+
+  // -- engine and gearbox --------------------------------------------------------------------
+  float idle_rpm = 800;
+  float peak_torque_rpm = 1400;
+  float governed_rpm = 2200;
+  /// The governor cuts the fuel: no torque at or above this.
+  float cutoff_rpm = 2450;
+  float idle_torque_nm = 190;
+  float peak_torque_nm = 260;
+  float governed_torque_nm = 210;
+  float driveline_efficiency = 0.85f;
+  /// Road speed at the governed engine speed in each forward gear, and in reverse.
+  std::array<float, 4> gear_top_kmh = {8, 15, 24, 35};
+  float reverse_top_kmh = 10;
+  /// Shifts up above this fraction of the gear's top speed, down below that of the gear under.
+  float upshift_fraction = 0.9f;
+  float downshift_fraction = 0.6f;
+
+  // -- brakes and resistance -----------------------------------------------------------------
+  /// Force of all brakes together at full pedal.
+  float brake_force_n = 30000;
+  /// Rolling resistance as a fraction of the weight, always there.
+  float rolling_resistance = 0.04f;
+  /// With no throttle (or no engine) the drag of the engine and the gearbox adds this fraction
+  /// of the weight: a tractor rolls out from full speed in about five seconds.
+  float coast_drag = 0.12f;
+  /// Below this the tractor counts as standing: with no throttle the brakes hold it.
+  float standing_m_per_s = 0.3f;
+  /// Throttle against the way the tractor rolls brakes until it rolls slower than this.
+  float reverse_switch_m_per_s = 0.8f;
+
+  // -- steering --------------------------------------------------------------------------------
+  float steer_slow_deg = 38;
+  float steer_fast_deg = 12;
+  /// The steering angle falls from steer_slow_deg at this speed to steer_fast_deg at the next.
+  float steer_slow_kmh = 5;
+  float steer_fast_kmh = 35;
+  float steer_rate_deg_per_s = 110;
 };
 
+/// What the drive train keeps between steps.
 struct DriveState {
-  /// Metres per second along the heading; negative in reverse.
-  float speed = 0;
+  /// 1 .. 4 ahead, -1 reverse.
+  int gear = 1;
+  float steer_deg = 0;
 };
 
-/// Advances the speed by `dt` seconds and returns the change of heading in degrees, positive
-/// to the right (from ahead, +z, towards +x).
-float advance_drive(DriveState& state, const PlayerInput& input, bool engine_running, float dt,
-                    const DriveTuning& tuning = {});
+/// What the wheels get for one step.
+struct DriveCommand {
+  /// On each of the two driven (rear) wheels; negative pushes backwards.
+  float engine_force_n = 0;
+  /// On each of the four wheels.
+  float brake_force_n = 0;
+  /// Of the front wheels, positive to the right.
+  float steer_deg = 0;
+};
+
+/// Engine torque at `rpm`: rising from idle to the peak, falling to the governed speed, cut to
+/// zero at the governor's limit.
+float engine_torque_nm(float rpm, const DriveTuning& tuning = {});
+
+/// Overall ratio (engine turns per wheel turn) of a gear; -1 is reverse.
+float gear_ratio(int gear, const DriveTuning& tuning = {});
+
+/// One step of `dt` seconds at `forward_speed` (m/s along the tractor's nose, negative
+/// backwards).
+DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool engine_running,
+                           float forward_speed, float dt, const DriveTuning& tuning = {});
 
 }  // namespace furrow::runtime

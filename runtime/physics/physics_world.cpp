@@ -1,54 +1,69 @@
 #include "runtime/physics/physics_world.h"
 
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/character.h"
 #include "platform/components.h"
 #include "platform/vehicle.h"
+#include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
+#include "runtime/core/scene_listener.h"
+#include "runtime/physics/bullet_math.h"
+#include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
-#include "runtime/physics/oriented_box.h"
-#include "runtime/physics/trigger_grid.h"
+#include "runtime/physics/trigger_contacts.h"
+#include "runtime/physics/walker_body.h"
+#include "runtime/physics/wheeled_body.h"
 
 namespace furrow::runtime {
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A stalled window must not fling the tractor across the field in one step.
-constexpr float kLongestStep = 0.25f;
+constexpr std::int64_t kStepNs = 16'666'667;
+// A stalled window must not fling the tractor across the field in one frame.
+constexpr std::int64_t kLongestFrameNs = 250'000'000;
 constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
-// How far the front wheels turn at full steer.
-constexpr float kWheelLockDegrees = 30.0f;
-
-bool usable(const BoxCollider& box) {
-  const GameObject& o = box.game_object();
-  return box.enabled() && o.active_in_hierarchy() && !o.pending_destroy();
-}
-
-Quat normalized(Quat q) {
-  const float n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  if (!(n > 0)) return {};
-  return {q.w / n, q.x / n, q.y / n, q.z / n};
-}
-
-void collect_boxes(GameObject& root, const GameObject* skip, std::vector<BoxCollider*>& out) {
-  if (&root == skip) return;
-  for (const auto& component : root.components())
-    if (auto* box = dynamic_cast<BoxCollider*>(component.get())) out.push_back(box);
-  for (GameObject* child : root.children()) collect_boxes(*child, skip, out);
-}
+// A walk to a point is blocked once it made less than this share of its strides for this long.
+constexpr float kBlockedProgress = 0.1f;
+constexpr int kBlockedSteps = 30;
+constexpr float kStandingKmh = 0.05f;
+constexpr float kGravity = 9.81f;
 
 bool inside(const GameObject& object, const GameObject* root) {
   for (const GameObject* o = &object; o; o = o->parent())
     if (o == root) return true;
   return false;
+}
+
+bool present(const GameObject* o) {
+  return o && o->active_in_hierarchy() && !o->pending_destroy();
+}
+
+template <class T>
+bool is(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+
+float heading_of(Quat q) {
+  const Vec3 ahead = q.rotate({0, 0, 1});
+  return std::atan2(ahead.x, ahead.z) * kDegrees;
+}
+
+float wrapped(float degrees) {
+  while (degrees > 180) degrees -= 360;
+  while (degrees < -180) degrees += 360;
+  return degrees;
 }
 
 struct Movers {
@@ -67,74 +82,467 @@ Movers find_movers(const Runtime& rt) {
   return m;
 }
 
-float heading_of(const Transform& tf) {
-  const Vec3 ahead = tf.rotation().rotate({0, 0, 1});
-  return std::atan2(ahead.x, ahead.z) * kDegrees;
+/// The first active trolley: an object with a Rigidbody in the tractor's subtree.
+GameObject* active_trolley(GameObject& tractor) {
+  GameObject* found = nullptr;
+  const auto visit = [&](auto& self, GameObject& o) -> void {
+    if (found || !present(&o)) return;
+    if (&o != &tractor && o.get_component<Rigidbody>()) {
+      found = &o;
+      return;
+    }
+    for (GameObject* child : o.children()) self(self, *child);
+  };
+  visit(visit, tractor);
+  return found;
 }
 
-struct SceneKey {
-  const Scene* active = nullptr;
-  std::size_t active_objects = 0;
-  std::size_t survivor_objects = 0;
-  friend bool operator==(const SceneKey&, const SceneKey&) = default;
+/// Where the last step put an object, to tell when a script has moved it since.
+struct Written {
+  Vec3 position;
+  Quat rotation;
+  bool moved_since(const Transform& tf) const {
+    return !(tf.local_position() == position) || !(tf.local_rotation() == rotation);
+  }
+  static Written of(const Transform& tf) { return {tf.local_position(), tf.local_rotation()}; }
 };
 
-struct Contact {
-  BoxCollider* mover;
-  BoxCollider* other;
-  friend bool operator==(const Contact&, const Contact&) = default;
+struct Pose {
+  Vec3 position;
+  Quat rotation;
 };
+
+/// A body's pose from its object: the ground point and the orientation of the object itself.
+Pose pose_of(const GameObject& o) {
+  return {o.transform().position(), o.transform().rotation()};
+}
+
+Vec3 half_of(const BoxCollider& box) {
+  const Vec3 s = box.size();
+  return {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2};
+}
 
 }  // namespace
 
-struct PhysicsState {
-  SceneKey key;
+struct PhysicsState : SceneListener {
+  Runtime& rt;
+  DriveTuning tuning;
+  BulletWorld bullet;
+  TriggerContacts contacts;
+
+  /// Set by the scene's change events; acted on at the next step.
+  bool refile = true;
+  bool refresh_solids = true;
+
+  // What the last filing found, by handle: it resolves to null once the object is gone.
+  Handle<GameObject> tractor_handle, walker_handle, rig_handle;
+  std::vector<Handle<BoxCollider>> solids;
+  std::unordered_set<std::uint64_t> filed;
+  // The same, resolved at the start of each step and used only within it.
   GameObject* tractor = nullptr;
   GameObject* walker = nullptr;
-  /// What walking moves: the walker's top-level object, or the walker itself when that object
-  /// would be the tractor's.
   GameObject* walker_rig = nullptr;
-  DriveState drive;
-  /// Box colliders carried by the tractor (group 0) and by the walker's rig (group 1).
-  std::vector<BoxCollider*> movers[2];
-  std::vector<BoxCollider*> statics;
-  std::vector<OrientedBox> static_shapes;
-  TriggerGrid grid;
-  std::vector<Contact> held;
-  std::vector<Contact> now;
-  std::vector<std::size_t> candidates;
 
-  bool known(const BoxCollider* box) const {
-    for (const auto& group : movers)
-      if (std::find(group.begin(), group.end(), box) != group.end()) return true;
-    return std::find(statics.begin(), statics.end(), box) != statics.end();
+  struct Tractor {
+    Handle<GameObject> owner;
+    std::unique_ptr<WheeledBody> body;
+    Written written;
+  };
+  std::optional<Tractor> tractor_body;
+  DriveState drive;
+
+  struct Trolley {
+    Handle<GameObject> owner;
+    std::unique_ptr<WheeledBody> body;
+    std::unique_ptr<btPoint2PointConstraint> hitch;
+    Written written;
+    float mass_kg = 0;
+  };
+  std::optional<Trolley> trolley_body;
+  GameObject* trolley = nullptr;
+
+  struct Walker {
+    Handle<GameObject> owner;
+    std::unique_ptr<WalkerBody> body;
+    Written written;
+    float target_x = 0, target_z = 0;
+    bool has_target = false;
+    bool blocked = false;
+    int slow_steps = 0;
+  };
+  std::optional<Walker> walker_body;
+
+  std::int64_t last_game_ns = -1;
+  std::int64_t owed_ns = 0;
+
+  explicit PhysicsState(Runtime& r) : rt(r) {}
+
+  SceneGraph& graph() { return rt.graph(); }
+  static std::uint64_t key(Handle<BoxCollider> h) {
+    return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+  }
+
+  void drop_trolley() {
+    if (!trolley_body) return;
+    if (trolley_body->hitch) bullet.world().removeConstraint(trolley_body->hitch.get());
+    trolley_body.reset();
+  }
+
+  // -- scene events -------------------------------------------------------------------------------
+
+  void object_activity_changed(GameObject& o, bool) override {
+    const auto* box = o.get_component<BoxCollider>();
+    if (!box) return;
+    if (!box->is_trigger()) refresh_solids = true;
+    // A box that came up unfiled: a new scene, or an object made since the last filing.
+    if (!filed.contains(key(graph().handle_of(*box)))) refile = true;
+  }
+
+  void component_added(Component&) override { refile = true; }
+
+  void component_enabled_changed(Component& c) override {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger())
+      refresh_solids = true;
+  }
+
+  // -- filing the scene ---------------------------------------------------------------------------
+
+  void file_scene() {
+    refile = false;
+    refresh_solids = true;
+    const Movers m = find_movers(rt);
+    tractor = m.tractor;
+    walker = m.walker;
+    walker_rig = walker;
+    if (walker) {
+      GameObject* top = walker;
+      while (top->parent()) top = top->parent();
+      if (!inside(*top, tractor) && !(tractor && inside(*tractor, top))) walker_rig = top;
+    }
+    tractor_handle = tractor ? graph().handle_of(*tractor) : Handle<GameObject>{};
+    walker_handle = walker ? graph().handle_of(*walker) : Handle<GameObject>{};
+    rig_handle = walker_rig ? graph().handle_of(*walker_rig) : Handle<GameObject>{};
+
+    std::vector<MoverBox> movers;
+    std::vector<BoxCollider*> triggers;
+    solids.clear();
+    filed.clear();
+    const auto file = [&](BoxCollider& box) {
+      filed.insert(key(graph().handle_of(box)));
+      return graph().handle_of(box);
+    };
+    // Which body a box of the tractor's subtree belongs to: its trolley's, or the tractor's.
+    const auto carried = [&](auto& self, GameObject& o, GameObject* body) -> void {
+      if (&o == walker_rig) return;
+      if (&o != tractor && o.get_component<Rigidbody>()) body = &o;
+      for (const auto& component : o.components())
+        if (auto* box = dynamic_cast<BoxCollider*>(component.get()))
+          movers.push_back({file(*box), graph().handle_of(box->is_trigger() ? o : *body), 0});
+      for (GameObject* child : o.children()) self(self, *child, body);
+    };
+    if (tractor) carried(carried, *tractor, tractor);
+    rt.for_each_object([&](GameObject& o) {
+      if (inside(o, tractor)) return;
+      const bool walking = inside(o, walker_rig);
+      for (const auto& component : o.components()) {
+        auto* box = dynamic_cast<BoxCollider*>(component.get());
+        if (!box) continue;
+        if (walking) {
+          movers.push_back({file(*box), graph().handle_of(o), 1});
+        } else if (box->is_trigger()) {
+          file(*box);
+          triggers.push_back(box);
+        } else {
+          solids.push_back(file(*box));
+        }
+      }
+    });
+    contacts.rebuild(graph(), std::move(movers), triggers);
+  }
+
+  // The obstacles that take part now, and the walls round them and the level's triggers.
+  void place_solids() {
+    refresh_solids = false;
+    std::vector<OrientedBox> boxes;
+    Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
+                {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
+    bool any = false;
+    const auto grow = [&](const Bounds& b) {
+      area.min.x = std::min(area.min.x, b.min.x);
+      area.min.z = std::min(area.min.z, b.min.z);
+      area.max.x = std::max(area.max.x, b.max.x);
+      area.max.z = std::max(area.max.z, b.max.z);
+      any = true;
+    };
+    for (Handle<BoxCollider> h : solids) {
+      const BoxCollider* box = graph().resolve(h);
+      if (!box || !usable(*box)) continue;
+      // An obstacle stands on its object's origin, as its model does.
+      OrientedBox standing = OrientedBox::of(*box);
+      standing.center = standing.center + standing.axis[1] * standing.half.y;
+      boxes.push_back(standing);
+      grow(boxes.back().bounds());
+    }
+    rt.for_each_object([&](GameObject& o) {
+      if (!o.active_in_hierarchy() || inside(o, tractor) || inside(o, walker_rig)) return;
+      if (const auto* box = o.get_component<BoxCollider>();
+          box && box->is_trigger() && usable(*box))
+        grow(OrientedBox::of(*box).bounds());
+    });
+    if (tractor) {
+      const Vec3 p = tractor->transform().position();
+      grow({p, p});
+    }
+    bullet.set_statics(boxes, any ? &area : nullptr);
+  }
+
+  // -- bodies follow the scene --------------------------------------------------------------------
+
+  void sync_tractor() {
+    if (tractor_body && !(tractor_body->owner == tractor_handle && present(tractor))) {
+      drop_trolley();
+      tractor_body.reset();
+    }
+    if (!present(tractor)) return;
+    const auto* box = tractor->get_component<BoxCollider>();
+    const bool kinematic = tractor->get_component<Rigidbody>()->is_kinematic();
+    const Pose at = pose_of(*tractor);
+    bool moved = false;
+    if (!tractor_body) {
+      const BodySpec spec = tractor_spec(tuning, box ? box->center() : Vec3{0, 1.5f, 0},
+                                         box ? half_of(*box) : Vec3{1.5f, 1.5f, 2.5f});
+      tractor_body =
+          Tractor{tractor_handle,
+                  std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
+                  Written::of(tractor->transform())};
+      drive = {};
+      moved = true;
+    } else if (tractor_body->written.moved_since(tractor->transform())) {
+      tractor_body->body->teleport(at.position, at.rotation);
+      tractor_body->written = Written::of(tractor->transform());
+      moved = true;
+    }
+    tractor_body->body->set_frozen(kinematic);
+    sync_trolley(moved, kinematic);
+  }
+
+  void sync_trolley(bool tractor_moved, bool frozen) {
+    trolley = active_trolley(*tractor);
+    const Handle<GameObject> owner = trolley ? graph().handle_of(*trolley) : Handle<GameObject>{};
+    if (trolley_body && trolley_body->owner != owner) drop_trolley();
+    if (!trolley) return;
+    const Pose at = pose_of(*trolley);
+    if (!trolley_body) {
+      const auto* box = trolley->get_component<BoxCollider>();
+      const float mass = std::max(trolley->get_component<Rigidbody>()->mass(), 1.0f);
+      const BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
+                                         box ? half_of(*box) : Vec3{1, 0.5f, 2});
+      trolley_body = Trolley{
+          owner, std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
+          nullptr, Written::of(trolley->transform()), mass};
+      hitch();
+    } else if (tractor_moved || trolley_body->written.moved_since(trolley->transform())) {
+      trolley_body->body->teleport(at.position, at.rotation);
+      trolley_body->written = Written::of(trolley->transform());
+    }
+    trolley_body->body->set_frozen(frozen);
+  }
+
+  // The ball joint at the drawbar: the trolley's parent object's origin, as things stand now.
+  void hitch() {
+    const GameObject* ball = trolley->parent();
+    const Vec3 at = (ball ? ball : trolley)->transform().position();
+    btRigidBody& a = tractor_body->body->body();
+    btRigidBody& b = trolley_body->body->body();
+    const btVector3 world_at = to_bt(at);
+    trolley_body->hitch =
+        std::make_unique<btPoint2PointConstraint>(a, b, a.getWorldTransform().inverse() * world_at,
+                                                  b.getWorldTransform().inverse() * world_at);
+    // Tractor and trolley still collide: that is what stops a jack-knife.
+    bullet.world().addConstraint(trolley_body->hitch.get(), false);
+  }
+
+  void sync_walker() {
+    if (walker_body && !(walker_body->owner == walker_handle && present(walker)))
+      walker_body.reset();
+    if (!present(walker)) return;
+    const Vec3 feet = walker->transform().position();
+    if (!walker_body) {
+      walker_body = Walker{walker_handle, std::make_unique<WalkerBody>(bullet, feet),
+                           Written::of(walker_rig->transform())};
+    } else if (walker_body->written.moved_since(walker_rig->transform())) {
+      walker_body->body->teleport(feet);
+      walker_body->written = Written::of(walker_rig->transform());
+    }
+  }
+
+  void sync() {
+    tractor = graph().resolve(tractor_handle);
+    walker = graph().resolve(walker_handle);
+    walker_rig = graph().resolve(rig_handle);
+    if ((tractor_handle && !tractor) || (walker_handle && !walker) || (rig_handle && !walker_rig))
+      refile = true;
+    if (refile) file_scene();
+    if (refresh_solids) place_solids();
+    trolley = nullptr;
+    sync_tractor();
+    if (!trolley) drop_trolley();
+    sync_walker();
+  }
+
+  // -- one fixed step -----------------------------------------------------------------------------
+
+  void drive_tractor(const PlayerInput& input) {
+    if (!tractor_body) return;
+    const bool frozen = tractor_body->body->frozen();
+    bool engine = false;
+    for (const auto& component : tractor->components())
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+        engine = engine || vc->engine_running();
+    const PlayerInput idle;
+    const PlayerInput& in = walker_body || frozen ? idle : input;
+    WheeledBody& body = *tractor_body->body;
+    const DriveCommand command =
+        control_drive(drive, in, engine, body.forward_speed(), kPhysicsStep, tuning);
+    if (!frozen) body.apply(command);
+    // The front wheels show the steering the driver holds.
+    for (const auto& component : tractor->components())
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+        vc->set_steer_degrees(command.steer_deg);
+    if (trolley_body && !trolley_body->body->frozen()) {
+      // A trolley's wheels roll freely: only the rolling resistance of its own weight.
+      trolley_body->body->apply(
+          {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
+    }
+  }
+
+  void walk(const PlayerInput& input, float heading) {
+    if (!walker_body) return;
+    Walker& w = *walker_body;
+    const auto* moves = walker->get_component<CharacterMovementSettings>();
+    const float speed = input.run ? moves->running_speed() : moves->walking_speed();
+    const Vec3 feet = w.body->feet();
+    Vec3 dir;
+    float stride = speed * kPhysicsStep;
+    if (input.walk_to_target) {
+      if (!w.has_target || w.target_x != input.target_x || w.target_z != input.target_z) {
+        w.has_target = true;
+        w.blocked = false;
+        w.slow_steps = 0;
+        w.target_x = input.target_x;
+        w.target_z = input.target_z;
+      }
+      const Vec3 to{input.target_x - feet.x, 0, input.target_z - feet.z};
+      const float distance = to.length();
+      if (w.blocked || !std::isfinite(distance) || distance <= kArrivedMetres) {
+        w.body->set_velocity({});
+        return;
+      }
+      dir = to * (1 / distance);
+      stride = std::min(stride, distance);
+    } else {
+      w.has_target = false;
+      float x = std::isfinite(input.walk_x) ? input.walk_x : 0.0f;
+      float z = std::isfinite(input.walk_z) ? input.walk_z : 0.0f;
+      const float wish = std::sqrt(x * x + z * z);
+      if (!(wish > 1e-4f)) {
+        w.body->set_velocity({});
+        return;
+      }
+      if (wish > 1) {
+        x /= wish;
+        z /= wish;
+      }
+      dir = Quat::angle_axis(heading, kUp).rotate({x, 0, z});
+    }
+    w.body->set_velocity(dir * (stride / kPhysicsStep));
+    walker->transform().set_rotation(Quat::angle_axis(std::atan2(dir.x, dir.z) * kDegrees, kUp));
+  }
+
+  // After the step: whether a walk to a point is blocked.
+  void note_walk_progress(Vec3 before, const PlayerInput& input) {
+    Walker& w = *walker_body;
+    if (!input.walk_to_target || w.blocked) return;
+    const Vec3 after = w.body->feet();
+    const Vec3 moved{after.x - before.x, 0, after.z - before.z};
+    const auto* moves = walker->get_component<CharacterMovementSettings>();
+    const float stride = moves->walking_speed() * kPhysicsStep;
+    w.slow_steps = moved.length() < kBlockedProgress * stride ? w.slow_steps + 1 : 0;
+    if (w.slow_steps >= kBlockedSteps) w.blocked = true;
+  }
+
+  void write_back() {
+    if (tractor_body) {
+      Transform& tf = tractor->transform();
+      tf.set_position(tractor_body->body->position());
+      tf.set_rotation(tractor_body->body->rotation());
+      tractor_body->written = Written::of(tf);
+      float kmh = std::fabs(tractor_body->body->forward_speed()) * 3.6f;
+      // What the springs still settle is no speed: a standing tractor reads 0.
+      if (kmh < kStandingKmh || tractor_body->body->frozen()) kmh = 0;
+      for (const auto& component : tractor->components())
+        if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+          vc->set_physics_speed(kmh);
+    }
+    if (trolley_body) {
+      Transform& tf = trolley->transform();
+      tf.set_position(trolley_body->body->position());
+      tf.set_rotation(trolley_body->body->rotation());
+      trolley_body->written = Written::of(tf);
+    }
+    if (walker_body) {
+      // The rig carries the walker: move it by what the walker's feet moved.
+      const Vec3 offset = walker->transform().position() - walker_rig->transform().position();
+      walker_rig->transform().set_position(walker_body->body->feet() - offset);
+      walker_body->written = Written::of(walker_rig->transform());
+    }
+  }
+
+  void fixed_step(const PlayerInput& input, float heading) {
+    sync();
+    drive_tractor(input);
+    walk(input, heading);
+    const Vec3 before = walker_body ? walker_body->body->feet() : Vec3{};
+    bullet.step();
+    if (walker_body) note_walk_progress(before, input);
+    write_back();
+    contacts.update(rt);
   }
 };
 
-PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), world_(std::make_unique<PhysicsState>()) {}
+PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), world_(std::make_unique<PhysicsState>(rt)) {
+  rt.graph().add_listener(*world_);
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  rt_.graph().remove_listener(*world_);
+  world_->drop_trolley();
+}
 
 std::size_t PhysicsWorld::static_trigger_count() const {
-  return world_->statics.size();
+  return world_->contacts.static_count();
+}
+
+std::size_t PhysicsWorld::solid_count() const {
+  return world_->bullet.static_count();
 }
 
 std::size_t PhysicsWorld::contact_count() const {
-  return world_->held.size();
+  return world_->contacts.contact_count();
 }
 
 std::optional<GroundPose> PhysicsWorld::tractor_pose() const {
   const GameObject* t = find_movers(rt_).tractor;
   if (!t) return std::nullopt;
   const Vec3 at = t->transform().position();
-  return GroundPose{at.x, at.z, heading_of(t->transform())};
+  return GroundPose{at.x, at.z, heading_of(t->transform().rotation())};
 }
 
 std::optional<GroundPose> PhysicsWorld::driver_pose() const {
   const GameObject* walker = find_movers(rt_).walker;
   if (!walker) return std::nullopt;
   const Vec3 at = walker->transform().position();
-  return GroundPose{at.x, at.z, heading_of(walker->transform())};
+  return GroundPose{at.x, at.z, heading_of(walker->transform().rotation())};
 }
 
 std::optional<float> PhysicsWorld::tractor_speed() const {
@@ -144,8 +552,12 @@ std::optional<float> PhysicsWorld::tractor_speed() const {
 }
 
 float PhysicsWorld::trolley_angle() const {
-  // The trolley rides rigidly on the hitch in this kinematic version.
-  return 0;
+  GameObject* t = find_movers(rt_).tractor;
+  if (!t) return 0;
+  const GameObject* trolley = active_trolley(*t);
+  if (!trolley) return 0;
+  return wrapped(heading_of(trolley->transform().rotation()) -
+                 heading_of(t->transform().rotation()));
 }
 
 std::uint64_t PhysicsWorld::state_hash() const {
@@ -155,182 +567,34 @@ std::uint64_t PhysicsWorld::state_hash() const {
     std::memcpy(bytes, &v, sizeof v);
     for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
   };
-  const Movers m = find_movers(rt_);
-  for (const GameObject* o : {m.tractor, m.walker}) {
-    if (!o) continue;
-    const Vec3 p = o->transform().position();
-    const Quat q = o->transform().rotation();
-    for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(v);
-  }
-  mix(world_->drive.speed);
+  const PhysicsState& w = *world_;
+  if (w.tractor_body) w.tractor_body->body->hash_into(mix);
+  if (w.trolley_body) w.trolley_body->body->hash_into(mix);
+  if (w.walker_body) w.walker_body->body->hash_into(mix);
+  mix(static_cast<float>(w.drive.gear));
+  mix(w.drive.steer_deg);
   return h;
 }
 
 void PhysicsWorld::step(const PlayerInput& input) {
-  step(input, rt_.last_game_dt());
+  PhysicsState& w = *world_;
+  const std::int64_t now = rt_.game_ns();
+  if (w.last_game_ns < 0 || now < w.last_game_ns)
+    w.last_game_ns = now - std::llround(static_cast<double>(rt_.last_game_dt()) * 1e9);
+  const std::int64_t dt = now - w.last_game_ns;
+  w.last_game_ns = now;
+  step(input, static_cast<float>(static_cast<double>(dt) * 1e-9));
 }
 
 void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
   if (!(dt_seconds > 0)) return;
-  const float dt = std::min(dt_seconds, kLongestStep);
-  const int frames = static_cast<int>(std::ceil(dt / kFrameSeconds - 1e-4f));
-  for (int i = 0; i < std::max(frames, 1); ++i) frame(input, dt / std::max(frames, 1));
-}
-
-namespace {
-
-// Finds the tractor and the walker, and files what carries a box: movers by group, static
-// triggers into the grid. Solid static boxes (fences, sheds) make no trigger contact and stay
-// out. Contacts survive when both boxes are still there (an object created or destroyed in the
-// same scene); a new scene starts with none.
-void rebuild(Runtime& rt, PhysicsState& w, const SceneKey& key) {
-  const bool same_scene = key.active == w.key.active;
-  w.key = key;
-  const auto [tractor, walker] = find_movers(rt);
-  if (!same_scene || tractor != w.tractor) w.drive = {};
-  w.tractor = tractor;
-  w.walker = walker;
-  w.walker_rig = walker;
-  if (walker) {
-    GameObject* top = walker;
-    while (top->parent()) top = top->parent();
-    if (!inside(*top, tractor) && !(tractor && inside(*tractor, top))) w.walker_rig = top;
-  }
-
-  for (auto& group : w.movers) group.clear();
-  if (tractor) collect_boxes(*tractor, w.walker_rig, w.movers[0]);
-  if (w.walker_rig) collect_boxes(*w.walker_rig, nullptr, w.movers[1]);
-  w.statics.clear();
-  w.static_shapes.clear();
-  std::vector<Bounds> bounds;
-  rt.for_each_object([&](GameObject& o) {
-    if (inside(o, tractor) || inside(o, w.walker_rig)) return;
-    for (const auto& component : o.components())
-      if (auto* box = dynamic_cast<BoxCollider*>(component.get()); box && box->is_trigger()) {
-        w.statics.push_back(box);
-        w.static_shapes.push_back(OrientedBox::of(*box));
-        bounds.push_back(w.static_shapes.back().bounds());
-      }
-  });
-  w.grid.build(bounds);
-
-  if (!same_scene) {
-    w.held.clear();
-    return;
-  }
-  std::erase_if(w.held, [&](const Contact& c) { return !w.known(c.mover) || !w.known(c.other); });
-}
-
-void drive_tractor(PhysicsState& w, const PlayerInput& input, float dt) {
-  GameObject* t = w.tractor;
-  if (!t || !t->active_in_hierarchy() || t->pending_destroy()) return;
-  const Rigidbody* body = t->get_component<Rigidbody>();
-  const VehicleController* engine = t->get_component<VehicleController>();
-  if (body->is_kinematic()) {
-    w.drive = {};
-  } else {
-    const bool on_foot = w.walker && w.walker->active_in_hierarchy();
-    const float turn =
-        advance_drive(w.drive, on_foot ? PlayerInput{} : input, engine->engine_running(), dt);
-    Transform& tf = t->transform();
-    if (turn != 0) tf.set_rotation(normalized(Quat::angle_axis(turn, kUp) * tf.rotation()));
-    Vec3 ahead = tf.rotation().rotate({0, 0, 1});
-    ahead.y = 0;
-    const float len = ahead.length();
-    if (len > 1e-4f && w.drive.speed != 0)
-      tf.set_position(tf.position() + ahead * (w.drive.speed * dt / len));
-  }
-  // The front wheels show the steering the driver holds; standing still they turn too.
-  const bool steering = !body->is_kinematic() && std::isfinite(input.steer) &&
-                        !(w.walker && w.walker->active_in_hierarchy());
-  const float steer = steering ? std::clamp(input.steer, -1.0f, 1.0f) * kWheelLockDegrees : 0.0f;
-  for (const auto& component : t->components())
-    if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
-      vc->set_physics_speed(std::fabs(w.drive.speed) * 3.6f);
-      vc->set_steer_degrees(steer);
-    }
-}
-
-void walk(PhysicsState& w, const PlayerInput& input, float heading, float dt) {
-  GameObject* walker = w.walker;
-  if (!walker || !walker->active_in_hierarchy() || walker->pending_destroy()) return;
-  const auto* moves = walker->get_component<CharacterMovementSettings>();
-  const float speed = input.run ? moves->running_speed() : moves->walking_speed();
-  float stride = speed * dt;
-  Vec3 dir;
-  if (input.walk_to_target) {
-    const Vec3 at = walker->transform().position();
-    const Vec3 to{input.target_x - at.x, 0, input.target_z - at.z};
-    const float distance = to.length();
-    if (!std::isfinite(distance) || distance <= kArrivedMetres) return;
-    dir = to * (1 / distance);
-    stride = std::min(stride, distance);
-  } else {
-    float x = std::isfinite(input.walk_x) ? input.walk_x : 0.0f;
-    float z = std::isfinite(input.walk_z) ? input.walk_z : 0.0f;
-    const float wish = std::sqrt(x * x + z * z);
-    if (!(wish > 1e-4f)) return;
-    if (wish > 1) {
-      x /= wish;
-      z /= wish;
-    }
-    dir = Quat::angle_axis(heading, kUp).rotate({x, 0, z});
-  }
-  Transform& rig = w.walker_rig->transform();
-  rig.set_position(rig.position() + dir * stride);
-  walker->transform().set_rotation(Quat::angle_axis(std::atan2(dir.x, dir.z) * kDegrees, kUp));
-}
-
-// Contacts as they stand now: each solid mover box against the static triggers under it and
-// against the trigger boxes of the other mover.
-void find_contacts(PhysicsState& w) {
-  w.now.clear();
-  for (int g = 0; g < 2; ++g)
-    for (BoxCollider* mover : w.movers[g]) {
-      if (mover->is_trigger() || !usable(*mover)) continue;
-      const OrientedBox shape = OrientedBox::of(*mover);
-      w.grid.query(shape.bounds(), w.candidates);
-      for (std::size_t i : w.candidates)
-        if (w.statics[i]->is_trigger() && usable(*w.statics[i]) &&
-            overlap(shape, w.static_shapes[i]))
-          w.now.push_back({mover, w.statics[i]});
-      for (BoxCollider* zone : w.movers[1 - g])
-        if (zone->is_trigger() && usable(*zone) && overlap(shape, OrientedBox::of(*zone)))
-          w.now.push_back({mover, zone});
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::frame(const PlayerInput& input, float dt) {
   PhysicsState& w = *world_;
-  const Scene* active = rt_.graph().active();
-  if (!active) return;
-  const SceneKey key{active, active->objects.size(), rt_.graph().survivors().objects.size()};
-  if (!(key == w.key)) rebuild(rt_, w, key);
-
-  drive_tractor(w, input, dt);
-  walk(w, input, walk_heading_, dt);
-  find_contacts(w);
-
-  // Exits first, then entries, each in a fixed order; a script's answer to one report (a patch
-  // harvested, an arrow hidden) is seen by the reports after it.
-  auto contains = [](const std::vector<Contact>& list, const Contact& c) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-  };
-  const std::vector<Contact> before = std::move(w.held);
-  w.held.clear();
-  for (const Contact& c : before) {
-    if (!usable(*c.mover) || !usable(*c.other)) continue;
-    if (contains(w.now, c))
-      w.held.push_back(c);
-    else
-      rt_.report_trigger(c.mover->game_object(), c.other->game_object(), false);
-  }
-  for (const Contact& c : w.now) {
-    if (contains(w.held, c) || !usable(*c.mover) || !usable(*c.other)) continue;
-    w.held.push_back(c);
-    rt_.report_trigger(c.mover->game_object(), c.other->game_object(), true);
+  const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
+  w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
+  // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.
+  while (w.owed_ns + 1 >= kStepNs) {
+    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kStepNs, 0);
+    w.fixed_step(input, walk_heading_);
   }
 }
 

@@ -129,7 +129,11 @@ void DriveSession::step() {
 
 std::shared_ptr<DriveSession> register_driving(Runner& runner) {
   auto s = std::make_shared<DriveSession>(runner.runtime());
-  runner.runtime().add_frame_step(runtime::Runtime::FrameStep::physics, [s] { s->step(); });
+  // The runner's commands own the session, so that it goes before the runtime does.
+  runner.runtime().add_frame_step(runtime::Runtime::FrameStep::physics,
+                                  [weak = std::weak_ptr<DriveSession>(s)] {
+                                    if (auto session = weak.lock()) session->step();
+                                  });
 
   Extension driving;
   driving.commands.push_back(

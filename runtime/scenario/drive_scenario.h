@@ -45,7 +45,7 @@ class DriveSession {
 };
 
 /// Adds the driving commands and subjects to `runner` and installs the physics step on its
-/// runtime. The session lives as long as the runner's runtime holds its frame step.
+/// runtime. The session lives as long as the runner (or a holder of the returned pointer).
 std::shared_ptr<DriveSession> register_driving(Runner& runner);
 
 }  // namespace furrow::scenario

@@ -1,3 +1,6 @@
+// The tractor's drive train on its own: the torque curve, the gears, what throttle, brake and
+// steer turn into at the wheels.
+
 #include "runtime/physics/drive_model.h"
 
 #include <gtest/gtest.h>
@@ -8,68 +11,82 @@
 namespace furrow::runtime {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+const DriveTuning kTuning;
+constexpr float kStep = 1.0f / 60.0f;
 
-float drive_for(DriveState& state, const PlayerInput& input, bool engine, float seconds) {
-  float turned = 0;
-  const int frames = static_cast<int>(seconds * 60 + 0.5f);
-  for (int i = 0; i < frames; ++i) turned += advance_drive(state, input, engine, kFrame);
-  return turned;
+TEST(TorqueCurve, RisesToThePeakFallsToTheGovernorAndIsCutAboveIt) {
+  EXPECT_FLOAT_EQ(engine_torque_nm(0), kTuning.idle_torque_nm);
+  EXPECT_FLOAT_EQ(engine_torque_nm(kTuning.peak_torque_rpm), kTuning.peak_torque_nm);
+  EXPECT_GT(engine_torque_nm(kTuning.peak_torque_rpm), engine_torque_nm(1000));
+  EXPECT_GT(engine_torque_nm(kTuning.peak_torque_rpm), engine_torque_nm(2000));
+  EXPECT_FLOAT_EQ(engine_torque_nm(kTuning.governed_rpm), kTuning.governed_torque_nm);
+  EXPECT_EQ(engine_torque_nm(kTuning.cutoff_rpm), 0);
+  EXPECT_EQ(engine_torque_nm(NAN), 0);
 }
 
-struct SpeedCase {
+TEST(Gears, EachReachesItsTopSpeedAtTheGovernedEngineSpeed) {
+  for (int gear : {-1, 1, 2, 3, 4}) {
+    const float top = gear < 0 ? kTuning.reverse_top_kmh : kTuning.gear_top_kmh[gear - 1];
+    const float wheel_rpm = top / 3.6f / kTuning.rear_wheel_radius_m * 60 / (2 * 3.14159265f);
+    EXPECT_NEAR(wheel_rpm * gear_ratio(gear), kTuning.governed_rpm, 1) << "gear " << gear;
+  }
+  EXPECT_GT(gear_ratio(1), gear_ratio(2));
+  EXPECT_GT(gear_ratio(3), gear_ratio(4));
+}
+
+struct Case {
   std::string name;
-  float start;  // m/s
   PlayerInput input;
   bool engine;
-  float seconds;
-  float expected;  // m/s
+  float speed;  // m/s along the nose
+  // What the wheels get: the sign of the engine force (-1, 0, 1), the gear after the step, and
+  // whether the brakes do more than the rolling resistance and the drag of a coasting engine.
+  int force_sign;
+  int gear;
+  bool braking;
 };
 
-class DriveSpeed : public ::testing::TestWithParam<SpeedCase> {};
+class Wheels : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DriveSpeed, SettlesWhereTheTractorShould) {
-  const SpeedCase& c = GetParam();
-  DriveState state{c.start};
-  drive_for(state, c.input, c.engine, c.seconds);
-  EXPECT_NEAR(state.speed, c.expected, 1e-3f);
+TEST_P(Wheels, GetWhatTheDriverAsks) {
+  const Case& c = GetParam();
+  DriveState state;
+  const DriveCommand out = control_drive(state, c.input, c.engine, c.speed, kStep);
+  EXPECT_EQ((out.engine_force_n > 0) - (out.engine_force_n < 0), c.force_sign);
+  EXPECT_EQ(state.gear, c.gear);
+  const float coasting =
+      (kTuning.rolling_resistance + kTuning.coast_drag) * kTuning.mass_kg * 9.81f / 4;
+  EXPECT_EQ(out.brake_force_n > coasting * 1.01f, c.braking);
 }
-
-const DriveTuning kTuning;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DriveSpeed,
+    Cases, Wheels,
     ::testing::Values(
-        SpeedCase{"FullThrottleTopsOutAt30KmH", 0, {.throttle = 1}, true, 10, kTuning.top_forward},
-        SpeedCase{"FullReverseTopsOutAt10KmH", 0, {.throttle = -1}, true, 10, -kTuning.top_reverse},
-        SpeedCase{"NoThrottleRollsToAStop", 8, {}, true, 10, 0},
-        SpeedCase{"BrakeStopsAndDoesNotReverse", 8, {.throttle = -1, .brake = 1}, true, 5, 0},
-        SpeedCase{"ReverseWhileRollingAheadBrakesFirst", 8, {.throttle = -1}, true, 0.5f, 4},
-        SpeedCase{"WithoutTheEngineThrottleDoesNothing", 0, {.throttle = 1}, false, 2, 0},
-        SpeedCase{"WithoutTheEngineARollingTractorStops", 8, {.throttle = 1}, false, 10, 0},
-        SpeedCase{"AThrottleOfNoNumberCoasts", 2, {.throttle = NAN}, true, 0.4f, 1}),
+        Case{"ThrottlePullsAheadInFirst", {.throttle = 1}, true, 0, 1, 1, false},
+        Case{"AtSpeedItShiftsUp", {.throttle = 1}, true, 20 / 3.6f, 1, 3, false},
+        Case{"ReverseFromStanding", {.throttle = -1}, true, 0, -1, -1, false},
+        Case{"ReverseWhileRollingAheadBrakesFirst", {.throttle = -1}, true, 5, 0, 1, true},
+        Case{"AheadWhileRollingBackBrakesFirst", {.throttle = 1}, true, -2, 0, 1, true},
+        Case{"WithoutTheEngineNothingPulls", {.throttle = 1}, false, 3, 0, 1, false},
+        Case{"StandingWithNoThrottleIsHeld", {}, true, 0, 0, 1, true},
+        Case{"ThePedalBrakes", {.throttle = 0, .brake = 1}, true, 5, 0, 1, true},
+        Case{"NoNumbersCoast", {.throttle = NAN, .brake = NAN}, true, 5, 0, 1, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(DriveTurn, GrowsWithSpeedAndNoneStanding) {
-  DriveState standing{0};
-  EXPECT_EQ(drive_for(standing, {.steer = 1}, true, 1), 0) << "steering a standing tractor";
+TEST(Steering, TheAngleFallsWithSpeedAndTurnsAtALimitedRate) {
+  const auto settled = [](float speed) {
+    DriveState state;
+    for (int i = 0; i < 120; ++i) control_drive(state, {.steer = 1}, true, speed, kStep);
+    return state.steer_deg;
+  };
+  EXPECT_FLOAT_EQ(settled(0), kTuning.steer_slow_deg);
+  EXPECT_FLOAT_EQ(settled(40 / 3.6f), kTuning.steer_fast_deg);
+  EXPECT_GT(settled(15 / 3.6f), kTuning.steer_fast_deg);
+  EXPECT_LT(settled(15 / 3.6f), kTuning.steer_slow_deg);
 
-  DriveState slow{2}, fast{8};
-  const PlayerInput right{.throttle = 0.1f, .steer = 1};
-  const float slow_turn = advance_drive(slow, right, true, kFrame);
-  const float fast_turn = advance_drive(fast, right, true, kFrame);
-  EXPECT_GT(slow_turn, 0) << "steer right turns right";
-  EXPECT_NEAR(fast_turn / slow_turn, 4, 0.05f);
-
-  DriveState reversing{-2};
-  EXPECT_LT(advance_drive(reversing, {.throttle = -0.1f, .steer = 1}, true, kFrame), 0)
-      << "in reverse the nose swings the other way";
-}
-
-TEST(DriveTurn, NoTimeNoChange) {
-  DriveState state{5};
-  EXPECT_EQ(advance_drive(state, {.throttle = 1, .steer = 1}, true, 0), 0);
-  EXPECT_EQ(state.speed, 5);
+  DriveState state;
+  const DriveCommand first = control_drive(state, {.steer = -1}, true, 0, kStep);
+  EXPECT_FLOAT_EQ(first.steer_deg, -kTuning.steer_rate_deg_per_s * kStep);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/character.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "runtime/core/scene_graph.h"
 
 namespace furrow::runtime {
 namespace {
@@ -51,14 +52,22 @@ GameObject& trigger(std::string name, std::string tag, Vec3 at, Vec3 size) {
   return o;
 }
 
-// A tractor facing +z at the origin with its entry zone on its left, a gate 10 m ahead, a crop
-// patch 20 m ahead, and the driver's rig 10 m to the left. `on_foot` decides who the player is.
+// A tractor facing +z at the origin with its entry zone on its left and its implement behind,
+// a gate 10 m ahead, a crop patch 20 m ahead, and the driver's rig 10 m to the left. `on_foot`
+// decides who the player is. The tractor's body clears the patches; its implement sweeps them.
 void build_yard(bool on_foot) {
   GameObject& tractor = create_object("tractor");
   tractor.add_component<Rigidbody>();
-  tractor.add_component<BoxCollider>().set_size({3, 3, 5});
+  auto& body = tractor.add_component<BoxCollider>();
+  body.set_size({3, 3, 5});
+  body.set_center({0, 2.1f, 0});
   tractor.add_component<VehicleController>().set_engine_running(true);
   tractor.add_component<Touches>();
+  GameObject& implement = tractor.create_child("implement");
+  implement.transform().set_local_position({0, 0, -3.5f});
+  auto& sweep = implement.add_component<BoxCollider>();
+  sweep.set_size({4, 0.5f, 1.2f});
+  sweep.set_center({0, 0.25f, 0});
   GameObject& zone = tractor.create_child("entring");
   zone.set_tag("entring");
   zone.transform().set_local_position({-3, 0, 0});
@@ -93,6 +102,15 @@ class PhysicsWorldTest : public ::testing::Test {
     const int frames = static_cast<int>(seconds * 60 + 0.5f);
     for (int i = 0; i < frames; ++i) world.step(input, 1.0f / 60);
   }
+  /// Steps until `done` holds, for at most `seconds`; false when it never did.
+  template <class F>
+  bool run_until(const PlayerInput& input, F done, float seconds = 20) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      world.step(input, 1.0f / 60);
+    }
+    return done();
+  }
   GameObject& object(std::string_view path) { return *rt.find_path(path); }
   Vec3 at(std::string_view path) { return object(path).transform().position(); }
   float speed() { return object("tractor").get_component<VehicleController>()->current_speed(); }
@@ -117,11 +135,17 @@ TEST_F(PhysicsWorldTest, TheTractorDrivesThroughAGateAndHearsItOnceEachWay) {
 TEST_F(PhysicsWorldTest, SpeedIsReportedInKmHOnEveryControllerOfTheTractor) {
   rt.load_scene_now("driving");
   auto& second = object("tractor").add_component<VehicleController>();
-  run(ahead, 5);
-  EXPECT_NEAR(speed(), 30, 1e-3f);
-  EXPECT_NEAR(second.current_speed(), 30, 1e-3f);
-  run({.throttle = -1}, 8);
-  EXPECT_NEAR(speed(), 10, 1e-3f) << "reverse reads positive";
+  trigger("far", "", {0, 0, 500}, {1, 1, 1});  // the walls round the yard go out past it
+  run(ahead, 15);
+  EXPECT_GT(speed(), 30) << "top speed ahead";
+  EXPECT_LT(speed(), 40);
+  EXPECT_EQ(second.current_speed(), speed());
+  const float ahead_z = at("tractor").z;
+  run({.throttle = -1}, 12);
+  EXPECT_GT(speed(), 8) << "reverse reads positive";
+  EXPECT_LT(speed(), 12);
+  run({.throttle = -1}, 1);
+  EXPECT_LT(at("tractor").z, ahead_z) << "and backs the tractor up";
 }
 
 TEST_F(PhysicsWorldTest, SteeringRightTurnsTowardsPlusX) {
@@ -131,7 +155,7 @@ TEST_F(PhysicsWorldTest, SteeringRightTurnsTowardsPlusX) {
   const Vec3 nose = object("tractor").transform().rotation().rotate({0, 0, 1});
   EXPECT_GT(nose.x, 0.1f);
   EXPECT_NEAR(nose.length(), 1, 1e-4f);
-  EXPECT_EQ(at("tractor").y, 0) << "the tractor stays on the ground";
+  EXPECT_NEAR(at("tractor").y, 0, 0.05f) << "the tractor stands on its wheels, on the ground";
 }
 
 struct Silence {
@@ -166,17 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Runtime& rt) {
                   rt.find_path("tractor")->get_component<BoxCollider>()->set_enabled(false);
                 }},
-        Silence{"GateAndPatchAreSolid",
+        Silence{"PatchSolidAndGateHidden",
                 [](Runtime& rt) {
-                  rt.find_path("gate")->get_component<BoxCollider>()->set_trigger(false);
+                  rt.find_path("gate")->set_active(false);
                   rt.find_path("patch")->get_component<BoxCollider>()->set_trigger(false);
+                  rt.find_path("patch")->transform().set_position({0, -0.3f, 20});
                 }}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, ASolidBoxStopsTheTractorAndIsNoTrigger) {
+  rt.load_scene_now("driving");
+  object("gate").get_component<BoxCollider>()->set_trigger(false);
+  run(ahead, 6);
+  // The gate's near face is at z 9, the tractor's nose 2.5 m ahead of its origin.
+  EXPECT_NEAR(at("tractor").z, 6.5f, 0.2f);
+  EXPECT_LT(speed(), 1);
+  EXPECT_THAT(touches(), IsEmpty());
+}
 
 TEST_F(PhysicsWorldTest, AGateHiddenWhileTheTractorIsInsideIsLeftWithoutAnExit) {
   rt.load_scene_now("driving");
   const PlayerInput creep{.throttle = 0.3f};
-  while (touches().empty() && at("tractor").z < 10) world.step(creep, 1.0f / 60);
+  ASSERT_TRUE(run_until(creep, [&] { return !touches().empty(); }));
   ASSERT_THAT(touches(), ElementsAre("tractor enter gate"));
   object("gate").set_active(false);
   run(creep, 0.5f);
@@ -184,6 +219,18 @@ TEST_F(PhysicsWorldTest, AGateHiddenWhileTheTractorIsInsideIsLeftWithoutAnExit) 
   run(creep, 0.1f);
   EXPECT_THAT(touches(), ElementsAre("tractor enter gate", "tractor enter gate"))
       << "shown again around the tractor, the gate is a new contact";
+}
+
+TEST_F(PhysicsWorldTest, AGateDestroyedAndAnotherMadeInItsPlaceIsANewContact) {
+  rt.load_scene_now("driving");
+  ASSERT_TRUE(run_until({.throttle = 0.3f}, [&] { return !touches().empty(); }));
+  destroy(object("gate"));
+  rt.graph().sweep_destroyed();
+  // Made where the old one stood, perhaps in its very memory: a new contact all the same.
+  trigger("gate2", "Finish", {0, 0, 10}, {6, 4, 2});
+  run({}, 0.1f);
+  EXPECT_THAT(touches(), ElementsAre("tractor enter gate", "tractor enter gate2"));
+  EXPECT_EQ(world.contact_count(), 1u);
 }
 
 TEST_F(PhysicsWorldTest, AKinematicTractorStandsStill) {
@@ -229,8 +276,8 @@ TEST_F(PhysicsWorldTest, TheWalkerWalksIntoTheEntryZoneAndOut) {
       << "the zone touches neither the tractor's box nor the patch beside it";
   run({.walk_x = -1}, 1);
   EXPECT_THAT(touches(), ElementsAre("characterr enter entring", "characterr exit entring"));
-  EXPECT_EQ(speed(), 0);
-  EXPECT_EQ(at("tractor"), (Vec3{})) << "the tractor takes no input while the driver walks";
+  EXPECT_LT(speed(), 0.01f);
+  EXPECT_NEAR(at("tractor").z, 0, 0.01f) << "the tractor takes no input while the driver walks";
 }
 
 TEST_F(PhysicsWorldTest, ClimbingInHidesTheWalkerWithoutLeavingTheZone) {
@@ -240,7 +287,7 @@ TEST_F(PhysicsWorldTest, ClimbingInHidesTheWalkerWithoutLeavingTheZone) {
   ASSERT_THAT(touches(), ElementsAre("characterr enter entring"));
 
   object("mola/characterr").set_active(false);  // climbs in
-  run(ahead, 2);
+  run(ahead, 3);
   EXPECT_GT(at("tractor").z, 5) << "in the cab the input drives";
   EXPECT_THAT(touches(), ElementsAre("characterr enter entring", "tractor enter gate"));
 
@@ -263,15 +310,15 @@ TEST_F(PhysicsWorldTest, TheWalkHeadingTurnsTheWalkersFrame) {
 
 TEST_F(PhysicsWorldTest, ASceneLoadForgetsContactsAndFindsTheNewTractor) {
   rt.load_scene_now("driving");
-  while (touches().empty()) world.step(ahead, 1.0f / 60);
+  ASSERT_TRUE(run_until(ahead, [&] { return !touches().empty(); }));
   EXPECT_EQ(world.contact_count(), 1u);
   EXPECT_EQ(world.static_trigger_count(), 3u) << "gate, patch, beside; the entry zone moves";
 
   rt.load_scene_now("driving");
   run({}, 0.1f);
   EXPECT_EQ(world.contact_count(), 0u);
-  EXPECT_EQ(speed(), 0) << "the new tractor starts standing";
-  run(ahead, 2);
+  EXPECT_LT(speed(), 1) << "the new tractor starts standing";
+  run(ahead, 3);
   EXPECT_THAT(touches(), ElementsAre("tractor enter gate", "tractor enter gate"))
       << "no exit from the discarded scene";
 }
@@ -280,8 +327,9 @@ TEST_F(PhysicsWorldTest, AStalledFrameMovesAQuarterSecondAtMost) {
   rt.load_scene_now("driving");
   run(ahead, 3);
   const float before = at("tractor").z;
+  const float metres_per_second = speed() / 3.6f;
   world.step(ahead, 10);
-  EXPECT_NEAR(at("tractor").z - before, 30 / 3.6f * 0.25f, 1e-3f);
+  EXPECT_NEAR(at("tractor").z - before, metres_per_second * 0.25f, 0.1f);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "runtime/physics/bullet_world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "runtime/physics/bullet_math.h"
+
+namespace furrow::runtime {
+
+namespace {
+
+// Walls stand this far outside the level's content, this high and this thick.
+constexpr float kWallMargin = 30.0f;
+constexpr float kWallHeight = 3.0f;
+constexpr float kWallThickness = 2.0f;
+constexpr float kGravity = 9.81f;
+
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter;
+constexpr int kVehicleMask =
+    collision_group::kStatic | collision_group::kVehicle | collision_group::kCharacter;
+
+}  // namespace
+
+struct BulletWorld::Static {
+  btBoxShape shape;
+  btRigidBody body;
+  Static(const OrientedBox& box, const btTransform& at)
+      : shape(to_bt(box.half)), body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape)) {
+    body.setWorldTransform(at);
+    body.setFriction(0.8f);
+  }
+};
+
+BulletWorld::BulletWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      ghost_pairs_(std::make_unique<btGhostPairCallback>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())),
+      ground_shape_(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0)) {
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghost_pairs_.get());
+  world_->setGravity(btVector3(0, -kGravity, 0));
+  ground_ = std::make_unique<btRigidBody>(
+      btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground_shape_.get()));
+  ground_->setFriction(0.8f);
+  world_->addRigidBody(ground_.get(), collision_group::kStatic, kStaticMask);
+}
+
+BulletWorld::~BulletWorld() {
+  for (auto& s : statics_) world_->removeRigidBody(&s->body);
+  world_->removeRigidBody(ground_.get());
+}
+
+void BulletWorld::step() {
+  // No sub-stepping of Bullet's own: the caller counts the fixed steps in game time.
+  world_->stepSimulation(kPhysicsStep, 0, kPhysicsStep);
+}
+
+void BulletWorld::add_static(const OrientedBox& box) {
+  btMatrix3x3 basis(box.axis[0].x, box.axis[1].x, box.axis[2].x, box.axis[0].y, box.axis[1].y,
+                    box.axis[2].y, box.axis[0].z, box.axis[1].z, box.axis[2].z);
+  auto s = std::make_unique<Static>(box, btTransform(basis, to_bt(box.center)));
+  world_->addRigidBody(&s->body, collision_group::kStatic, kStaticMask);
+  statics_.push_back(std::move(s));
+}
+
+void BulletWorld::set_statics(const std::vector<OrientedBox>& solids, const Bounds* area) {
+  for (auto& s : statics_) world_->removeRigidBody(&s->body);
+  statics_.clear();
+  for (const OrientedBox& box : solids) add_static(box);
+  if (!area) return;
+  const float x0 = area->min.x - kWallMargin, x1 = area->max.x + kWallMargin;
+  const float z0 = area->min.z - kWallMargin, z1 = area->max.z + kWallMargin;
+  const float t = kWallThickness / 2, h = kWallHeight / 2;
+  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
+  const float hx = (x1 - x0) / 2 + kWallThickness, hz = (z1 - z0) / 2 + kWallThickness;
+  const auto wall = [](Vec3 center, Vec3 half) {
+    return OrientedBox{center, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, half};
+  };
+  add_static(wall({cx, h, z0 - t}, {hx, h, t}));
+  add_static(wall({cx, h, z1 + t}, {hx, h, t}));
+  add_static(wall({x0 - t, h, cz}, {t, h, hz}));
+  add_static(wall({x1 + t, h, cz}, {t, h, hz}));
+}
+
+void BulletWorld::add_vehicle_body(btRigidBody& body) {
+  world_->addRigidBody(&body, collision_group::kVehicle, kVehicleMask);
+}
+
+}  // namespace furrow::runtime

@@ -1,0 +1,71 @@
+#pragma once
+// The Bullet world of a scene: a discrete dynamics world stepped in fixed 1/60 s steps, the
+// ground, walls round the level's area and the solid static boxes (fences, sheds, hay stacks).
+// The tractor, its trolley and the walker are made on it by their own classes.
+//
+// Collision groups: static things collide with everything; the vehicles' bodies with each other,
+// the statics and the walker; the walker (a ghost object) with statics and vehicle bodies. Wheel
+// rays see only statics, so a wheel never rolls on the trolley or the walker.
+
+#include <memory>
+#include <vector>
+
+#include "runtime/physics/oriented_box.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btGhostPairCallback;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+
+namespace furrow::runtime {
+
+/// Fixed step of the simulation, seconds.
+inline constexpr float kPhysicsStep = 1.0f / 60.0f;
+
+namespace collision_group {
+// Bullet's own: 1 default, 2 static, 4 kinematic, 32 character.
+inline constexpr int kStatic = 2;
+inline constexpr int kCharacter = 32;
+inline constexpr int kVehicle = 64;
+}  // namespace collision_group
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+
+  /// One fixed step.
+  void step();
+
+  /// Replaces the solid static boxes, and the walls round `area` (grown by a margin); with no
+  /// area there are no walls.
+  void set_statics(const std::vector<OrientedBox>& solids, const Bounds* area);
+  std::size_t static_count() const { return statics_.size(); }
+
+  /// Adds a body of a moving thing with the vehicles' collision group.
+  void add_vehicle_body(btRigidBody& body);
+
+ private:
+  struct Static;
+  void add_static(const OrientedBox& box);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btGhostPairCallback> ghost_pairs_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btCollisionShape> ground_shape_;
+  std::unique_ptr<btRigidBody> ground_;
+  std::vector<std::unique_ptr<Static>> statics_;
+};
+
+}  // namespace furrow::runtime

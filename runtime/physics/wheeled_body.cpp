@@ -1,0 +1,184 @@
+#include "runtime/physics/wheeled_body.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "runtime/physics/bullet_math.h"
+
+namespace furrow::runtime {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Trolleys longer than this ride on two axles.
+constexpr float kTandemLength = 5.5f;
+
+// Wheel rays see the ground and the static obstacles only.
+class GroundRaycaster : public btVehicleRaycaster {
+ public:
+  explicit GroundRaycaster(btDynamicsWorld& world) : world_(world) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    hit.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    hit.m_collisionFilterMask = collision_group::kStatic;
+    world_.rayTest(from, to, hit);
+    if (!hit.hasHit()) return nullptr;
+    result.m_hitPointInWorld = hit.m_hitPointWorld;
+    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+    result.m_distFraction = hit.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+  }
+
+ private:
+  btDynamicsWorld& world_;
+};
+
+}  // namespace
+
+BodySpec tractor_spec(const DriveTuning& t, Vec3 box_center, Vec3 box_half) {
+  BodySpec spec{t.mass_kg, box_center, box_half, {}};
+  for (float side : {-1.0f, 1.0f}) {
+    spec.wheels.push_back(
+        {side * t.half_track_m, t.front_axle_z_m, t.front_wheel_radius_m, true, false});
+    spec.wheels.push_back(
+        {side * t.half_track_m, t.rear_axle_z_m, t.rear_wheel_radius_m, false, true});
+  }
+  return spec;
+}
+
+BodySpec trolley_spec(float mass_kg, Vec3 box_center, Vec3 box_half) {
+  BodySpec spec{mass_kg, box_center, box_half, {}};
+  const float radius = std::clamp(box_center.y - box_half.y + 0.2f, 0.35f, 0.6f);
+  const float half_track = std::max(box_half.x - 0.25f, 0.5f);
+  const float axle = box_center.z - box_half.z * 0.2f;
+  const bool tandem = box_half.z * 2 > kTandemLength;
+  for (float z : tandem ? std::vector<float>{axle - 0.6f, axle + 0.6f} : std::vector<float>{axle})
+    for (float side : {-1.0f, 1.0f}) spec.wheels.push_back({side * half_track, z, radius});
+  return spec;
+}
+
+struct WheeledBody::Parts {
+  btBoxShape box;
+  btCompoundShape shape;
+  std::unique_ptr<btRigidBody> body;
+  GroundRaycaster raycaster;
+  btRaycastVehicle::btVehicleTuning tuning;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<WheelSpec> wheels;
+
+  Parts(BulletWorld& world, const BodySpec& spec)
+      : box(to_bt(spec.box_half)), raycaster(world.world()) {}
+};
+
+WheeledBody::WheeledBody(BulletWorld& world, const BodySpec& spec, const DriveTuning& t,
+                         Vec3 position, Quat rotation)
+    : world_(world), parts_(std::make_unique<Parts>(world, spec)) {
+  Parts& p = *parts_;
+  p.wheels = spec.wheels;
+  p.shape.addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(spec.box_center)), &p.box);
+  btVector3 inertia(0, 0, 0);
+  p.shape.calculateLocalInertia(spec.mass_kg, inertia);
+  p.body = std::make_unique<btRigidBody>(
+      btRigidBody::btRigidBodyConstructionInfo(spec.mass_kg, nullptr, &p.shape, inertia));
+  p.body->setWorldTransform(to_bt(position, rotation));
+  p.body->setInterpolationWorldTransform(p.body->getWorldTransform());
+  // A vehicle never falls asleep: the player may touch the throttle at any moment.
+  p.body->setActivationState(DISABLE_DEACTIVATION);
+  p.body->setFriction(0.5f);
+  world.add_vehicle_body(*p.body);
+
+  p.tuning.m_suspensionStiffness = t.suspension_stiffness_per_s2;
+  p.tuning.m_suspensionCompression = t.damping_compression;
+  p.tuning.m_suspensionDamping = t.damping_relaxation;
+  p.tuning.m_maxSuspensionTravelCm = t.suspension_travel_m * 100;
+  p.tuning.m_frictionSlip = t.tyre_friction;
+  p.tuning.m_maxSuspensionForce = spec.mass_kg * kGravity * 4;
+  p.vehicle = std::make_unique<btRaycastVehicle>(p.tuning, p.body.get(), &p.raycaster);
+  p.vehicle->setCoordinateSystem(0, 1, 2);
+  // Where each spring sinks at rest, so that the body's origin then sits on the ground.
+  const float sink =
+      kGravity / (static_cast<float>(spec.wheels.size()) * t.suspension_stiffness_per_s2);
+  for (const WheelSpec& w : spec.wheels) {
+    const btVector3 connection(w.x, w.radius_m + t.suspension_rest_m - sink, w.z);
+    btWheelInfo& info = p.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                            t.suspension_rest_m, w.radius_m, p.tuning, w.steered);
+    info.m_rollInfluence = t.roll_influence;
+  }
+  world.world().addAction(p.vehicle.get());
+}
+
+WheeledBody::~WheeledBody() {
+  if (!frozen_) world_.world().removeAction(parts_->vehicle.get());
+  world_.world().removeRigidBody(parts_->body.get());
+}
+
+void WheeledBody::teleport(Vec3 position, Quat rotation) {
+  Parts& p = *parts_;
+  const btTransform at = to_bt(position, rotation);
+  p.body->setWorldTransform(at);
+  p.body->setInterpolationWorldTransform(at);
+  p.body->setLinearVelocity(btVector3(0, 0, 0));
+  p.body->setAngularVelocity(btVector3(0, 0, 0));
+  p.body->clearForces();
+  p.vehicle->resetSuspension();
+  for (int i = 0; i < p.vehicle->getNumWheels(); ++i) p.vehicle->updateWheelTransform(i, false);
+}
+
+void WheeledBody::set_frozen(bool frozen) {
+  if (frozen == frozen_) return;
+  frozen_ = frozen;
+  Parts& p = *parts_;
+  p.body->setLinearVelocity(btVector3(0, 0, 0));
+  p.body->setAngularVelocity(btVector3(0, 0, 0));
+  if (frozen) {
+    world_.world().removeAction(p.vehicle.get());
+    p.body->setCollisionFlags(p.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    p.body->setCollisionFlags(p.body->getCollisionFlags() &
+                              ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    world_.world().addAction(p.vehicle.get());
+  }
+}
+
+void WheeledBody::apply(const DriveCommand& c) {
+  Parts& p = *parts_;
+  for (int i = 0; i < p.vehicle->getNumWheels(); ++i) {
+    const WheelSpec& w = p.wheels[static_cast<std::size_t>(i)];
+    p.vehicle->applyEngineForce(w.driven ? c.engine_force_n : 0, i);
+    // Bullet's brake is the largest rolling-friction impulse of one step.
+    p.vehicle->setBrake(c.brake_force_n * kPhysicsStep, i);
+    p.vehicle->setSteeringValue(w.steered ? c.steer_deg * kDegToRad : 0, i);
+  }
+}
+
+Vec3 WheeledBody::position() const {
+  return from_bt(parts_->body->getWorldTransform().getOrigin());
+}
+
+Quat WheeledBody::rotation() const {
+  return from_bt(parts_->body->getWorldTransform().getRotation());
+}
+
+float WheeledBody::forward_speed() const {
+  return parts_->vehicle->getCurrentSpeedKmHour() / 3.6f;
+}
+
+btRigidBody& WheeledBody::body() {
+  return *parts_->body;
+}
+
+void WheeledBody::hash_into(const std::function<void(float)>& mix) const {
+  const btRigidBody& b = *parts_->body;
+  const btTransform& at = b.getWorldTransform();
+  const btQuaternion q = at.getRotation();
+  for (float v :
+       {at.getOrigin().x(), at.getOrigin().y(), at.getOrigin().z(), q.x(), q.y(), q.z(), q.w(),
+        b.getLinearVelocity().x(), b.getLinearVelocity().y(), b.getLinearVelocity().z(),
+        b.getAngularVelocity().x(), b.getAngularVelocity().y(), b.getAngularVelocity().z()})
+    mix(v);
+}
+
+}  // namespace furrow::runtime
