@@ -81,6 +81,14 @@ const AdNetwork::State::Ad* AdNetwork::State::ad(std::uint64_t id) const {
   return const_cast<State*>(this)->ad(id);
 }
 
+void AdNetwork::State::note_unit(Format format, const std::string& unit) {
+  auto name = std::find(unit_names.begin(), unit_names.end(), unit);
+  if (name == unit_names.end()) name = unit_names.insert(unit_names.end(), unit);
+  std::deque<std::uint32_t>& order = units[static_cast<std::size_t>(format)];
+  order.push_back(static_cast<std::uint32_t>(name - unit_names.begin()));
+  if (order.size() > kUnitIdsKept) order.pop_front();
+}
+
 void AdNetwork::State::forget_the_dead() {
   std::erase_if(ads, [](const Ad& a) { return a.destroyed || a.target.expired(); });
   std::size_t destroyed_views =
@@ -115,7 +123,7 @@ void AdNetwork::State::view_load(std::uint64_t view_id, const AdRequest& request
   // A view has one load at a time; asking again starts over.
   std::erase_if(loads, [&](const Load& l) { return l.view_id == view_id; });
   count(requests, Format::banner)++;
-  units[static_cast<std::size_t>(Format::banner)].push_back(v->snapshot.ad_unit_id);
+  note_unit(Format::banner, v->snapshot.ad_unit_id);
   v->snapshot.extras = request.extras;
   v->snapshot.state = BannerState::loading;
   Load load;
@@ -152,7 +160,7 @@ void AdNetwork::State::view_destroy(std::uint64_t view_id) {
 void AdNetwork::State::request_ad(Format format, std::string unit, MakeAd make, ResolveAd resolve,
                                   Posted& out) {
   count(requests, format)++;
-  units[static_cast<std::size_t>(format)].push_back(unit);
+  note_unit(format, unit);
   Load load;
   load.id = next_id++;
   load.format = format;
@@ -467,7 +475,13 @@ int AdNetwork::pending(Format format) const {
 }
 
 std::vector<std::string> AdNetwork::units(Format format) const {
-  return locked(state_, [&](State& s) { return s.units[static_cast<std::size_t>(format)]; });
+  return locked(state_, [&](State& s) {
+    std::vector<std::string> out;
+    for (const std::uint32_t name : s.units[static_cast<std::size_t>(format)]) {
+      out.push_back(s.unit_names[name]);
+    }
+    return out;
+  });
 }
 
 int AdNetwork::shown(Format format) const {

@@ -34,6 +34,9 @@ namespace furrow::adsim {
 
 enum class Format { banner, interstitial, rewarded, rewarded_interstitial, app_open };
 inline constexpr std::size_t kFormatCount = 5;
+/// Far more load requests of one format than a test or scenario makes, yet a bound on the
+/// network's record of their ad unit ids in a long run.
+inline constexpr std::size_t kUnitIdsKept = 4096;
 
 /// "banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open".
 std::string_view format_name(Format format);
@@ -121,7 +124,8 @@ class AdNetwork {
   bool initialized() const;
   int requests(Format format) const;
   int pending(Format format) const;
-  /// The ad unit ids of every load request of `format`, in order.
+  /// The ad unit ids of every load request of `format`, in order (of a very long run, the
+  /// newest kUnitIdsKept).
   std::vector<std::string> units(Format format) const;
   int shown(Format format) const;
   int destroyed(Format format) const;

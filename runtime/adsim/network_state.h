@@ -4,6 +4,7 @@
 // caller posts to the main thread once it has let go of the lock.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,8 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
   void tick(Posted& out);
   void arm(Posted& out);
 
+  /// Notes a load request's ad unit id in `units`.
+  void note_unit(Format format, const std::string& unit);
   /// Drops the books of ads that are destroyed or that the game has let go of, and of destroyed
   /// views beyond the newest few, so that a long run keeps a bounded set.
   void forget_the_dead();
@@ -129,7 +132,10 @@ struct AdNetwork::State : std::enable_shared_from_this<AdNetwork::State> {
   std::array<int, kFormatCount> requests{};
   std::array<int, kFormatCount> shown{};
   std::array<int, kFormatCount> destroyed{};
-  std::array<std::vector<std::string>, kFormatCount> units;
+  /// The ad unit ids of the load requests, newest last, as places in `unit_names` (each distinct
+  /// id is kept once): a long run adds four bytes a request, up to kUnitIdsKept a format.
+  std::array<std::deque<std::uint32_t>, kFormatCount> units;
+  std::vector<std::string> unit_names;
   /// Pending loads, oldest first.
   std::vector<Load> loads;
   /// Ads the game may still ask about.

@@ -228,6 +228,20 @@ TEST(AdNetworkLifetime, ManyTripsKeepTheBooksOnAdsAndViewsBounded) {
   EXPECT_TRUE(interstitial->can_show());
 }
 
+TEST(AdNetworkLifetime, TheRecordOfAdUnitIdsKeepsTheNewestOfAVeryLongRun) {
+  runtime::Runtime rt;
+  AdNetwork net(manual());
+  const int requests = static_cast<int>(adsim::kUnitIdsKept) + 10;
+  for (int i = 0; i < requests; ++i) {
+    InterstitialAd::load(i % 2 == 0 ? "even" : "odd", AdRequest{}, [](auto, auto&) {});
+  }
+  const std::vector<std::string> units = net.units(Format::interstitial);
+  ASSERT_EQ(units.size(), adsim::kUnitIdsKept);
+  EXPECT_EQ(units.front(), "even") << "request 10 is the oldest kept";
+  EXPECT_EQ(units.back(), "odd");
+  EXPECT_EQ(net.requests(Format::interstitial), requests);
+}
+
 TEST(AdNetworkBanners, ViewsKeepWhatAWindowDraws) {
   runtime::Runtime rt;
   AdNetwork net(manual());
