@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -162,7 +163,14 @@ int run_window(const Options& options) {
   register_game(rt);
   // The simulated services in auto mode, as a scenario run without ads or consent set-up has
   // them; made after the runtime and gone before it, since they post to its main thread.
-  consentsim::ConsentService consent;
+  // The consent form waits for the player's answer, once per data directory: the answer is
+  // kept beside the progress, apart from the game's keys. A counted run answers nothing.
+  const std::filesystem::path consent_file = runtime_options.data_dir / "consent";
+  consentsim::ConsentConfig consent_config;
+  consent_config.ask_person = true;
+  consent_config.form_required = !options.frames && !std::filesystem::exists(consent_file);
+  consentsim::ConsentService consent(consent_config);
+  bool consent_kept = !consent_config.form_required;
   // A player closes full-screen ads with their close button; the network only closes one that
   // is left up for a minute.
   adsim::Config ads;
@@ -237,6 +245,10 @@ int run_window(const Options& options) {
       session.tick(rt.last_real_dt());
     }
     ++drawn;
+    if (!consent_kept && consent.consented()) {
+      std::ofstream(consent_file) << (*consent.consented() ? "consented\n" : "declined\n");
+      consent_kept = true;
+    }
     if (options.frames && rt.frame_count() >= *options.frames) break;
     view->window->present();
   }

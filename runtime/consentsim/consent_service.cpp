@@ -66,9 +66,36 @@ void ConsentService::load_and_show_form_if_required(consent::Completion on_dismi
     } else if (config_.form_required) {
       form_shown_ = true;
       config_.form_required = false;
+      if (config_.ask_person) {
+        waiting_ = std::move(on_dismissed);
+        return;
+      }
     }
   }
   post_to_main_thread([on_dismissed = std::move(on_dismissed), error] { on_dismissed(error); });
+}
+
+bool ConsentService::form_waiting() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<bool>(waiting_);
+}
+
+bool ConsentService::answer_form(bool consented) {
+  consent::Completion done;
+  {
+    std::lock_guard lock(mutex_);
+    if (!waiting_) return false;
+    done = std::move(waiting_);
+    waiting_ = nullptr;
+    consented_ = consented;
+  }
+  post_to_main_thread([done = std::move(done)] { done(std::nullopt); });
+  return true;
+}
+
+std::optional<bool> ConsentService::consented() const {
+  std::lock_guard lock(mutex_);
+  return consented_;
 }
 
 bool ConsentService::can_request_ads() const {

@@ -23,6 +23,9 @@ struct ConsentConfig {
   bool form_succeeds = true;
   /// The answer to whether ads may be requested.
   bool can_request_ads = true;
+  /// A required form waits for a person's answer (answer_form) instead of completing on the
+  /// next frame: how the window shows it as a dialog.
+  bool ask_person = false;
 };
 
 class ConsentService {
@@ -42,6 +45,13 @@ class ConsentService {
   int form_requests() const;
   /// The form was put in front of the user.
   bool form_shown() const;
+  /// A form waits for the person's answer now (ask_person).
+  bool form_waiting() const;
+  /// The person's answer to the waiting form; false when none waits. Declining still lets the
+  /// game request ads, as the consent SDK allows (they are then not personalised).
+  bool answer_form(bool consented);
+  /// The last answer given, if any.
+  std::optional<bool> consented() const;
 
   // -- the game's side (main thread) -------------------------------------------------------------
   void update(const consent::RequestParameters& parameters, consent::Completion on_updated);
@@ -55,6 +65,8 @@ class ConsentService {
   std::optional<consent::RequestParameters> last_parameters_;
   int form_requests_ = 0;
   bool form_shown_ = false;
+  consent::Completion waiting_;
+  std::optional<bool> consented_;
   ConsentService* previous_;
 };
 

@@ -118,8 +118,8 @@ Action ads_setup(const Words& args, const std::shared_ptr<Services>& s) {
 
 Action consent_setup(const Words& args, const std::shared_ptr<Services>& s) {
   constexpr std::string_view usage =
-      "consent required true/false, consent update ok/error, consent form ok/error or consent "
-      "can_request true/false";
+      "consent required true/false, consent update ok/error, consent form ok/error, consent "
+      "can_request true/false or consent asks_person true/false";
   arity(args, 2, 2, usage);
   const std::string& what = args[0];
   if (what == "required") {
@@ -137,6 +137,11 @@ Action consent_setup(const Words& args, const std::shared_ptr<Services>& s) {
   if (what == "can_request") {
     const bool v = bool_word("consent can_request", args[1]);
     return [s, v] { s->consent.can_request_ads = v; };
+  }
+  // The form waits for a finger on one of its choices, as the window shows it.
+  if (what == "asks_person") {
+    const bool v = bool_word("consent asks_person", args[1]);
+    return [s, v] { s->consent.ask_person = v; };
   }
   throw SyntaxError("unknown consent set-up " + furrow::scenario::in_quotes(what) + "; expected " +
                     std::string(usage));

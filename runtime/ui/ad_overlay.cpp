@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/adsim/ad_network.h"
+#include "runtime/consentsim/consent_service.h"
 
 namespace furrow::ui {
 
@@ -44,6 +45,29 @@ const UiStyle& art_look() {
 const UiStyle& badge_look() {
   static const UiStyle l =
       make_look({0.98f, 0.86f, 0.3f, 1}, 26, {0.15f, 0.12f, 0.05f, 1}, TextEffect::none, 16);
+  return l;
+}
+const UiStyle& dialog_look() {
+  static const UiStyle l =
+      make_look({0.97f, 0.96f, 0.92f, 1}, 40, {0.12f, 0.14f, 0.12f, 1}, TextEffect::none, 30);
+  return l;
+}
+const UiStyle& body_look() {
+  static const UiStyle l = make_look({0, 0, 0, 0}, 26, {0.25f, 0.27f, 0.25f, 1}, TextEffect::none);
+  return l;
+}
+UiStyle choice(Colour face) {
+  UiStyle l = make_look({1, 1, 1, 1}, 32, {1, 1, 1, 1}, TextEffect::shadow, 26);
+  l.plate = "button";
+  l.plate_tint = face;
+  return l;
+}
+const UiStyle& accept_look() {
+  static const UiStyle l = choice({0.3f, 0.66f, 0.22f, 1});
+  return l;
+}
+const UiStyle& decline_look() {
+  static const UiStyle l = choice({0.45f, 0.48f, 0.5f, 1});
   return l;
 }
 const UiStyle& close_look() {
@@ -102,6 +126,31 @@ Rect banner_rect(const adsim::BannerSnapshot& b, const Rect& safe, float dp) {
 
 }  // namespace
 
+template <class Add>
+void AdOverlay::add_consent(std::vector<UiNode>&, std::vector<AdAction>&, const Screen& screen,
+                            Add& add) {
+  consentsim::ConsentService* consent = consentsim::ConsentService::current();
+  if (!consent || !consent->form_waiting()) return;
+  const float s = screen.scale(), W = static_cast<float>(screen.width),
+              H = static_cast<float>(screen.height);
+  static const UiStyle dim = make_look({0, 0, 0, 0.6f}, 30, {1, 1, 1, 1}, TextEffect::none, 2);
+  add({0, 0, W, H}, dim, "panel", "", AdAction::none, true);
+  const float w = 880 * s, h = 440 * s, x = (W - w) / 2, y = (H - h) / 2;
+  add({x, y, w, h}, dialog_look(), "panel", "", AdAction::none, true);
+  add({x, y + 30 * s, w, 60 * s}, dialog_look(), "", "Your privacy", AdAction::none, false);
+  const char* lines[] = {"This game is free thanks to ads. With your consent,",
+                         "our partners may use data from this device to choose them.",
+                         "Without it you still see ads, only not chosen for you."};
+  float ly = y + 110 * s;
+  for (const char* line : lines) {
+    add({x, ly, w, 40 * s}, body_look(), "", line, AdAction::none, false);
+    ly += 40 * s;
+  }
+  const float bw = 280 * s, bh = 84 * s, by = y + h - bh - 36 * s;
+  add({W / 2 - bw - 16 * s, by, bw, bh}, decline_look(), "", "Decline", AdAction::decline, true);
+  add({W / 2 + 16 * s, by, bw, bh}, accept_look(), "", "Consent", AdAction::consent, true);
+}
+
 void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& actions,
                        const Screen& screen, std::int64_t real_ns) {
   adsim::AdNetwork* net = adsim::AdNetwork::current();
@@ -129,6 +178,8 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
         "Test ad  " + std::to_string(b.width_dp) + " x " + std::to_string(b.height_dp),
         AdAction::none, true);
   }
+
+  add_consent(nodes, actions, screen, add);
 
   const auto ad = net->on_screen();
   if (!ad) {

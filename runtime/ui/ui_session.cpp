@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "runtime/adsim/ad_network.h"
+#include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
 
@@ -28,7 +29,10 @@ void UiSession::finger_down(int id, float x, float y) {
   if (hit.node && static_cast<std::size_t>(hit.node - nodes_.data()) >= overlay_start_) {
     // The ads sit over the game: whatever they cover is out of reach.
     const AdAction action = actions_[hit.node - nodes_.data() - overlay_start_];
-    if (adsim::AdNetwork* net = adsim::AdNetwork::current()) {
+    if (action == AdAction::consent || action == AdAction::decline) {
+      if (auto* consent = consentsim::ConsentService::current())
+        consent->answer_form(action == AdAction::consent);
+    } else if (adsim::AdNetwork* net = adsim::AdNetwork::current()) {
       if (action == AdAction::claim_reward_and_close) net->reward();
       if (action != AdAction::none) net->close();
     }

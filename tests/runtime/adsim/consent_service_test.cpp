@@ -82,5 +82,25 @@ TEST(ConsentService, WithoutAServiceTheFlowGetsAnErrorAndNoAds) {
   EXPECT_FALSE(consent::can_request_ads());
 }
 
+TEST(ConsentService, AFormThatAsksAPersonWaitsForTheAnswerAndTakesOnlyOne) {
+  runtime::Runtime rt;
+  ConsentConfig config;
+  config.form_required = true;
+  config.ask_person = true;
+  ConsentService service(config);
+  Outcome form;
+  consent::load_and_show_form_if_required(record(form));
+  for (int i = 0; i < 30; ++i) rt.step_frame();
+  EXPECT_EQ(form.calls, 0);
+  EXPECT_TRUE(service.form_waiting());
+  EXPECT_TRUE(service.answer_form(false));
+  EXPECT_FALSE(service.answer_form(true)) << "the form has gone with the first answer";
+  rt.step_frame();
+  EXPECT_EQ(form.calls, 1);
+  EXPECT_FALSE(form.error);
+  EXPECT_EQ(service.consented(), false);
+  EXPECT_TRUE(service.can_request_ads()) << "declining still allows ads that are not personal";
+}
+
 }  // namespace
 }  // namespace furrow
