@@ -18,6 +18,8 @@
 #include "runtime/audio/sdl_output.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
+#include "runtime/input/gamepad.h"
+#include "runtime/input/gamepad_mapping.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
@@ -188,6 +190,8 @@ int run_window(const Options& options) {
   session.on_press([&audio] { audio.play_once("click", 0.5f); });
 
   runtime::PlayerInput input;
+  // Gamepads drive and walk with the keys, through the same input.
+  runtime::Gamepads pads;
   runtime::PhysicsWorld world(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
     world.set_walk_heading(view->walk_heading);
@@ -216,6 +220,7 @@ int run_window(const Options& options) {
     // frames keep running either way.
     for (const bool background : in.background) rt.set_app_paused(background);
     input = in.player;
+    runtime::add_input(input, pads.read());
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {

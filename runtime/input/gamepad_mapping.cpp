@@ -1,0 +1,47 @@
+#include "runtime/input/gamepad_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::runtime {
+
+namespace {
+
+float unit(float v) {
+  return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+
+float past_dead_zone(float v) {
+  v = unit(v);
+  const float magnitude = std::fabs(v);
+  if (magnitude <= kPadDeadZone) return 0;
+  return std::copysign((magnitude - kPadDeadZone) / (1 - kPadDeadZone), v);
+}
+
+}  // namespace
+
+PlayerInput pad_input(const PadState& pad) {
+  PlayerInput in;
+  const float ahead = std::max(unit(pad.right_trigger), 0.0f);
+  const float back = std::max(unit(pad.left_trigger), 0.0f);
+  in.throttle = past_dead_zone(ahead) - past_dead_zone(back);
+  in.steer = past_dead_zone(pad.left_x);
+  in.brake = pad.button_b ? 1.0f : 0.0f;
+  in.walk_x = in.steer;
+  in.walk_z = -past_dead_zone(pad.left_y);
+  in.run = pad.button_a;
+  return in;
+}
+
+void add_input(PlayerInput& into, const PlayerInput& more) {
+  const auto sum = [](float a, float b) { return unit(unit(a) + unit(b)); };
+  into.throttle = sum(into.throttle, more.throttle);
+  into.steer = sum(into.steer, more.steer);
+  into.walk_x = sum(into.walk_x, more.walk_x);
+  into.walk_z = sum(into.walk_z, more.walk_z);
+  const auto pedal = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  into.brake = std::max(pedal(into.brake), pedal(more.brake));
+  into.run = into.run || more.run;
+}
+
+}  // namespace furrow::runtime
