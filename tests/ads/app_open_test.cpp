@@ -1,6 +1,7 @@
 // App-open ads on return to the game: the return check 0.15 s of game time after the last return,
 // the load on first demand, and banners taken off the screen while the ad is up.
 
+#include "state/ads_manager.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace furrow {
@@ -83,6 +84,37 @@ TEST_F(AppOpen, NoCheckPassesWithoutABackgroundTripWhileAnAdIsUpOrWithTheSetting
   trip_to_background();
   seconds(0.2);
   EXPECT_EQ(requests(Format::app_open), 0) << "app-open ads switched off";
+}
+
+// The reward button's notice holds app-open ads back only until the video it asked for is up,
+// or until it turned out that none comes: the return after that shows the held app-open ad.
+class AppOpenDuringRewardNotice : public AppOpen {
+ protected:
+  void return_during_the_notice_then_after(double seconds_later, bool video_asked_for) {
+    boot();
+    call("LoadAppOpenAd");
+    net().deliver(Format::app_open);
+    frames(1);
+    ads_manager::announceRewardedVideo(2.5f);
+    trip_to_background();
+    seconds(0.2);
+    EXPECT_FALSE(net().on_screen());
+    EXPECT_TRUE(ads->wentToBackground) << "kept for the next return";
+    seconds(seconds_later);
+    if (video_asked_for) call("ShowAdmobRewardedVideoAd");
+    trip_to_background();
+    seconds(0.2);
+    ASSERT_TRUE(net().on_screen());
+    EXPECT_EQ(net().on_screen()->format, Format::app_open);
+  }
+};
+
+TEST_F(AppOpenDuringRewardNotice, NoVideoWasReadyWhenTheNoticeEnded) {
+  return_during_the_notice_then_after(2.3, true);
+}
+
+TEST_F(AppOpenDuringRewardNotice, TheMenuWasLeftDuringTheNotice) {
+  return_during_the_notice_then_after(3.3, false);
 }
 
 TEST_F(AppOpen, BannersGoWhileTheAdIsUpAndOnlyThoseStillMeantToShowComeBack) {
