@@ -18,7 +18,15 @@ namespace furrow::runtime {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using StoreKillLoop = PreferenceStoreTest;
+class StoreKillLoop : public PreferenceStoreTest {
+ protected:
+  void TearDown() override {
+    fs::remove_all(next_start());
+    PreferenceStoreTest::TearDown();
+  }
+  // Where each next start is played, on a copy of the store folder.
+  fs::path next_start() const { return dir_.string() + "-next-start"; }
+};
 
 constexpr int kCycles = 300;
 constexpr int kWritesPerRun = 40;
@@ -86,7 +94,7 @@ class Writer {
 };
 
 TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
-  const fs::path check = dir_.string() + "-next-start";
+  const fs::path check = next_start();
   std::mt19937 random(20250101);
   const auto started = Clock::now();
 
@@ -155,7 +163,6 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     ASSERT_LT(shown, next_value);
     ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
   }
-  fs::remove_all(check);
   const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
       "%d cycles in %.2f s: %d damaged first, %d killed before their first write (%d in the "
