@@ -133,8 +133,8 @@ void lay_out_exit(GameObject& p) {
   GameObject& q = child(p, "question");
   place(q, At::centre, {0, -40}, {580, 90});
   look(q).text_size = 50;
-  button_face(child(p, "yes_btn"), At::centre, {-140, 110}, {220, 90}, kRed, 44, "check");
-  button_face(child(p, "no_btn"), At::centre, {140, 110}, {220, 90}, kGreen, 44, "close");
+  button_face(child(p, "yes_btn"), At::centre, {-140, 110}, {220, 90}, kRed, 44, "exit");
+  button_face(child(p, "no_btn"), At::centre, {140, 110}, {220, 90}, kGreen, 44, "play");
 }
 
 /// A bar that fills over `seconds` of real time from the moment its panel shows.
