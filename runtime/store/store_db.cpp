@@ -53,7 +53,9 @@ std::string error_of(sqlite3* db, int rc) {
 std::string uri_of(const fs::path& file) {
   static constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (const char c : fs::absolute(file).string()) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  for (const char c : (error ? file : absolute).string()) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
         (byte >= '0' && byte <= '9') || std::string_view("/-._~").find(c) != std::string::npos) {
