@@ -39,8 +39,9 @@ const AnimatorController kDriverWith{"driver_with"};
 // The orbit of the end view: 10 degrees per second, times the camera's own factor of 4.
 constexpr float kEndViewOrbitSpeed = 10.0f;
 
-// The field implement's sweep across the tractor's track, metres.
-constexpr float kImplementWidth = 4.0f;
+// The field implement's sweep across the tractor's track, metres: wide enough that a field of
+// the level's goal is done in a few minutes of lanes (the plough's model is as wide).
+constexpr float kImplementWidth = 6.0f;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's

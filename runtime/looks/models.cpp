@@ -162,14 +162,15 @@ MeshData plough_folded() {
   return b.build();
 }
 
+// Six metres of plough, the width the implement sweeps in the level scene: nine bottoms.
 MeshData plough_working() {
   MeshBuilder b;
   b.textured(false);
   b.colour(kDarkMetal).box({0, 0.8f, 1.2f}, {0.2f, 0.2f, 1.4f});
-  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, 0}, {3.2f, 0.22f, 0.35f});
-  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, -1.0f}, {3.2f, 0.22f, 0.3f});
-  for (int i = 0; i < 5; ++i) {
-    const float x = -1.4f + i * 0.7f;
+  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, 0}, {6.0f, 0.22f, 0.35f});
+  b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, -1.0f}, {6.0f, 0.22f, 0.3f});
+  for (int i = 0; i < 9; ++i) {
+    const float x = -2.8f + i * 0.7f;
     b.colour({0.1f, 0.25f, 0.6f}).box({x, 0.45f, -0.5f}, {0.12f, 0.6f, 1.1f});
     b.colour(kSteel).tapered_box({x, 0.12f, -0.6f}, {0.4f, 0.25f, 0.8f}, 0.3f);
   }
