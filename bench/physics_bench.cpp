@@ -1,7 +1,9 @@
 // Costs of the physics step: one frame of the tractor circling over a field while every other
 // level's patches wait inactive in the same grid, the same over 10,000 synthetic trigger boxes,
-// and the first step after a level load, which files the scene's trigger boxes. Target: a
-// frame within a few microseconds, however many patches the scene holds.
+// the first step after a level load, which files the scene's trigger boxes, and whole frames of
+// a field level and a trolley level while driving. Target: a step within a few microseconds,
+// however many patches the scene holds; a level frame within 0.1 ms. The sweep workload has its
+// own program, sweep_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +109,51 @@ void BM_FirstStepAfterLevelLoad(benchmark::State& state) {
   report(state, world, 0);
 }
 BENCHMARK(BM_FirstStepAfterLevelLoad)->Unit(benchmark::kMillisecond);
+
+// One whole frame of the level scene (physics, triggers, scripts; no drawing) with the driver in
+// the cab and the tractor circling: over the field with the implement lowered, or on a trolley
+// level with the trolley in tow. Target: at most 0.1 ms of CPU.
+void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 start) {
+  runtime::Runtime rt;
+  register_level_scene(rt);
+  mainmanu_statics::levelno = level;
+  mainmanu_statics::tralinum = trolley;
+  gameplay_statics::craw_count = 1;
+  rt.load_scene_now("gameplay");
+  runtime::PhysicsWorld world(rt);
+  // Full lock at about 12 km/h: a circle of some ten metres that stays clear of the fences.
+  rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
+    const float kmh = world.tractor_speed().value_or(0);
+    world.step({.throttle = kmh < 12 ? 0.6f : 0.0f, .steer = 1});
+  });
+  rt.step_frame();
+  rt.find_path("mola/characterr")->set_active(false);
+  GameObject& tractor = *rt.find_path("tractor");
+  tractor.get_component<VehicleController>()->set_engine_running(true);
+  tractor.transform().set_position(start);
+  if (GameObject* implement = rt.find_path("tractor/kara2");
+      implement && level != 1 && trolley == 0)
+    implement->set_active(true);
+  for (int i = 0; i < 120; ++i) rt.step_frame();
+  double kmh = 0;
+  for (auto _ : state) {
+    rt.step_frame();
+    kmh += *world.tractor_speed();
+  }
+  state.counters["static_triggers"] = static_cast<double>(world.static_trigger_count());
+  state.counters["mean_km_h"] = benchmark::Counter(kmh, benchmark::Counter::kAvgIterations);
+  gameplay_statics::craw_count = 0;
+}
+
+void BM_FieldLevelFrame(benchmark::State& state) {
+  time_level_frames(state, 2, 0, {0, 0, 50});
+}
+BENCHMARK(BM_FieldLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TrolleyLevelFrame(benchmark::State& state) {
+  time_level_frames(state, 3, 2, {0, 0, 0});
+}
+BENCHMARK(BM_TrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace furrow

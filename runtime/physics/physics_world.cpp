@@ -25,6 +25,12 @@
 
 namespace furrow::runtime {
 
+/// The tractor and the walker of the scene.
+struct Movers {
+  GameObject* tractor = nullptr;
+  GameObject* walker = nullptr;
+};
+
 namespace {
 
 constexpr std::int64_t kStepNs = 16'666'667;
@@ -65,11 +71,6 @@ float wrapped(float degrees) {
   while (degrees < -180) degrees += 360;
   return degrees;
 }
-
-struct Movers {
-  GameObject* tractor = nullptr;
-  GameObject* walker = nullptr;
-};
 
 Movers find_movers(const Runtime& rt) {
   Movers m;
@@ -175,7 +176,7 @@ struct PhysicsState : SceneListener {
   std::int64_t last_game_ns = -1;
   std::int64_t owed_ns = 0;
 
-  explicit PhysicsState(Runtime& r) : rt(r) {}
+  PhysicsState(Runtime& r, const DriveTuning& t) : rt(r), tuning(t) {}
 
   SceneGraph& graph() { return rt.graph(); }
   static std::uint64_t key(Handle<BoxCollider> h) {
@@ -289,7 +290,8 @@ struct PhysicsState : SceneListener {
           box && box->is_trigger() && usable(*box))
         grow(OrientedBox::of(*box).bounds());
     });
-    if (tractor) {
+    // With no content at all there is no level to wall in.
+    if (tractor && any) {
       const Vec3 p = tractor->transform().position();
       grow({p, p});
     }
@@ -510,7 +512,8 @@ struct PhysicsState : SceneListener {
   }
 };
 
-PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt), world_(std::make_unique<PhysicsState>(rt)) {
+PhysicsWorld::PhysicsWorld(Runtime& rt, const DriveTuning& tuning)
+    : rt_(rt), world_(std::make_unique<PhysicsState>(rt, tuning)) {
   rt.graph().add_listener(*world_);
 }
 
@@ -531,28 +534,38 @@ std::size_t PhysicsWorld::contact_count() const {
   return world_->contacts.contact_count();
 }
 
+Movers PhysicsWorld::movers() const {
+  // What the last step filed, unless it has gone since; a walk of the scene only then.
+  const PhysicsState& w = *world_;
+  GameObject* tractor = rt_.graph().resolve(w.tractor_handle);
+  GameObject* walker = rt_.graph().resolve(w.walker_handle);
+  if (w.refile || (w.tractor_handle && !tractor) || (w.walker_handle && !walker))
+    return find_movers(rt_);
+  return {tractor, walker};
+}
+
 std::optional<GroundPose> PhysicsWorld::tractor_pose() const {
-  const GameObject* t = find_movers(rt_).tractor;
+  const GameObject* t = movers().tractor;
   if (!t) return std::nullopt;
   const Vec3 at = t->transform().position();
   return GroundPose{at.x, at.z, heading_of(t->transform().rotation())};
 }
 
 std::optional<GroundPose> PhysicsWorld::driver_pose() const {
-  const GameObject* walker = find_movers(rt_).walker;
+  const GameObject* walker = movers().walker;
   if (!walker) return std::nullopt;
   const Vec3 at = walker->transform().position();
   return GroundPose{at.x, at.z, heading_of(walker->transform().rotation())};
 }
 
 std::optional<float> PhysicsWorld::tractor_speed() const {
-  const GameObject* t = find_movers(rt_).tractor;
+  const GameObject* t = movers().tractor;
   if (!t) return std::nullopt;
   return t->get_component<VehicleController>()->current_speed();
 }
 
 float PhysicsWorld::trolley_angle() const {
-  GameObject* t = find_movers(rt_).tractor;
+  GameObject* t = movers().tractor;
   if (!t) return 0;
   const GameObject* trolley = active_trolley(*t);
   if (!trolley) return 0;

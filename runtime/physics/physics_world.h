@@ -43,11 +43,13 @@
 
 #include "runtime/core/runtime.h"
 #include "runtime/input/player_input.h"
+#include "runtime/physics/drive_model.h"
 
 namespace furrow::runtime {
 
 /// What the step keeps between frames; its own file's business.
 struct PhysicsState;
+struct Movers;
 
 /// Where something stands on the ground: world x and z in metres, and its heading in degrees,
 /// 0 along +z and growing to the right (towards +x).
@@ -58,7 +60,8 @@ struct GroundPose {
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Runtime& rt);
+  /// The tractor is built and driven with `tuning` (the game's own by default).
+  explicit PhysicsWorld(Runtime& rt, const DriveTuning& tuning = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -90,6 +93,8 @@ class PhysicsWorld {
   std::size_t contact_count() const;
 
  private:
+  Movers movers() const;
+
   Runtime& rt_;
   std::unique_ptr<PhysicsState> world_;
   float walk_heading_ = 0;
