@@ -204,10 +204,12 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
   const auto store_file_emptied = [](PreferenceStoreTest& t) {
     fs::resize_file(t.store_file(), 0);
   };
+  const auto good_copy_gone = [](PreferenceStoreTest& t) { fs::remove(t.good_copy()); };
   const std::vector<Case> cases = {
       {"read-only folder, closed cleanly", closed_cleanly, read_only_folder, 3000},
       {"read-only folder, killed after a write", killed_after_a_write, read_only_folder, 4000},
       {"read-only folder, store file emptied", store_file_emptied, read_only_folder, 3000},
+      {"read-only folder, good copy gone", good_copy_gone, read_only_folder, 3000},
       {"full disk, closed cleanly", closed_cleanly, full_disk, 3000},
       {"full disk, killed after a write", killed_after_a_write, full_disk, 4000},
   };

@@ -26,8 +26,9 @@ class PreferenceStoreTest : public testing::Test {
  public:
   void SetUp() override {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    // The name holds what a URI or SQL would read as syntax, as a player's folder may.
     dir_ = scratch_root() /
-           ("furrow-store-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+           ("furrow-store ?#%41'-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
