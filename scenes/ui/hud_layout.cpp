@@ -152,8 +152,8 @@ void lay_out_driving(gameplay& g) {
   GameObject& buttons = pad.create_child("buttons");
   buttons.add_component<ui::UiReadout>().shown = [mode] { return mode->control_mode() != 2; };
   for (auto [name, kind, icon, x] :
-       {std::tuple{"steer_left", ui::DriveControl::steer_left, "arrow_left", 30.0f},
-        std::tuple{"steer_right", ui::DriveControl::steer_right, "arrow_right", 200.0f}}) {
+       {std::tuple{"steer_left", ui::DriveControl::steer_left, "arrow_left", 24.0f},
+        std::tuple{"steer_right", ui::DriveControl::steer_right, "arrow_right", 180.0f}}) {
     GameObject* b = add_control(buttons, name, kind, icon, At::bottom_left, {x, -40}, {150, 150});
     look(*b).plate = "circle";
     look(*b).plate_tint = {0.1f, 0.1f, 0.1f, 0.45f};
@@ -171,7 +171,7 @@ void lay_out_driving(gameplay& g) {
   if (g.engine_start_btn) {
     if (!g.engine_start_btn->find_child("label"))
       g.engine_start_btn->create_child("label").add_component<Text>().set_text("Start engine");
-    button_face(*g.engine_start_btn, At::bottom, {0, -40}, {320, 96}, kGreen, 36, "engine");
+    button_face(*g.engine_start_btn, At::bottom, {0, -40}, {270, 92}, kGreen, 32, "engine");
   }
   // Below the minimap (a third of the height in the top right corner) and above the pedals.
   round_at(find(controls, "camera_button"), "camera", kBlue, At::top_right, {-30, 262}, 84);

@@ -48,16 +48,19 @@ void menu_backdrop(GameObject& panel) {
 
 void lay_out_main(GameObject& p) {
   menu_backdrop(p);
-  picture(p, "tractor_art", "tractor", At::left, {70, 70}, {330, 330});
+  // Behind the buttons, and narrow enough to keep clear of Play on a 4:3 tablet.
+  picture(p, "tractor_art", "tractor", At::left, {40, 60}, {260, 260})
+      .get_component<ui::UiRect>()
+      ->layer = -1;
   GameObject& title = text(p, "title", "Furrow", At::top, {0, kBannerBand + 20}, {700, 120}, 104);
   look(title).text_colour = kCream;
   look(title).effect_colour = {0.25f, 0.14f, 0.05f, 1};
   GameObject& tagline =
       text(p, "tagline", "Tractor farming", At::top, {0, kBannerBand + 132}, {600, 50}, 36);
   look(tagline).effect = ui::TextEffect::shadow;
-  button_face(child(p, "play_btn"), At::centre, {0, 80}, {380, 116}, kGreen, 56, "play");
+  button_face(child(p, "play_btn"), At::centre, {0, 80}, {360, 116}, kGreen, 56, "play");
   button_face(child(p, "levels_btn"), At::centre, {0, 210}, {320, 88}, kBlue, 40, "levels");
-  button_face(child(p, "reward_btn"), At::right, {-36, 80}, {300, 96}, kGold, 34, "video");
+  button_face(child(p, "reward_btn"), At::right, {-36, 80}, {250, 96}, kGold, 32, "video");
   round_button(child(p, "sound_btn"), kBlue, "sound_on");
   place(child(p, "sound_btn"), At::right, {-36, -60}, {104, 104});
   button_face(child(p, "privacy_btn"), At::bottom_left, {30, -28}, {230, 76}, kWood, 28, "shield");
@@ -69,12 +72,12 @@ void lay_out_levels(GameObject& p) {
   menu_backdrop(p);
   text(p, "title", "Choose a level", At::top, {0, kBannerBand + 8}, {700, 70}, 52);
   constexpr int kColumns = 5;
-  constexpr float kW = 140, kH = 100, kGap = 16;
+  constexpr float kW = 140, kH = 92, kGap = 14;
   for (int level = 1; level <= 20; ++level) {
     GameObject& b = child(p, "level" + std::to_string(level));
     const int col = (level - 1) % kColumns, row = (level - 1) / kColumns;
     const float x = (col - (kColumns - 1) / 2.0f) * (kW + kGap);
-    const float y = 60 + (row - 1.5f) * (kH + kGap);
+    const float y = 40 + (row - 1.5f) * (kH + kGap);
     button_face(b, At::centre, {x, y}, {kW, kH}, state::is_field_level(level) ? kGold : kGreen, 50);
     // A small mark tells a hauling level from a field one.
     picture(b, "kind", state::is_field_level(level) ? "arm" : "trolley", At::top_right, {-8, 8},
@@ -83,7 +86,7 @@ void lay_out_levels(GameObject& p) {
       fill(*lock);
       ui::UiStyle& s = look(*lock);
       s.plate = "button";
-      s.plate_tint = {0.1f, 0.1f, 0.1f, 0.62f};
+      s.plate_tint = {0.12f, 0.12f, 0.12f, 0.9f};
       s.slice = 26;
       s.inset = 0.2f;
     }

@@ -31,8 +31,8 @@ done
 
 (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --scenario "$press" >out 2>&1) ||
   { echo "FAIL press:"; cat "$work/out"; exit 1; }
-read -r _ before _ < <("$png_probe" "$work/before.png" 0.633 0.667)
-read -r _ pressed _ < <("$png_probe" "$work/pressed.png" 0.633 0.667)
+read -r _ before _ < <("$png_probe" "$work/before.png" 0.6 0.64)
+read -r _ pressed _ < <("$png_probe" "$work/pressed.png" 0.6 0.64)
 if [ "${pressed:-255}" -ge "${before:-0}" ]; then
   echo "FAIL press: the Play button's green is $pressed pressed, $before before; expected darker"
   failures=$((failures + 1))
