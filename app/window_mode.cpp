@@ -66,6 +66,7 @@ struct ScreenshotWindow::Impl {
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
   std::int64_t last_real_ns = -1;
+  long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
@@ -113,12 +114,11 @@ ui::Screen ScreenshotWindow::screen() const {
 
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
                             std::string& error) {
-  if (!impl_->registry) {
-    // A scenario ran without drawing: the picture shows its end as a player would after a
-    // moment there, with the dust and sparks already flying.
-    impl_->watch(rt);
-    impl_->scene.settle(*impl_->registry, 2.0f);
-  }
+  if (!impl_->registry) impl_->watch(rt);
+  // A scenario runs without drawing: the picture shows the moment as a player would see it
+  // after a while there, with the dust and sparks already flying.
+  if (rt.frame_count() != impl_->drawn_frame) impl_->scene.settle(*impl_->registry, 2.0f);
+  impl_->drawn_frame = rt.frame_count();
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
   return impl_->window->save_png(path, error);

@@ -38,6 +38,7 @@ struct LookKit {
   MaterialId paint;  // vertex colours as they are
   MaterialId glass;
   MaterialId lamp;
+  MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
   MaterialId field;  // patches: soil texture on the ground, crops swaying above it
@@ -45,7 +46,7 @@ struct LookKit {
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
 
   // Models.
-  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow;
+  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow, headlamp_beams;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;

@@ -51,6 +51,9 @@ LookKit make_kit() {
   glass.shine = 1;
   Material lamp;
   lamp.emission = {3.0f, 2.8f, 2.2f};
+  Material beam;
+  beam.emission = {0.9f, 0.85f, 0.6f};
+  beam.opacity = 0.3f;
   Material grass;
   grass.texture = Texture::grass;
   grass.world_uv_m = 9;
@@ -68,6 +71,7 @@ LookKit make_kit() {
   k.paint = add(Material{});
   k.glass = add(glass);
   k.lamp = add(lamp);
+  k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
   k.field = add(field);
@@ -79,6 +83,7 @@ LookKit make_kit() {
   k.rear_wheel = add(wheel(0.85f, 0.55f, {0.85f, 0.62f, 0.05f}));
   k.front_wheel = add(wheel(0.5f, 0.32f, {0.85f, 0.62f, 0.05f}));
   k.headlamp_glow = add(headlamp_glow());
+  k.headlamp_beams = add(headlamp_beams());
   k.harvester_header = add(harvester_header());
   k.plough_folded = add(plough_folded());
   k.plough_working = add(plough_working());

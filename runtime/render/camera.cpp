@@ -170,7 +170,10 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     last_.eye = {0, 40, -40};
     return last_;
   }
-  const bool switched = best != current_ || !have_last_;
+  // A new view, or one not drawn for a while (a screenshot of a later moment), starts where it
+  // belongs instead of swinging in from the last one.
+  const bool changed = best != current_ || !have_last_;
+  const bool switched = changed || dt > 0.25f;
   const GameObject& target = *best->target;
   const Vec3 at = target.transform().position();
   CameraView view;
@@ -192,13 +195,13 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     case Camera::Rig::cab: {
       const Quat r = target.transform().rotation();
       view.eye = at + r.rotate(best->offset);
-      view.target = view.eye + r.rotate({0, -1.4f, 10});
+      view.target = view.eye + r.rotate({0, -0.9f, 10});
       view.near_plane = 0.1f;
       break;
     }
     case Camera::Rig::orbit: {
       const Quat now = best->game_object().transform().rotation();
-      if (switched) {
+      if (changed) {
         // Keep the way the last view looked at the target, a little closer, never below 3 m.
         Vec3 offset = (have_last_ ? last_.eye : at + Vec3{0, 8, -20}) - at;
         offset = offset * 0.8f;

@@ -22,7 +22,7 @@ using looks::PatchLook;
 constexpr float kPi = 3.14159265358979f;
 
 // How the cameras see the tractor: from the cab's seat, and the minimap's reach to each side.
-constexpr Vec3 kCabEye{0, 2.75f, -0.9f};
+constexpr Vec3 kCabEye{0, 2.7f, -0.55f};
 constexpr float kMinimapReach = 80.0f;
 constexpr float kFollowDistance = 7.0f;
 
@@ -50,6 +50,9 @@ void dress_tractor(gameplay& g) {
   part(lamps, "lenses", {0, 0, -0.05f}, kit.headlamp_glow, kit.lamp)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
+  part(lamps, "beams", {0, 0, 0}, kit.headlamp_beams, kit.beam)
+      .get_component<MeshRenderer>()
+      ->set_casts_shadow(false);
   for (float x : {-0.45f, 0.45f}) {
     GameObject& beam = lamps.create_child("beam");
     beam.transform().set_local_position({x, 0.22f, 0.1f});
@@ -57,7 +60,7 @@ void dress_tractor(gameplay& g) {
     auto& light = beam.add_component<Light>();
     light.kind = Light::Kind::spot;
     light.colour = {1.0f, 0.92f, 0.75f};
-    light.intensity = 2.6f;
+    light.intensity = 6.0f;
     light.range_m = 38;
     light.spot_half_angle_degrees = 26;
   }

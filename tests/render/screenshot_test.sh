@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Screenshots of a real window under a virtual X server: the main menu after the game starts,
-# and level 5 from the cab. Each must be a picture, not one flat colour. Skips (status 77)
-# where xvfb-run is not installed.
-# Usage: screenshot_test.sh PATH/TO/furrow PATH/TO/png_check LEVEL_SCENARIO
+# Screenshots of a real window under a virtual X server, probed for what a player must see: the
+# main menu after the game starts and level 5 from the cab are pictures; in level 2 the chase
+# view has the tractor in its middle third and a minimap that is not sky, the cab view looks
+# over the red bonnet, the headlights brighten what lies ahead, ploughing changes the field's
+# colour and the end view keeps the tractor in frame. Skips (status 77) where xvfb-run is not
+# installed.
+# Usage: screenshot_test.sh PATH/TO/furrow PATH/TO/png_check PATH/TO/png_regions THIS_FOLDER
 set -u
 furrow=$1
 png_check=$2
-level_scenario=$3
+regions=$3
+here=$4
 if ! command -v xvfb-run >/dev/null; then
   echo "screenshot test skipped: xvfb-run is not installed"
   exit 77
@@ -18,13 +22,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 screen=(xvfb-run -a -s "-screen 0 1280x720x24")
 failures=0
+run() {
+  "${screen[@]}" "$furrow" "$@" >"$work/log" 2>&1 ||
+    { echo "FAIL furrow $*: exited with $?"; tail -5 "$work/log"; failures=$((failures + 1)); }
+}
 
-"${screen[@]}" "$furrow" --frames 300 --screenshot "$work/menu.png" --data-dir "$work/data" ||
-  { echo "FAIL menu: furrow exited with $?"; failures=$((failures + 1)); }
+run --frames 300 --screenshot "$work/menu.png" --data-dir "$work/data"
+run --scenario "$here/level_view.scn" --screenshot "$work/level.png"
+sed "s|@OUT@|$work|g" "$here/probes.scn.in" >"$work/probes.scn"
+run --scenario "$work/probes.scn"
+
+# check | what a player would see
+cases=(
+  "centred-red chase.png|the tractor in the chase view's middle third"
+  "not-sky chase.png 1060 40 1236 216|the minimap's corner"
+  "red-in cab.png 480 560 800 700|the bonnet below the cab view"
+  "brighter cab.png cab_lights.png 600 330 900 420 8|the headlights on the way ahead"
+  "differ unploughed.png ploughed.png 340 165 940 190 15|the field once ploughed"
+  "centred-red end_view.png|the tractor in the end view's orbit"
+)
 "$png_check" "$work/menu.png" || failures=$((failures + 1))
-
-"${screen[@]}" "$furrow" --scenario "$level_scenario" --screenshot "$work/level.png" >/dev/null ||
-  { echo "FAIL level: furrow exited with $?"; failures=$((failures + 1)); }
 "$png_check" "$work/level.png" || failures=$((failures + 1))
-
+for c in "${cases[@]}"; do
+  read -ra args <<<"${c%%|*}"
+  # Pictures are named relative to the work folder.
+  for i in "${!args[@]}"; do [[ ${args[$i]} == *.png ]] && args[$i]="$work/${args[$i]}"; done
+  "$regions" "${args[@]}" || { echo "FAIL ${c#*|}"; failures=$((failures + 1)); }
+done
 exit $((failures > 0))
