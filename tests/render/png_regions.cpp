@@ -77,10 +77,10 @@ int fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   const std::string check = argc > 1 ? argv[1] : "";
-  const int want = check == "centred-red"                        ? 3
-                   : check == "red-in" || check == "not-sky"    ? 7
-                   : check == "differ" || check == "brighter"   ? 9
-                                                                : 0;
+  const int want = check == "centred-red"                     ? 3
+                   : check == "red-in" || check == "not-sky"  ? 7
+                   : check == "differ" || check == "brighter" ? 9
+                                                              : 0;
   if (!want || argc != want) {
     std::fprintf(stderr, "usage: see the head of png_regions.cpp\n");
     return 2;
