@@ -19,6 +19,18 @@ constexpr int kStaticMask = btBroadphaseProxy::AllFilter;
 constexpr int kVehicleMask =
     collision_group::kStatic | collision_group::kVehicle | collision_group::kCharacter;
 
+// The walker keeps itself out of solids (its controller steps back out of them), but no body
+// answers a contact with it: the tractor rolls on when it meets the driver, who is moved aside.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+    if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_CHARACTER_OBJECT)
+      return false;
+    return btCollisionDispatcher::needsResponse(a, b);
+  }
+};
+
 }  // namespace
 
 struct BulletWorld::Static {
@@ -33,7 +45,7 @@ struct BulletWorld::Static {
 
 BulletWorld::BulletWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<Dispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghost_pairs_(std::make_unique<btGhostPairCallback>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

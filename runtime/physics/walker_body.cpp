@@ -30,6 +30,7 @@ WalkerBody::WalkerBody(BulletWorld& world, Vec3 feet, const WalkerTuning& tuning
     : world_(world), tuning_(tuning), parts_(std::make_unique<Parts>(tuning)) {
   Parts& p = *parts_;
   p.ghost.setCollisionShape(&p.capsule);
+  // It keeps out of solids itself; the world's dispatcher sees that it pushes nothing.
   p.ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
   p.controller.setGravity(btVector3(0, -kGravity, 0));
   p.controller.setMaxSlope(tuning.max_slope_deg * kDegToRad);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,60 @@ TEST_F(PhysicsWorldTest, ClimbingInHidesTheWalkerWithoutLeavingTheZone) {
   object("mola/characterr").set_active(true);
   run({}, 0.1f);
   EXPECT_EQ(touches().back(), "characterr enter entring");
+}
+
+GameObject& solid(std::string name, Vec3 at, Vec3 size) {
+  GameObject& o = create_object(std::move(name));
+  o.transform().set_local_position(at);
+  o.add_component<BoxCollider>().set_size(size);
+  return o;
+}
+
+struct Obstacle {
+  std::string name;
+  Vec3 size;  // of a box standing 2 m to the walker's right, across its way
+  bool passes;
+};
+
+class WalkerMeets : public PhysicsWorldTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(WalkerMeets, ABumpIsSteppedOverAWallStopsIt) {
+  rt.load_scene_now("walking");
+  solid("obstacle", {-8, 0, 0}, GetParam().size);
+  run({.walk_x = 1}, 3);  // 6 m at walking speed, from x -10
+  if (GetParam().passes) {
+    EXPECT_GT(at("mola").x, -5);
+    EXPECT_LT(at("mola").y, 0.05f) << "and back on the ground beyond it";
+  } else {
+    // The wall's near face is at x -8.5 (or -9 for the thick one), the walker 0.3 m round.
+    EXPECT_LT(at("mola").x, -8.7f);
+    EXPECT_GT(at("mola").x, -9.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkerMeets,
+                         ::testing::Values(Obstacle{"Kerb", {1, 0.2f, 6}, true},
+                                           Obstacle{"Fence", {1, 1.5f, 6}, false},
+                                           Obstacle{"Shed", {2, 4, 6}, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, TheTractorStopsTheWalkerAndAWalkToAPointBlockedEnds) {
+  rt.load_scene_now("walking");
+  // Across the tractor towards a point beyond it; the tractor's box is 1.5 m either side.
+  PlayerInput to_the_far_side{.walk_to_target = true, .target_x = 6, .target_z = 0};
+  run(to_the_far_side, 8);
+  EXPECT_LT(at("mola").x, -1.7f) << "stopped at the tractor's left side";
+  EXPECT_GT(at("mola").x, -2.2f);
+  EXPECT_NEAR(at("tractor").x, 0, 0.01f) << "a walker does not push the tractor";
+
+  // Blocked, the walk ends: the walker stands, even where it could slide.
+  const Vec3 blocked = at("mola");
+  run(to_the_far_side, 1);
+  EXPECT_EQ(at("mola"), blocked);
+
+  // A new point is a new walk; within half a metre of it, it stops.
+  run({.walk_to_target = true, .target_x = -6, .target_z = 3}, 4);
+  EXPECT_NEAR(std::hypot(at("mola").x + 6, at("mola").z - 3), 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsWorldTest, TheWalkHeadingTurnsTheWalkersFrame) {
