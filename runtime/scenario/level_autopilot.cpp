@@ -17,6 +17,8 @@ namespace {
 // Past the middle of the plough zone, metres: the zone hands over the arm as the tractor
 // crosses it, and the lanes begin from a tractor that has lined up beyond it.
 constexpr float kPastPlow = 4.0f;
+// Before the plough zone, metres: where the tractor is lined up to cross it.
+constexpr float kLineUp = 10.0f;
 // No implement narrower than this sweeps lanes, metres.
 constexpr float kNarrowestSweep = 2.0f;
 
@@ -92,11 +94,23 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
     pilot_.emplace(route_ahead(points, from));
     return;
   }
+  // The plough zone is the field's gate: cross it square, along its short side, lined up
+  // before it.
   const PathPoint plow = ground(*goal);
-  const float dx = plow.x - from.x, dz = plow.z - from.z;
-  const float len = std::hypot(dx, dz);
-  std::vector<PathPoint> path{from, plow};
-  if (len > 1e-3f) path.push_back({plow.x + dx / len * kPastPlow, plow.z + dz / len * kPastPlow});
+  const BoxCollider* gate = goal->get_component<BoxCollider>();
+  const bool across_z = !gate || gate->size().x >= gate->size().z;
+  const float towards = across_z ? plow.z - from.z : plow.x - from.x;
+  const float sign = towards < 0 ? -1.0f : 1.0f;
+  auto along = [&](float d) {
+    return across_z ? PathPoint{plow.x, plow.z + sign * d} : PathPoint{plow.x + sign * d, plow.z};
+  };
+  std::vector<PathPoint> path{from};
+  const PathPoint line_up = along(-kLineUp);
+  if (std::fabs(towards) > kLineUp &&
+      std::hypot(line_up.x - from.x, line_up.z - from.z) > kLineUp / 2)
+    path.push_back(line_up);
+  path.push_back(plow);
+  path.push_back(along(kPastPlow));
   pilot_.emplace(std::move(path));
 }
 
