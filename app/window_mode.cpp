@@ -28,6 +28,12 @@
 #include "runtime/render/window.h"
 #include "runtime/ui/ui_session.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "app/web_page.h"
+#endif
+
 namespace furrow::app {
 
 namespace {
@@ -69,10 +75,13 @@ struct ScreenshotWindow::Impl {
   long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
-    auto impl = std::make_unique<Impl>();
-    impl->window =
+    // The window first: the views delete their GL objects when they go, which needs its context
+    // (a browser's WebGL has none to forgive it).
+    auto window =
         render::Window::open("Furrow", options.width, options.height, options.fullscreen, error);
-    if (!impl->window) return nullptr;
+    if (!window) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->window = std::move(window);
     if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
     return impl;
   }
@@ -124,8 +133,175 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
   return impl_->window->save_png(path, error);
 }
 
-int run_window(const Options& options) {
+namespace {
+
+/// The game playing in the window: everything one frame of the loop needs, so that the desktop's
+/// loop and the browser's frame callback run the same frame.
+struct WindowPlay {
   using Clock = std::chrono::steady_clock;
+  enum class Tick { idle, drawn, over };
+
+  WindowPlay(const Options& opts, std::unique_ptr<ScreenshotWindow::Impl> v,
+             runtime::RuntimeOptions runtime_options)
+      : options(opts),
+        view(std::move(v)),
+        consent_file(runtime_options.data_dir / "consent"),
+        rt(std::move(runtime_options)),
+        consent_setup(consent_config(opts, consent_file)),
+        consent(consent_setup),
+        consent_kept(!consent_setup.form_required),
+        network(ad_config()) {
+    view->watch(rt);
+    register_game(rt);
+    std::string error;
+    speakers = runtime::audio::SdlOutput::open(mixer, error);
+    if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
+    audio = std::make_unique<runtime::audio::AudioSystem>(rt, &mixer);
+    rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] { audio->update(); });
+
+    session.set_screen(view->screen());
+    session.on_press([this] { audio->play_once("click", 0.5f); });
+#ifdef __EMSCRIPTEN__
+    attach_web_page(rt, session);
+#endif
+
+    rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] {
+      world.set_walk_heading(view->walk_heading);
+      world.step(merge(input, session.touches().drive()));
+    });
+    rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      if (draw_this_frame) view->draw(rt, session);
+    });
+  }
+
+  // The consent form waits for the player's answer, once per data directory: the answer is
+  // kept beside the progress, apart from the game's keys. A counted run answers nothing.
+  static consentsim::ConsentConfig consent_config(const Options& options,
+                                                  const std::filesystem::path& file) {
+    consentsim::ConsentConfig config;
+    config.ask_person = true;
+    config.form_required = !options.frames && !std::filesystem::exists(file);
+    return config;
+  }
+
+  // A player closes full-screen ads with their close button; the network only closes one that
+  // is left up for a minute.
+  static adsim::Config ad_config() {
+    adsim::Config ads;
+    ads.show_seconds = 60;
+    return ads;
+  }
+
+  /// Reads the input, runs the frames due since the last tick and shows the last one drawn.
+  Tick tick() {
+    render::WindowInput in = view->window->poll();
+    // Escape and closing the window quit as the game's own quit does.
+    if (in.quit) rt.request_quit();
+    // The game's own rules decide what the background means (the app-open ad on return); the
+    // frames keep running either way.
+    for (const bool background : in.background) rt.set_app_paused(background);
+    input = in.player;
+    runtime::add_input(input, pads.read());
+    // A resized or turned window is laid out anew before the touches of this frame land.
+    session.set_screen(view->screen());
+    for (const render::PointerEvent& p : in.pointer) {
+      using Phase = render::PointerEvent::Phase;
+      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
+      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
+      if (p.phase == Phase::up) session.finger_up(p.id);
+    }
+    if (rt.quit_requested()) return Tick::over;
+
+    int steps = 1;
+    if (!options.frames) {
+      const auto now = Clock::now();
+      // After a stall (a debugger, a dragged window, a hidden tab) the game skips ahead instead
+      // of racing.
+      behind = std::min<std::chrono::nanoseconds>(behind + (now - last), frame * 8);
+      last = now;
+      steps = static_cast<int>(behind / frame);
+      behind -= frame * steps;
+    }
+    if (steps == 0) return Tick::idle;
+    for (int i = 0; i < steps; ++i) {
+      draw_this_frame = i + 1 == steps;
+      rt.step_frame(runtime::kFrame60Ns);
+      session.tick(rt.last_real_dt());
+    }
+    ++drawn;
+    if (!consent_kept && consent.consented()) {
+      std::ofstream(consent_file) << (*consent.consented() ? "consented\n" : "declined\n");
+      consent_kept = true;
+#ifdef __EMSCRIPTEN__
+      tell_page_files_saved();
+#endif
+    }
+    if (options.frames && rt.frame_count() >= *options.frames) return Tick::over;
+    view->window->present();
+    return rt.quit_requested() ? Tick::over : Tick::drawn;
+  }
+
+  /// The screenshot and frame rate a counted run asked for; the exit status.
+  int finish() {
+    std::string error;
+    int status = 0;
+    if (options.screenshot &&
+        (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
+      std::cerr << "furrow: " << error << '\n';
+      status = 1;
+    }
+    if (options.frames) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+      std::cerr << "furrow: drew " << drawn << " frames in " << seconds << " s ("
+                << (seconds > 0 ? drawn / seconds : 0) << " fps)\n";
+    }
+    return status;
+  }
+
+  const Options options;
+  std::unique_ptr<ScreenshotWindow::Impl> view;
+  const std::filesystem::path consent_file;
+  runtime::Runtime rt;
+  // The simulated services, as a scenario run without ads or consent set-up has them; made after
+  // the runtime and gone before it, since they post to its main thread.
+  const consentsim::ConsentConfig consent_setup;
+  consentsim::ConsentService consent;
+  bool consent_kept;
+  adsim::AdNetwork network;
+  // Sound, or silence with a note where the machine has no audio device; the speakers stop
+  // pulling from the mixer before it goes.
+  runtime::audio::Mixer mixer;
+  std::unique_ptr<runtime::audio::SdlOutput> speakers;
+  std::unique_ptr<runtime::audio::AudioSystem> audio;
+  ui::UiSession session{rt};
+  runtime::PlayerInput input;
+  // Gamepads drive and walk with the keys, through the same input.
+  runtime::Gamepads pads;
+  runtime::PhysicsWorld world{rt};
+  // Only the last of the frames run for one display refresh is drawn.
+  bool draw_this_frame = false;
+  long drawn = 0;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point last = started;
+  std::chrono::nanoseconds behind{0};
+  const std::chrono::nanoseconds frame{runtime::kFrame60Ns};
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls this once per display refresh until the game is over.
+void browser_frame(void* play) {
+  auto* p = static_cast<WindowPlay*>(play);
+  if (p->tick() != WindowPlay::Tick::over) return;
+  emscripten_cancel_main_loop();
+  const int status = p->finish();
+  delete p;
+  emscripten_force_exit(status);
+}
+#endif
+
+}  // namespace
+
+int run_window(const Options& options) {
   std::string error;
   auto view = ScreenshotWindow::Impl::open(options, error);
   if (!view) {
@@ -160,116 +336,23 @@ int run_window(const Options& options) {
   // A counted run is a test or a screenshot: it must not open a browser.
   runtime_options.launch_urls = !options.frames;
 
-  runtime::Runtime rt(runtime_options);
-  view->watch(rt);
-  register_game(rt);
-  // The simulated services in auto mode, as a scenario run without ads or consent set-up has
-  // them; made after the runtime and gone before it, since they post to its main thread.
-  // The consent form waits for the player's answer, once per data directory: the answer is
-  // kept beside the progress, apart from the game's keys. A counted run answers nothing.
-  const std::filesystem::path consent_file = runtime_options.data_dir / "consent";
-  consentsim::ConsentConfig consent_config;
-  consent_config.ask_person = true;
-  consent_config.form_required = !options.frames && !std::filesystem::exists(consent_file);
-  consentsim::ConsentService consent(consent_config);
-  bool consent_kept = !consent_config.form_required;
-  // A player closes full-screen ads with their close button; the network only closes one that
-  // is left up for a minute.
-  adsim::Config ads;
-  ads.show_seconds = 60;
-  adsim::AdNetwork network(ads);
-  // Sound, or silence with a note where the machine has no audio device.
-  runtime::audio::Mixer mixer;
-  const auto speakers = runtime::audio::SdlOutput::open(mixer, error);
-  if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
-  runtime::audio::AudioSystem audio(rt, &mixer);
-  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
-
-  ui::UiSession session(rt);
-  session.set_screen(view->screen());
-  session.on_press([&audio] { audio.play_once("click", 0.5f); });
-
-  runtime::PlayerInput input;
-  // Gamepads drive and walk with the keys, through the same input.
-  runtime::Gamepads pads;
-  runtime::PhysicsWorld world(rt);
-  rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
-    world.set_walk_heading(view->walk_heading);
-    world.step(merge(input, session.touches().drive()));
-  });
-  // Only the last of the frames run for one display refresh is drawn.
-  bool draw_this_frame = false;
-  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
-    if (draw_this_frame) view->draw(rt, session);
-  });
-  if (!rt.load_scene_now(0)) {
+  auto play = std::make_unique<WindowPlay>(options, std::move(view), std::move(runtime_options));
+  if (!play->rt.load_scene_now(0)) {
     std::cerr << "furrow: the bootstrap scene is missing\n";
     return 2;
   }
-
-  long drawn = 0;
-  const auto started = Clock::now();
-  auto last = started;
-  std::chrono::nanoseconds behind{0};
-  const std::chrono::nanoseconds frame{runtime::kFrame60Ns};
-  while (!rt.quit_requested()) {
-    render::WindowInput in = view->window->poll();
-    // Escape and closing the window quit as the game's own quit does.
-    if (in.quit) rt.request_quit();
-    // The game's own rules decide what the background means (the app-open ad on return); the
-    // frames keep running either way.
-    for (const bool background : in.background) rt.set_app_paused(background);
-    input = in.player;
-    runtime::add_input(input, pads.read());
-    // A resized or turned window is laid out anew before the touches of this frame land.
-    session.set_screen(view->screen());
-    for (const render::PointerEvent& p : in.pointer) {
-      using Phase = render::PointerEvent::Phase;
-      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
-      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
-      if (p.phase == Phase::up) session.finger_up(p.id);
-    }
-    if (rt.quit_requested()) break;
-
-    int steps = 1;
-    if (!options.frames) {
-      const auto now = Clock::now();
-      // After a stall (a debugger, a dragged window) the game skips ahead instead of racing.
-      behind = std::min<std::chrono::nanoseconds>(behind + (now - last), frame * 8);
-      last = now;
-      steps = static_cast<int>(behind / frame);
-      behind -= frame * steps;
-    }
-    if (steps == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
-    for (int i = 0; i < steps; ++i) {
-      draw_this_frame = i + 1 == steps;
-      rt.step_frame(runtime::kFrame60Ns);
-      session.tick(rt.last_real_dt());
-    }
-    ++drawn;
-    if (!consent_kept && consent.consented()) {
-      std::ofstream(consent_file) << (*consent.consented() ? "consented\n" : "declined\n");
-      consent_kept = true;
-    }
-    if (options.frames && rt.frame_count() >= *options.frames) break;
-    view->window->present();
+#ifdef __EMSCRIPTEN__
+  // Never returns: the page keeps the game until it is closed.
+  emscripten_set_main_loop_arg(browser_frame, play.release(), 0, true);
+  return 0;
+#else
+  for (;;) {
+    const WindowPlay::Tick t = play->tick();
+    if (t == WindowPlay::Tick::over) break;
+    if (t == WindowPlay::Tick::idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-
-  int status = 0;
-  if (options.screenshot &&
-      (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
-    std::cerr << "furrow: " << error << '\n';
-    status = 1;
-  }
-  if (options.frames) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    std::cerr << "furrow: drew " << drawn << " frames in " << seconds << " s ("
-              << (seconds > 0 ? drawn / seconds : 0) << " fps)\n";
-  }
-  return status;
+  return play->finish();
+#endif
 }
 
 }  // namespace furrow::app

@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <string>
 #include <thread>
@@ -25,6 +28,16 @@ bool is_web_address(std::string_view url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page cannot start programs; it opens the address in a new tab of the browser.
+EM_JS(void, open_in_new_tab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+bool launch_opener(std::string_view url) {
+  open_in_new_tab(std::string(url).c_str());
+  return true;
+}
+#else
 bool launch_opener(std::string_view url) {
   std::string program = "xdg-open";
   std::string argument(url);
@@ -34,5 +47,6 @@ bool launch_opener(std::string_view url) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
+#endif
 
 }  // namespace furrow::runtime

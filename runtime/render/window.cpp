@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace furrow::render {
 
@@ -45,6 +48,13 @@ struct Window::Impl {
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
                                      bool fullscreen, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The web build also runs under Node, which has no page to draw on.
+  if (!EM_ASM_INT({ return typeof document != = "undefined"; })) {
+    error = "no display (not in a web page)";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -111,10 +121,12 @@ WindowInput Window::poll() {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
           case SDL_WINDOWEVENT_FOCUS_LOST:
             impl_->set_background(true, in);
             break;
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             impl_->set_background(false, in);
             break;

@@ -67,7 +67,7 @@ std::vector<PathPoint> route_ahead(const std::vector<PathPoint>& route, PathPoin
 
 }  // namespace
 
-LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
+LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) {
   tractor_ = find_carrier(rt, {"gameplay", "forcrops"});
   if (!tractor_) throw Failure("autopilot: there is no tractor in the scene");
   GameObject* goal = nullptr;

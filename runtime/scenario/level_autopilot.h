@@ -45,7 +45,6 @@ class LevelAutopilot {
   void plan_lanes_from(const runtime::GroundPose& tractor);
   bool tractor_frozen() const;
 
-  runtime::Runtime& rt_;
   GameObject* level_ = nullptr;
   GameObject* tractor_ = nullptr;
   Leg leg_ = Leg::route;

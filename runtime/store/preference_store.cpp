@@ -83,6 +83,7 @@ struct PreferenceStore::Impl {
   // Keys whose latest value has not reached the file; each write tries them all again.
   std::set<std::string, std::less<>> unsaved;
   bool changed_this_run = false;
+  std::function<void()> saved;
   store_db::Db db;  // null while the store lives in memory only
   store_db::Statement upsert;
 };
@@ -351,11 +352,17 @@ void PreferenceStore::set_int(std::string_view key, int value) {
   if (!impl.save_unsaved(reason)) {
     impl.report("Could not save preference \"" + std::string(key) + "\" (" + reason +
                 "); it is kept for this run and saved again with the next change.");
+    return;
   }
+  if (impl.saved) impl.saved();
 }
 
 bool PreferenceStore::is_persistent() const {
   return impl_->db != nullptr;
+}
+
+void PreferenceStore::on_saved(std::function<void()> fn) {
+  impl_->saved = std::move(fn);
 }
 
 }  // namespace furrow::runtime

@@ -46,6 +46,9 @@ class PreferenceStore {
   void set_int(std::string_view key, int value);
   /// False for an in-memory store, including the fallback after an unwritable location.
   bool is_persistent() const;
+  /// Called after each write that reached the file: a browser's file system copies the file to
+  /// the browser's own storage then.
+  void on_saved(std::function<void()> fn);
 
  private:
   struct Impl;

@@ -24,8 +24,6 @@ using namespace kit;
 
 namespace {
 
-constexpr float kBannerBand = 110;
-
 GameObject* find(GameObject& parent, std::string_view name) {
   GameObject* c = parent.find_child(name);
   if (!c)

@@ -69,19 +69,22 @@ check fresh-store 0 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$wor
 check fresh-again 0 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/write.scn"
 check failing-temp 1 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/failing.scn"
 check syntax-temp 2 env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/syntax.scn"
-# Interrupted in the middle of a long wait, it still cleans up after itself.
-printf 'wait 100000\n' >"$work/long.scn"
-env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/long.scn" >"$work/out" 2>"$work/err" &
-pid=$!
-# Its data directory appears once it is ready for the signal.
-for _ in $(seq 100); do [ -n "$(ls -A "$work/tmp")" ] && break; sleep 0.05; done
-kill -INT "$pid"
-wait "$pid"
-got=$?
-[ "$got" -eq 130 ] || { echo "FAIL interrupted: exit status $got, expected 130"; failures=$((failures + 1)); }
-contains interrupted err "furrow: interrupted"
-[ -z "$(ls -A "$work/tmp")" ] ||
-  { echo "FAIL temporary data directory left behind"; failures=$((failures + 1)); }
+# Interrupted in the middle of a long wait, it still cleans up after itself. (The web build under
+# Node runs a scenario in one go and hears no signal before it ends: FURROW_NO_SIGNALS=1.)
+if [ -z "${FURROW_NO_SIGNALS:-}" ]; then
+  printf 'wait 100000\n' >"$work/long.scn"
+  env TMPDIR="$work/tmp" "$furrow" --headless --scenario "$work/long.scn" >"$work/out" 2>"$work/err" &
+  pid=$!
+  # Its data directory appears once it is ready for the signal.
+  for _ in $(seq 100); do [ -n "$(ls -A "$work/tmp")" ] && break; sleep 0.05; done
+  kill -INT "$pid"
+  wait "$pid"
+  got=$?
+  [ "$got" -eq 130 ] || { echo "FAIL interrupted: exit status $got, expected 130"; failures=$((failures + 1)); }
+  contains interrupted err "furrow: interrupted"
+  [ -z "$(ls -A "$work/tmp")" ] ||
+    { echo "FAIL temporary data directory left behind"; failures=$((failures + 1)); }
+fi
 check keep 0 "$furrow" --headless --scenario "$work/write.scn" --data-dir "$work/data"
 check kept 0 "$furrow" --headless --scenario="$work/read.scn" --data-dir="$work/data"
 

@@ -174,8 +174,11 @@ TEST_F(PreferenceStoreTest, UnwritableLocationKeepsValuesInMemoryForTheRun) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("cannot be written"), std::string::npos) << errors_[0];
   EXPECT_FALSE(store->is_persistent());
+  int saved = 0;
+  store->on_saved([&] { ++saved; });
   store->set_int("coins", 1000);
   EXPECT_EQ(store->get_int("coins"), 1000);
+  EXPECT_EQ(saved, 0) << "nothing reached a file";
 }
 
 // A folder the game may not write, or a disk with no room left, still shows the stored progress:
@@ -239,7 +242,11 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
   const int status = run_in_child([this] {
     std::vector<std::string> errors;
     auto store = PreferenceStore::open(dir_, [&](std::string_view m) { errors.emplace_back(m); });
+    // Told of each write that reached the file, and of no other.
+    int saved = 0;
+    store->on_saved([&] { ++saved; });
     store->set_int("coins", 2);
+    if (saved != 1) return 4;
     // Let no file grow: the next commit cannot append to the log, as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -250,8 +257,10 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
     store->set_int("coins", 3);
     if (errors.size() != 1 || errors[0].find("\"coins\"") == std::string::npos) return 1;
     if (store->get_int("coins") != 3) return 2;
+    if (saved != 1) return 5;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     store->set_int("levels", 6);
+    if (saved != 2) return 6;
     return errors.size() == 1 ? 0 : 3;
   });
   ASSERT_TRUE(WIFEXITED(status));

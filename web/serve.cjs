@@ -1,0 +1,62 @@
+// Serves the built web game: node serve.cjs SITE_DIR HOST PORT
+// Only files under SITE_DIR, by GET or HEAD, with the MIME types a browser needs (application/wasm
+// lets it compile the wasm while it downloads) and no caching, so a rebuild is seen on reload.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+
+const [siteArg, host = "127.0.0.1", portArg = "8080"] = process.argv.slice(2);
+if (!siteArg) {
+  process.stderr.write("usage: node serve.cjs SITE_DIR [HOST] [PORT]\n");
+  process.exit(2);
+}
+const site = path.resolve(siteArg);
+const port = Number(portArg);
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".cjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".ico": "image/x-icon",
+};
+
+const server = http.createServer((request, response) => {
+  const send = (status, text) => {
+    response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8" });
+    response.end(request.method === "HEAD" ? undefined : text + "\n");
+  };
+  if (request.method !== "GET" && request.method !== "HEAD") return send(405, "GET or HEAD only");
+  let name;
+  try {
+    name = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+  } catch {
+    return send(400, "bad address");
+  }
+  if (name.endsWith("/")) name += "index.html";
+  const file = path.join(site, path.normalize(name));
+  // Nothing outside the site, whatever the address says.
+  if (file !== site && !file.startsWith(site + path.sep)) return send(403, "outside the site");
+  fs.stat(file, (error, stat) => {
+    if (error || !stat.isFile()) return send(404, "not found");
+    response.writeHead(200, {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Content-Length": stat.size,
+      "Cache-Control": "no-cache",
+    });
+    if (request.method === "HEAD") return response.end();
+    fs.createReadStream(file).pipe(response);
+  });
+});
+
+server.on("error", (error) => {
+  process.stderr.write(`web: cannot serve on ${host}:${port}: ${error.message}\n`);
+  process.exit(1);
+});
+server.listen(port, host, () => {
+  const { port: bound } = server.address();
+  process.stdout.write(`web: serving ${site} at http://${host}:${bound}/\n`);
+});
