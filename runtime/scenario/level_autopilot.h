@@ -5,11 +5,12 @@
 // - A trolley level (one with a "Finish" zone) is driven along its route, the children of the
 //   level's `route` object in order, from the route's point nearest the tractor on, into the
 //   middle of the finish zone. The level's arrows and checkpoints stand on the route.
-// - A field level (one with a "Plow" zone) is driven first through the plough zone, where the
-//   game hands over the arm, and then over the field in lanes (see field_lanes.h), one
-//   implement's sweep apart; the sweep is the widest solid box the tractor carries once past the
-//   plough zone. When the lanes are done and the level goes on, the patches still standing
-//   (their trigger enabled) are driven over again in lanes of their own.
+// - A field level (one with a "Plow" zone) is driven first through the plough zone, the field's
+//   gate, where the game hands over the arm: lined up 10 m before it and across it along its
+//   short side. Then over the field in lanes (see field_lanes.h), one implement's sweep apart;
+//   the sweep is the widest solid box the tractor carries once past the plough zone. When the
+//   lanes are done and the level goes on, the patches still standing (their trigger enabled)
+//   are driven over again in lanes of their own.
 // - It ends when the tractor's body turns kinematic: the level-complete sequence of either kind
 //   of level starts by freezing the tractor.
 //
