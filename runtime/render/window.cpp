@@ -50,7 +50,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
                                      bool fullscreen, std::string& error) {
 #ifdef __EMSCRIPTEN__
   // The web build also runs under Node, which has no page to draw on.
-  if (!EM_ASM_INT({ return typeof document != = "undefined"; })) {
+  if (!EM_ASM_INT({ return typeof document != "undefined"; })) {
     error = "no display (not in a web page)";
     return nullptr;
   }
