@@ -43,9 +43,13 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       target = &o.data_dir;
     else if (arg == "--screenshot")
       target = &o.screenshot;
-    else if (arg == "--window")
+    else if (arg == "--window") {
+      if (o.window_given) {
+        error = "--window is given twice";
+        return std::nullopt;
+      }
       target = &size_text;
-    else if (arg == "--frames") {
+    } else if (arg == "--frames") {
       if (o.frames) {
         error = "--frames is given twice";
         return std::nullopt;
@@ -79,6 +83,7 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
         }
         o.frames = n;
       }
+      if (size_text) o.window_given = true;
       if (size_text && !parse_size(*size_text, o.width, o.height)) {
         error = "--window needs WIDTHxHEIGHT in pixels, each from 200 to 8192, not '" + *size_text +
                 "'";
@@ -107,6 +112,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       error = "unknown option '" + std::string(arg) + "'";
     else
       error = "unexpected argument '" + std::string(arg) + "'";
+    return std::nullopt;
+  }
+  if (o.fullscreen && o.window_given) {
+    error = "--fullscreen takes the display's size; it cannot go with --window";
     return std::nullopt;
   }
   if (o.headless && o.fullscreen) {

@@ -19,6 +19,7 @@ struct Options {
   /// The window's size in pixels (headless: the screen the UI is laid out on).
   int width = 1280;
   int height = 720;
+  bool window_given = false;
   bool fullscreen = false;
   /// Print the debug log as well as the error log.
   bool verbose = false;

@@ -1,12 +1,14 @@
 // The UI's main-thread cost per frame on its busiest screen: the level HUD of a field level (its
 // thousands of patches in the scene) with a finger on the accelerator, laid out with the ad
-// overlay for a 2400x1080 phone. Target: at most 0.3 ms of CPU per frame.
+// overlay for a 2400x1080 phone. Target: at most 0.3 ms of CPU per frame. Also the one-off cost
+// of drawing the sprite atlas when the window opens.
 
 #include <benchmark/benchmark.h>
 
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "runtime/core/runtime.h"
+#include "runtime/ui/sprite_atlas.h"
 #include "runtime/ui/ui_session.h"
 #include "scenes/scenes.h"
 
@@ -30,6 +32,12 @@ void BM_LevelHudFrame(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(session.refresh().size());
 }
 BENCHMARK(BM_LevelHudFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Drawing every sprite of the atlas, once when the window opens.
+void BM_DrawSpriteAtlas(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ui::SpriteAtlas().pixels().data());
+}
+BENCHMARK(BM_DrawSpriteAtlas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace furrow

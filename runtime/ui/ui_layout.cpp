@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "runtime/core/runtime.h"
-#include "runtime/core/scene_graph.h"
 
 namespace furrow::ui {
 
@@ -89,7 +87,7 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
 
 }  // namespace
 
-std::vector<UiNode> layout_ui(runtime::Runtime& rt, const Screen& screen) {
+std::vector<UiNode> layout_ui(const std::vector<const GameObject*>& tops, const Screen& screen) {
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
   const Insets& in = screen.safe;
   const Frame f{{0, 0, w, h},
@@ -97,10 +95,14 @@ std::vector<UiNode> layout_ui(runtime::Runtime& rt, const Screen& screen) {
                  std::max(0.0f, h - in.top - in.bottom)},
                 screen.scale()};
   std::vector<UiNode> out;
-  runtime::SceneGraph& graph = rt.graph();
-  for (const GameObject* root : graph.survivors().roots) visit(*root, nullptr, f, out);
-  if (const runtime::Scene* scene = graph.active())
-    for (const GameObject* root : scene->roots) visit(*root, nullptr, f, out);
+  for (const GameObject* top : tops) {
+    // A group above the element may hide it (the driving buttons of the other control mode).
+    bool hidden = false;
+    for (const GameObject* p = top->parent(); p && !hidden; p = p->parent())
+      if (const auto* r = p->get_component<UiReadout>(); r && r->shown && !r->shown())
+        hidden = true;
+    if (!hidden) visit(*top, nullptr, f, out);
+  }
   return out;
 }
 

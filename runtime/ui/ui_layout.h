@@ -2,7 +2,8 @@
 // Solves the retained UI of the live scenes for one screen: every shown element with a UiRect,
 // in draw order, with its rectangle in window pixels and what it shows this frame. The window's
 // renderer draws this list, and the one hit test below answers mouse, touch and the scenario's
-// fingers alike. No GL here: headless runs lay out the same screens for their checks.
+// fingers alike. No GL here: headless runs lay out the same screens for their checks. UiSession
+// finds the outermost elements (UiTops) and lays them out each frame.
 
 #include <string>
 #include <vector>
@@ -13,9 +14,6 @@ namespace furrow {
 class Button;
 class GameObject;
 }  // namespace furrow
-namespace furrow::runtime {
-class Runtime;
-}
 
 namespace furrow::ui {
 
@@ -63,8 +61,8 @@ struct UiNode {
   const UiDriveControl* control = nullptr;
 };
 
-/// The shown UI of every live scene, in draw order.
-std::vector<UiNode> layout_ui(runtime::Runtime& rt, const Screen& screen);
+/// The shown UI under `tops` (the outermost elements, in hierarchy order), in draw order.
+std::vector<UiNode> layout_ui(const std::vector<const GameObject*>& tops, const Screen& screen);
 
 /// What a touch at a pixel reaches: the topmost element that takes touches there.
 struct UiHit {

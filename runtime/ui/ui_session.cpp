@@ -8,15 +8,14 @@
 
 namespace furrow::ui {
 
-UiSession::UiSession(runtime::Runtime& rt) : rt_(rt), router_(rt.graph()) {}
+UiSession::UiSession(runtime::Runtime& rt) : rt_(rt), tops_(rt.graph()), router_(rt.graph()) {}
 
 void UiSession::set_screen(const Screen& screen) {
   screen_ = screen;
-  refresh();
 }
 
 const std::vector<UiNode>& UiSession::refresh() {
-  nodes_ = layout_ui(rt_, screen_);
+  nodes_ = layout_ui(tops_.in_order(), screen_);
   overlay_start_ = nodes_.size();
   actions_.clear();
   overlay_.add_to(nodes_, actions_, screen_, rt_.real_ns());

@@ -16,6 +16,7 @@
 #include "runtime/ui/ad_overlay.h"
 #include "runtime/ui/touch_router.h"
 #include "runtime/ui/ui_layout.h"
+#include "runtime/ui/ui_tops.h"
 
 namespace furrow::runtime {
 class Runtime;
@@ -29,6 +30,7 @@ class UiSession {
   /// Runs each time a finger presses a button: where the click sound plays.
   void on_press(std::function<void()> fn) { on_press_ = std::move(fn); }
 
+  /// Takes effect at the next layout (a refresh, a finger, a check).
   void set_screen(const Screen& screen);
   const Screen& screen() const { return screen_; }
 
@@ -55,6 +57,7 @@ class UiSession {
 
  private:
   runtime::Runtime& rt_;
+  UiTops tops_;
   Screen screen_;
   std::vector<UiNode> nodes_;
   /// Per node from overlay_start_ on: what a tap on it does.

@@ -40,6 +40,12 @@ contains stray-argument err "unexpected argument 'play'"
 check missing-value 2 "$furrow" --headless --scenario
 contains missing-value err "--scenario needs a value"
 check twice 2 "$furrow" --scenario a.scn --scenario b.scn
+check window-size 2 "$furrow" --headless --scenario a.scn --window 1280by720
+contains window-size err "--window needs WIDTHxHEIGHT"
+check window-twice 2 "$furrow" --window 800x600 --window=800x600
+contains window-twice err "--window is given twice"
+check fullscreen-headless 2 "$furrow" --headless --scenario a.scn --fullscreen
+check fullscreen-window 2 "$furrow" --fullscreen --window 800x600
 check help 0 "$furrow" --help
 contains help out "Usage: furrow --headless --scenario FILE"
 check version 0 "$furrow" --version

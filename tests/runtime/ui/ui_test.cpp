@@ -103,7 +103,9 @@ TEST_P(UiPlacement, AnchorsPivotAndSizeGiveThePixels) {
                        rect(o, p.amin, p.amax, p.pivot, p.pos, p.size);
                      }});
   rt.load_scene_now(0);
-  const auto nodes = ui::layout_ui(rt, {p.width, p.height, {}});
+  ui::UiSession session(rt);
+  session.set_screen({p.width, p.height, {}});
+  const auto nodes = session.refresh();
   ASSERT_EQ(nodes.size(), 1u);
   EXPECT_FLOAT_EQ(nodes[0].rect.x, p.want.x);
   EXPECT_FLOAT_EQ(nodes[0].rect.y, p.want.y);
@@ -137,7 +139,7 @@ TEST_F(UiScreen, SafeAreaHoldsAnchoredElementsButNotFullBleedOnes) {
     rect(back, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
   });
   session.set_screen({1280, 720, {80, 10, 40, 0}});
-  const auto& nodes = session.nodes();
+  const auto& nodes = session.refresh();
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_FLOAT_EQ(nodes[0].rect.x, 80);
   EXPECT_FLOAT_EQ(nodes[0].rect.y, 10);
@@ -290,6 +292,31 @@ TEST_F(UiScreen, TheLayoutCheckNamesOverlapsOffScreenButtonsAndBanners) {
   banner->load(AdRequest{});
   net.banner_loaded(net.banners().front().id);
   EXPECT_NE(session.check_layout().find("under a banner"), std::string::npos);
+}
+
+TEST_F(UiScreen, ElementsDrawInHierarchyOrderAndOneThatGoesDropsOut) {
+  GameObject* late = nullptr;
+  GameObject* doomed = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    late = &root.create_child("late_panel");
+    late->set_active(false);
+    button(*late, "in_late", r, {0, 0}, {50, 50});
+    doomed = &button(root, "doomed", r, {1, 1}, {50, 50});
+    // Under an object that is no UI at all, as the driver's controls hang under the walker.
+    GameObject& walker = create_object("walker");
+    button(walker.create_child("foot_canvas"), "stick", r, {0, 1}, {50, 50});
+  });
+  late->set_active(true);
+  std::vector<std::string> names;
+  for (const ui::UiNode& n : session.refresh()) names.push_back(n.object->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"in_late", "doomed", "stick"}))
+      << "a panel shown later still draws in its place in the hierarchy";
+  destroy(*doomed);
+  names.clear();
+  for (const ui::UiNode& n : session.refresh()) names.push_back(n.object->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"in_late", "stick"}));
+  rt.step_frame();
+  EXPECT_EQ(session.refresh().size(), 2u);
 }
 
 }  // namespace
