@@ -36,9 +36,9 @@ struct DriveTuning {
   float governed_rpm = 2200;
   /// The governor cuts the fuel: no torque at or above this.
   float cutoff_rpm = 2450;
-  float idle_torque_nm = 190;
-  float peak_torque_nm = 260;
-  float governed_torque_nm = 210;
+  float idle_torque_nm = 130;
+  float peak_torque_nm = 170;
+  float governed_torque_nm = 140;
   float driveline_efficiency = 0.85f;
   /// Road speed at the governed engine speed in each forward gear, and in reverse.
   std::array<float, 4> gear_top_kmh = {8, 15, 24, 35};
@@ -49,7 +49,7 @@ struct DriveTuning {
 
   // -- brakes and resistance -----------------------------------------------------------------
   /// Force of all brakes together at full pedal.
-  float brake_force_n = 30000;
+  float brake_force_n = 14000;
   /// Rolling resistance as a fraction of the weight, always there.
   float rolling_resistance = 0.04f;
   /// With no throttle (or no engine) the drag of the engine and the gearbox adds this fraction

@@ -123,9 +123,9 @@ class PhysicsWorldTest : public ::testing::Test {
 
 TEST_F(PhysicsWorldTest, TheTractorDrivesThroughAGateAndHearsItOnceEachWay) {
   rt.load_scene_now("driving");
-  run(ahead, 3);
+  run(ahead, 4);
   run({}, 6);
-  EXPECT_GT(at("tractor").z, 17) << "3 s of throttle and the roll-out pass the gate";
+  EXPECT_GT(at("tractor").z, 22) << "4 s of throttle and the roll-out pass gate and patch";
   EXPECT_EQ(speed(), 0);
   EXPECT_THAT(touches(),
               ElementsAre("tractor enter gate", "tractor exit gate", "tractor enter patch"))
@@ -169,7 +169,7 @@ class NoContact : public PhysicsWorldTest, public ::testing::WithParamInterface<
 TEST_P(NoContact, DrivingThroughGivesNothing) {
   rt.load_scene_now("driving");
   GetParam().spoil(rt);
-  run(ahead, 3);
+  run(ahead, 4);
   EXPECT_GT(at("tractor").z, 10);
   EXPECT_THAT(touches(), IsEmpty());
 }
