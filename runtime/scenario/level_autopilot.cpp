@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "runtime/core/scene_graph.h"
 #include "runtime/scenario/extension.h"
 #include "runtime/scenario/targets.h"
 
@@ -67,9 +68,10 @@ std::vector<PathPoint> route_ahead(const std::vector<PathPoint>& route, PathPoin
 
 }  // namespace
 
-LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) {
-  tractor_ = find_carrier(rt, {"gameplay", "forcrops"});
-  if (!tractor_) throw Failure("autopilot: there is no tractor in the scene");
+LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
+  GameObject* tractor = find_carrier(rt, {"gameplay", "forcrops"});
+  if (!tractor) throw Failure("autopilot: there is no tractor in the scene");
+  tractor_ = rt.graph().handle_of(*tractor);
   GameObject* goal = nullptr;
   if (const auto finish = tagged_objects(rt, "Finish", 1); !finish.empty()) {
     goal = finish[0];
@@ -80,11 +82,12 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) {
   } else {
     throw Failure("autopilot: no level is open (no finish zone and no plough zone)");
   }
-  level_ = goal->parent() ? goal->parent() : goal;
+  GameObject& level = goal->parent() ? *goal->parent() : *goal;
+  level_ = rt.graph().handle_of(level);
 
-  const PathPoint from = ground(*tractor_);
+  const PathPoint from = ground(*tractor);
   if (leg_ == Leg::route) {
-    GameObject* route = named_child(*level_, "route");
+    GameObject* route = named_child(level, "route");
     std::vector<PathPoint> points;
     if (route)
       for (GameObject* p : route->children()) points.push_back(ground(*p));
@@ -114,16 +117,11 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) {
   pilot_.emplace(std::move(path));
 }
 
-bool LevelAutopilot::tractor_frozen() const {
-  if (!tractor_->active_in_hierarchy() || tractor_->pending_destroy()) return true;
-  const auto* body = tractor_->get_component<Rigidbody>();
-  return body && body->is_kinematic();
-}
-
-void LevelAutopilot::plan_lanes_from(const runtime::GroundPose& tractor) {
+void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
+                                     const runtime::GroundPose& pose) {
   FieldArea area;
   bool any = false;
-  each_below(*level_, [&](GameObject& o) {
+  each_below(level, [&](GameObject& o) {
     BoxCollider* box = usable_box(o);
     if (!box || !box->is_trigger() || o.tag() == "Plow") return;
     const Vec3 at = o.transform().position() + box->center();
@@ -141,20 +139,27 @@ void LevelAutopilot::plan_lanes_from(const runtime::GroundPose& tractor) {
   }
   LaneTuning lanes;
   float sweep = 0;
-  each_below(*tractor_, [&](GameObject& o) {
+  each_below(tractor, [&](GameObject& o) {
     if (BoxCollider* box = usable_box(o); box && !box->is_trigger())
       sweep = std::max(sweep, box->size().x);
   });
   lanes.sweep_width = std::max(sweep, kNarrowestSweep);
-  const bool up = std::cos(tractor.heading * 3.14159265358979f / 180.0f) >= 0;
-  pilot_.emplace(plan_lanes(area, {tractor.x, tractor.z}, up, lanes));
+  const bool up = std::cos(pose.heading * 3.14159265358979f / 180.0f) >= 0;
+  pilot_.emplace(plan_lanes(area, {pose.x, pose.z}, up, lanes));
   leg_ = Leg::lanes;
 }
 
 void LevelAutopilot::drive(const runtime::GroundPose& tractor, float dt,
                            runtime::PlayerInput& input) {
-  if (!done_ && tractor_frozen()) done_ = true;
-  if (!done_ && leg_ != Leg::route && (!pilot_ || pilot_->finished())) plan_lanes_from(tractor);
+  GameObject* body = rt_.graph().resolve(tractor_);
+  GameObject* level = rt_.graph().resolve(level_);
+  if (!body || !level || !body->active_in_hierarchy() || body->pending_destroy()) {
+    done_ = true;
+  } else if (const auto* rigid = body->get_component<Rigidbody>(); rigid && rigid->is_kinematic()) {
+    done_ = true;
+  }
+  if (!done_ && leg_ != Leg::route && (!pilot_ || pilot_->finished()))
+    plan_lanes_from(*level, *body, tractor);
   if (done_ || !pilot_) {
     input.throttle = input.steer = input.brake = 0;
     return;

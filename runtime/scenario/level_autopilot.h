@@ -14,6 +14,9 @@
 // - It ends when the tractor's body turns kinematic: the level-complete sequence of either kind
 //   of level starts by freezing the tractor.
 //
+// It holds the tractor and the level by handle: should the scene be left while it drives (a
+// restart, the menu), it is done.
+//
 // It presses no button; climbing in, starting the engine and lowering the arm are the
 // scenario's. A tractor that stands on a fence keeps trying: the follower backs out and drives
 // on.
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/core/handle.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/player_input.h"
 #include "runtime/physics/physics_world.h"
@@ -43,11 +47,11 @@ class LevelAutopilot {
  private:
   enum class Leg { route, to_plow, lanes };
 
-  void plan_lanes_from(const runtime::GroundPose& tractor);
-  bool tractor_frozen() const;
+  void plan_lanes_from(GameObject& level, GameObject& tractor, const runtime::GroundPose& pose);
 
-  GameObject* level_ = nullptr;
-  GameObject* tractor_ = nullptr;
+  runtime::Runtime& rt_;
+  runtime::Handle<GameObject> level_;
+  runtime::Handle<GameObject> tractor_;
   Leg leg_ = Leg::route;
   std::optional<Autopilot> pilot_;
   bool done_ = false;
