@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/process_memory.h"
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "platform/vehicle.h"
@@ -16,14 +17,7 @@
 namespace furrow {
 namespace {
 
-/// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"), or -1 where there is none.
-double status_mb(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  return -1;
-}
+using bench::status_mb;
 
 void register_level_scene(runtime::Runtime& rt) {
   rt.register_scene({3, "gameplay", &scenes::build_gameplay});

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/assets.h"
+#include "platform/looks.h"
 
 namespace furrow::looks {
 
@@ -54,10 +55,12 @@ struct LookKit {
   MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
   std::array<MeshId, 4> trees;
   MeshId ground, map_arrow;
-  /// Patch looks by PatchLook.
+  /// Patch looks by PatchLook, and the colour each reads as from afar.
   std::array<MeshId, 10> patches;
+  std::array<Colour, 10> far_colours;
 
   MeshId patch(PatchLook look) const { return patches[static_cast<int>(look)]; }
+  Colour far_colour(PatchLook look) const { return far_colours[static_cast<int>(look)]; }
 };
 
 /// The kit, made on the first call.

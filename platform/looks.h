@@ -82,6 +82,9 @@ class FieldPatchLook : public Component {
   const Component* state = nullptr;
   MeshId mesh_when_off;
   MeshId mesh_when_on;
+  /// What the patch reads as from afar, over its soil, in each state.
+  Colour far_when_off{1, 1, 1};
+  Colour far_when_on{1, 1, 1};
   MaterialId material;
   float scale = 1;
 };

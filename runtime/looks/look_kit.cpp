@@ -107,8 +107,10 @@ LookKit make_kit() {
   for (int i = 0; i < 4; ++i) k.trees[i] = add(tree(i));
   k.ground = add(ground_plane());
   k.map_arrow = add(map_arrow());
-  for (int i = 0; i < static_cast<int>(k.patches.size()); ++i)
+  for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add(patch(static_cast<PatchLook>(i)));
+    k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
+  }
   return k;
 }
 

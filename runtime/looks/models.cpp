@@ -27,7 +27,7 @@ float wobble(int i, int salt) {
   return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-/// A stand of stalks across the patch: a jagged panel facing both ways.
+/// A stand of stalks across the patch: one jagged panel, drawn from both sides.
 void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, Colour tip) {
   const float w = 1.9f, x0 = -w / 2, step = w / spikes;
   b.textured(false);
@@ -36,9 +36,7 @@ void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, C
     const float h = height * (0.8f + 0.4f * wobble(i, static_cast<int>(z * 100)));
     const Vec3 a{xa, 0, z}, c{xb, 0, z}, top{(xa + xb) / 2, h, z};
     b.colour(base).quad(a, {xa, h * 0.6f, z}, {xb, h * 0.6f, z}, c);
-    b.colour(base).quad(c, {xb, h * 0.6f, z}, {xa, h * 0.6f, z}, a);
     b.colour(tip).triangle({xa, h * 0.6f, z}, top, {xb, h * 0.6f, z});
-    b.colour(tip).triangle({xb, h * 0.6f, z}, top, {xa, h * 0.6f, z});
   }
   b.textured(true);
 }
@@ -529,15 +527,15 @@ MeshData patch(PatchLook look) {
       break;
     case PatchLook::furrows:
       soil_base(b, {0.55f, 0.5f, 0.45f});
-      // Ridges across the patch, turned soil catching the light on one side.
+      // Ridges along the lanes the tractor drives, turned soil catching the light on one side.
       for (int i = 0; i < 4; ++i) {
-        const float z = -0.75f + i * 0.5f;
+        const float x = -0.75f + i * 0.5f;
         b.colour({0.8f, 0.7f, 0.6f})
-            .quad({-1, 0.02f, z - 0.25f}, {-1, 0.2f, z}, {1, 0.2f, z}, {1, 0.02f, z - 0.25f}, 2,
-                  0.3f);
+            .quad({x - 0.25f, 0.02f, -1}, {x - 0.25f, 0.02f, 1}, {x, 0.2f, 1}, {x, 0.2f, -1}, 0.3f,
+                  2);
         b.colour({0.55f, 0.48f, 0.4f})
-            .quad({1, 0.02f, z + 0.25f}, {1, 0.2f, z}, {-1, 0.2f, z}, {-1, 0.02f, z + 0.25f}, 2,
-                  0.3f);
+            .quad({x, 0.2f, -1}, {x, 0.2f, 1}, {x + 0.25f, 0.02f, 1}, {x + 0.25f, 0.02f, -1}, 0.3f,
+                  2);
       }
       break;
     case PatchLook::cotton:
@@ -561,17 +559,17 @@ MeshData patch(PatchLook look) {
     case PatchLook::green_wheat:
       soil_base(b, soil);
       for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 0.9f, 6, {0.1f, 0.32f, 0.05f}, {0.25f, 0.55f, 0.1f});
+        stalk_row(b, -0.65f + i * 0.65f, 0.9f, 5, {0.1f, 0.32f, 0.05f}, {0.25f, 0.55f, 0.1f});
       break;
     case PatchLook::wheat:
       soil_base(b, soil);
       for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 1.0f, 6, {0.55f, 0.4f, 0.1f}, {0.9f, 0.7f, 0.2f});
+        stalk_row(b, -0.65f + i * 0.65f, 1.0f, 5, {0.55f, 0.4f, 0.1f}, {0.9f, 0.7f, 0.2f});
       break;
     case PatchLook::grice:
       soil_base(b, soil);
       for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 0.95f, 6, {0.35f, 0.42f, 0.08f}, {0.72f, 0.68f, 0.18f});
+        stalk_row(b, -0.65f + i * 0.65f, 0.95f, 5, {0.35f, 0.42f, 0.08f}, {0.72f, 0.68f, 0.18f});
       break;
     case PatchLook::stubble:
     case PatchLook::green_stubble:
@@ -580,11 +578,35 @@ MeshData patch(PatchLook look) {
       const Colour c = look == PatchLook::stubble         ? Colour{0.7f, 0.55f, 0.25f}
                        : look == PatchLook::green_stubble ? Colour{0.35f, 0.45f, 0.12f}
                                                           : Colour{0.3f, 0.2f, 0.1f};
-      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 8, c, c);
+      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 6, c, c);
       break;
     }
   }
   return b.build();
+}
+
+Colour far_colour(PatchLook look) {
+  switch (look) {
+    case PatchLook::furrows:
+      return {0.36f, 0.28f, 0.22f};
+    case PatchLook::cotton:
+      return {0.75f, 0.95f, 0.65f};
+    case PatchLook::rice:
+      return {0.45f, 1.0f, 0.2f};
+    case PatchLook::green_wheat:
+      return {0.35f, 0.95f, 0.18f};
+    case PatchLook::wheat:
+      return {1.9f, 1.4f, 0.35f};
+    case PatchLook::grice:
+      return {1.4f, 1.4f, 0.32f};
+    case PatchLook::stubble:
+    case PatchLook::green_stubble:
+    case PatchLook::cotton_stalks:
+      return {1.5f, 1.25f, 0.8f};
+    case PatchLook::soil:
+      break;
+  }
+  return {1.45f, 1.3f, 1.05f};
 }
 
 MeshData map_arrow() {

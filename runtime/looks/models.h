@@ -51,6 +51,8 @@ MeshData plough_zone(float width, float depth);
 
 /// Crop patches on a 2 m square centred on the origin, soil underneath (textured).
 MeshData patch(PatchLook look);
+/// What the patch reads as from afar, a tint over the soil texture.
+Colour far_colour(PatchLook look);
 
 /// The tractor's marker on the minimap: a flat arrow pointing ahead.
 MeshData map_arrow();

@@ -108,6 +108,17 @@ PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   auto chunk = std::make_unique<PatchChunk>();
   chunk->mesh[0] = patch.mesh_when_off;
   chunk->mesh[1] = patch.mesh_when_on;
+  chunk->far[0] = patch.far_when_off;
+  chunk->far[1] = patch.far_when_on;
+  // Cells on the field's own grid (the first patch's), covering the chunk's square.
+  const float step = std::max(patch.scale * 2, 0.1f);
+  const float x0 = static_cast<float>(cx) * kChunkSide, z0 = static_cast<float>(cz) * kChunkSide;
+  chunk->cell_step = step;
+  chunk->cells_x = at.x - step / 2 - step * std::floor((at.x - step / 2 - x0) / step);
+  chunk->cells_z = at.z - step / 2 - step * std::floor((at.z - step / 2 - z0) / step);
+  chunk->cols = static_cast<int>(std::ceil((x0 + kChunkSide - chunk->cells_x) / step)) + 1;
+  chunk->rows = static_cast<int>(std::ceil((z0 + kChunkSide - chunk->cells_z) / step)) + 1;
+  chunk->cells.assign(static_cast<std::size_t>(chunk->cols) * chunk->rows, 0);
   chunk->material = patch.material;
   chunk->low = chunk->high = at;
   chunk->version = next_version();
@@ -122,6 +133,7 @@ void DrawRegistry::add_to_list(PatchChunk& chunk, int list, const FieldPatchLook
   patch_slots_[&patch] = {&chunk, list, chunk.instances[list].size()};
   chunk.instances[list].push_back(at);
   chunk.owners[list].push_back(&patch);
+  mark_cell(chunk, at, list ? 255 : 128);
   chunk.changed[list] = true;
   chunk.version = next_version();
 }
@@ -130,6 +142,7 @@ void DrawRegistry::remove_from_list(const PatchSlot& slot) {
   PatchChunk& chunk = *slot.chunk;
   auto& instances = chunk.instances[slot.list];
   auto& owners = chunk.owners[slot.list];
+  mark_cell(chunk, instances[slot.index], 0);
   if (slot.index + 1 != instances.size()) {
     instances[slot.index] = instances.back();
     owners[slot.index] = owners.back();
@@ -139,6 +152,14 @@ void DrawRegistry::remove_from_list(const PatchSlot& slot) {
   owners.pop_back();
   chunk.changed[slot.list] = true;
   chunk.version = next_version();
+}
+
+void DrawRegistry::mark_cell(PatchChunk& chunk, const PatchInstance& at, std::uint8_t value) {
+  const int col = static_cast<int>(std::floor((at.x - chunk.cells_x) / chunk.cell_step));
+  const int row = static_cast<int>(std::floor((at.z - chunk.cells_z) / chunk.cell_step));
+  if (col < 0 || row < 0 || col >= chunk.cols || row >= chunk.rows) return;
+  chunk.cells[static_cast<std::size_t>(row) * chunk.cols + col] = value;
+  chunk.cells_changed = true;
 }
 
 void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {

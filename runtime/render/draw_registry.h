@@ -43,6 +43,13 @@ struct PatchInstance {
 struct PatchChunk {
   MeshId mesh[2];  // [0] renderer off, [1] renderer on
   MaterialId material;
+  /// From afar the chunk is one square over a grid of cells, a byte each: 0 no patch, 128 a
+  /// patch with its renderer off, 255 on; `cells_changed` as `changed`.
+  Colour far[2];
+  float cells_x = 0, cells_z = 0, cell_step = 2;
+  int cols = 0, rows = 0;
+  std::vector<std::uint8_t> cells;
+  bool cells_changed = true;
   std::vector<PatchInstance> instances[2];
   std::vector<const FieldPatchLook*> owners[2];
   /// Set when a list changed since the GPU last took it; the renderer clears it.
@@ -87,6 +94,7 @@ class DrawRegistry : public runtime::SceneListener {
   PatchChunk& chunk_for(const FieldPatchLook& patch, Vec3 at);
   void add_to_list(PatchChunk& chunk, int list, const FieldPatchLook& patch, PatchInstance at);
   void remove_from_list(const PatchSlot& slot);
+  static void mark_cell(PatchChunk& chunk, const PatchInstance& at, std::uint8_t value);
 
   runtime::SceneGraph& graph_;
   std::vector<DrawItem> items_;

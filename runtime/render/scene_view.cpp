@@ -18,11 +18,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
-constexpr GLsizei kShadowSize = 2048;
+constexpr GLsizei kShadowSize = 1024;
 // Half the side of the sun's shadow box about the view's target, and the far plane: what lies
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 48.0f;
 constexpr float kFarPlane = 700.0f;
+// How far from the eye a field's patches keep their stalks and furrows.
+constexpr float kPatchDetailReach = 45.0f;
 
 // The farm's sky and air, linear RGB.
 constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
@@ -130,12 +132,13 @@ bool SceneView::init(std::string& error) {
     const std::string& vertex;
     const std::string& fragment;
   };
-  for (const Source& s :
-       {Source{&item_, shaders::kItemVertex, shaders::kLitFragment},
-        Source{&patch_, shaders::kPatchVertex, shaders::kLitFragment},
-        Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
-        Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
-        Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment}}) {
+  for (const Source& s : {Source{&item_, shaders::kItemVertex, shaders::kLitFragment},
+                          Source{&patch_, shaders::kPatchVertex, shaders::kLitFragment},
+                          Source{&field_, shaders::kItemVertex, shaders::kFieldFragment},
+                          Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
+                          Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
+                          Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
+                          Source{&edges_, shaders::kEdgeVertex, shaders::kEdgeFragment}}) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
@@ -144,6 +147,10 @@ bool SceneView::init(std::string& error) {
 
   glGenBuffers(1, &instance_vbo_);
   glGenVertexArrays(1, &empty_vao_);
+  // A far chunk's square: 0..1 on the ground, scaled over the chunk's cells.
+  unit_square_ = upload({0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0,
+                         1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0},
+                        {0, 1, 2, 0, 2, 3});
 
   // Particles: a unit quad and a stream of (position, size, colour) per particle.
   const float quad[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f,  0.5f, 0,
@@ -193,8 +200,12 @@ bool SceneView::init(std::string& error) {
 SceneView::~SceneView() {
   for (GpuMesh& m : meshes_) release(m);
   for (auto& [ribbon, gpu] : ribbons_) release(gpu.mesh);
-  for (auto& [chunk, gpu] : chunks_) glDeleteBuffers(2, gpu.vbo);
-  for (Program* p : {&item_, &patch_, &shadow_, &sky_, &particle_})
+  for (auto& [chunk, gpu] : chunks_) {
+    glDeleteBuffers(2, gpu.vbo);
+    glDeleteTextures(1, &gpu.cells);
+  }
+  release(unit_square_);
+  for (Program* p : {&item_, &patch_, &field_, &shadow_, &sky_, &particle_, &edges_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
@@ -204,6 +215,53 @@ SceneView::~SceneView() {
   glDeleteBuffers(1, &particle_vbo_);
   glDeleteVertexArrays(1, &particle_vao_);
   glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteFramebuffers(1, &frame_fbo_);
+  glDeleteTextures(1, &frame_colour_);
+  glDeleteRenderbuffers(1, &frame_depth_);
+}
+
+bool SceneView::target(int width, int height) {
+  if (!frame_fbo_ || width != frame_width_ || height != frame_height_) {
+    if (!frame_fbo_) {
+      glGenFramebuffers(1, &frame_fbo_);
+      glGenTextures(1, &frame_colour_);
+      glGenRenderbuffers(1, &frame_depth_);
+    }
+    glBindTexture(GL_TEXTURE_2D, frame_colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, frame_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_colour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
+    frame_width_ = width;
+    frame_height_ = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
+}
+
+void SceneView::smooth_edges(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(edges_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_colour_);
+  glUniform1i(edges_.at("frame"), 0);
+  glUniform2f(edges_.at("texel"), 1.0f / width, 1.0f / height);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw();
+  glBindVertexArray(0);
 }
 
 SceneView::GpuMesh SceneView::upload(const std::vector<float>& vertices,
@@ -265,6 +323,19 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
       gpu.count[list] = static_cast<GLsizei>(inst.size());
       chunk->changed[list] = false;
     }
+    if (!gpu.cells || chunk->cells_changed) {
+      if (!gpu.cells) glGenTextures(1, &gpu.cells);
+      glBindTexture(GL_TEXTURE_2D, gpu.cells);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, chunk->cols, chunk->rows, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   chunk->cells.data());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      chunk->cells_changed = false;
+    }
   }
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.seen) {
@@ -272,6 +343,7 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
       continue;
     }
     glDeleteBuffers(2, it->second.vbo);
+    glDeleteTextures(1, &it->second.cells);
     it = chunks_.erase(it);
   }
 }
@@ -404,15 +476,28 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program& p) {
   glBindVertexArray(0);
 }
 
-void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& p) {
+void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& near_program,
+                            Program& far_program, Vec3 eye) {
+  // Near chunks draw every patch (crops are open panels, seen from both sides); beyond the
+  // detail reach a chunk is one square over its cells: the same field, one draw, few vertices.
+  glDisable(GL_CULL_FACE);
+  std::vector<const PatchChunk*> far;
   MaterialId bound{~0u};
+  glUseProgram(near_program.id);
   for (const PatchChunk* chunk : chunks) {
+    const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
+                       std::clamp(eye.y, chunk->low.y, chunk->high.y),
+                       std::clamp(eye.z, chunk->low.z, chunk->high.z)};
+    if ((nearest - eye).length() > kPatchDetailReach) {
+      far.push_back(chunk);
+      continue;
+    }
     const GpuChunk& gpu = chunks_[chunk];
     for (int list = 0; list < 2; ++list) {
       const GpuMesh& mesh = gpu_mesh(chunk->mesh[list]);
       if (!gpu.count[list] || !mesh.count) continue;
       if (!(chunk->material == bound)) {
-        set_material(p, chunk->material);
+        set_material(near_program, chunk->material);
         bound = chunk->material;
       }
       glBindVertexArray(mesh.vao);
@@ -426,6 +511,37 @@ void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Progra
       stats_.patches += gpu.count[list];
     }
   }
+  if (!far.empty()) {
+    glUseProgram(far_program.id);
+    glUniform1i(far_program.at("cells"), 2);
+    glBindVertexArray(unit_square_.vao);
+    bound = MaterialId{~0u};
+    for (const PatchChunk* chunk : far) {
+      if (!(chunk->material == bound)) {
+        set_material(far_program, chunk->material);
+        bound = chunk->material;
+      }
+      const float w = chunk->cols * chunk->cell_step, d = chunk->rows * chunk->cell_step;
+      const float columns[4][4] = {{w, 0, 0, 0},
+                                   {0, 1, 0, 0},
+                                   {0, 0, d, 0},
+                                   {chunk->cells_x, chunk->low.y + 0.03f, chunk->cells_z, 1}};
+      for (int c = 0; c < 4; ++c) {
+        glDisableVertexAttribArray(4 + c);
+        glVertexAttrib4fv(4 + c, columns[c]);
+      }
+      glUniform4f(far_program.at("cells_rect"), chunk->cells_x, chunk->cells_z, w, d);
+      glUniform3f(far_program.at("far_off"), chunk->far[0].r, chunk->far[0].g, chunk->far[0].b);
+      glUniform3f(far_program.at("far_on"), chunk->far[1].r, chunk->far[1].g, chunk->far[1].b);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, chunks_[chunk].cells);
+      glActiveTexture(GL_TEXTURE0);
+      glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
+      count_draw();
+      stats_.patches += static_cast<int>(chunk->instances[0].size() + chunk->instances[1].size());
+    }
+  }
+  glEnable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
@@ -466,7 +582,9 @@ void SceneView::draw_world(const FramePlan& plan, const Mat4& view_proj, const L
 
   set_lighting(patch_, light, eye, with_shadow);
   glUniformMatrix4fv(patch_.at("view_proj"), 1, GL_FALSE, view_proj.data());
-  draw_chunks(plan.chunks, patch_);
+  set_lighting(field_, light, eye, with_shadow);
+  glUniformMatrix4fv(field_.at("view_proj"), 1, GL_FALSE, view_proj.data());
+  draw_chunks(plan.chunks, patch_, field_, eye);
 }
 
 void SceneView::draw_see_through(const FramePlan& plan) {
@@ -493,7 +611,6 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
   draw_items(plan.shadow, shadow_);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
@@ -658,6 +775,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
                plan_.instances.data(), GL_STREAM_DRAW);
 
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
+  const bool offscreen = target(width, height);
   glViewport(0, 0, width, height);
   glClear(GL_DEPTH_BUFFER_BIT);
   draw_world(plan_, view_proj, light, view.eye, true);
@@ -665,6 +783,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
   draw_minimap(registry, width, height);
+  if (offscreen) smooth_edges(width, height);
 }
 
 }  // namespace furrow::render

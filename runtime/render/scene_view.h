@@ -11,6 +11,8 @@
 //   4. the sky gradient where nothing was drawn
 //   5. see-through items, then particles, blended
 //   6. the minimap, if a minimap camera is live
+// All of it goes to a picture of the window's size, which a last pass copies to the window with
+// its stair-stepped edges smoothed.
 // Meshes reach the GPU on first use and stay; a patch chunk's instances are uploaded again only
 // when one of its patches changed.
 
@@ -61,6 +63,7 @@ class SceneView {
   };
   struct GpuChunk {
     GLuint vbo[2] = {0, 0};
+    GLuint cells = 0;
     GLsizei count[2] = {0, 0};
     bool seen = false;
   };
@@ -85,7 +88,8 @@ class SceneView {
   void set_lighting(Program& p, const Lighting& light, const Vec3& eye, bool with_shadow);
   void set_material(Program& p, MaterialId id);
   void draw_items(const std::vector<DrawRange>& ranges, Program& p);
-  void draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& p);
+  void draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& near_program,
+                   Program& far_program, Vec3 eye);
   void draw_ribbons(Program& p);
   void draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light, Vec3 eye,
                   bool with_shadow);
@@ -95,9 +99,14 @@ class SceneView {
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
   void draw_minimap(const DrawRegistry& registry, int width, int height);
   void bind_instances(std::size_t first);
+  /// Makes the offscreen picture `width` x `height` and draws into it; false if the driver
+  /// cannot, and the world then goes straight to the window.
+  bool target(int width, int height);
+  void smooth_edges(int width, int height);
   void count_draw() { ++stats_.draw_calls; }
 
-  Program item_, patch_, shadow_, sky_, particle_;
+  Program item_, patch_, field_, shadow_, sky_, particle_, edges_;
+  GpuMesh unit_square_;
   std::vector<GpuMesh> meshes_;
   std::array<GLuint, 6> textures_{};
   std::unordered_map<const PatchChunk*, GpuChunk> chunks_;
@@ -106,6 +115,8 @@ class SceneView {
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_depth_ = 0;
   GLuint empty_vao_ = 0;
+  GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
+  int frame_width_ = 0, frame_height_ = 0;
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
   FrameStats stats_;

@@ -63,7 +63,9 @@ void main() {
 }
 )";
 
-const std::string kLitFragment = std::string(kHeader) + kSrgb + R"(
+namespace {
+// The lit surface, shared by everything solid.
+const std::string kLitBody = R"(
 precision highp sampler2DShadow;
 in vec3 v_world;
 in vec3 v_normal;
@@ -91,6 +93,13 @@ uniform vec3 spot_dir[2];
 uniform vec3 spot_colour[2];
 uniform float spot_cos[2];
 uniform float spot_range[2];
+#ifdef FIELD_CELLS
+// A field's chunk seen from afar: one square over a grid of its patches' states.
+uniform sampler2D cells;
+uniform vec4 cells_rect;  // the grid's corner (x, z), then its width and depth
+uniform vec3 far_off;
+uniform vec3 far_on;
+#endif
 out vec4 frag;
 
 float sunlit(vec3 world, vec3 n) {
@@ -111,6 +120,11 @@ void main() {
     vec2 uv = world_uv > 0.0 ? v_world.xz / world_uv : v_uv * uv_scale;
     base *= texture(albedo_map, uv).rgb;
   }
+#ifdef FIELD_CELLS
+  float state = texture(cells, (v_world.xz - cells_rect.xy) / cells_rect.zw).r;
+  if (state < 0.25) discard;
+  base = (state > 0.75 ? far_on : far_off) * texture(albedo_map, v_world.xz / world_uv).rgb;
+#endif
   float lit = sunlit(v_world, n);
   vec3 light = mix(ground_ambient, sky_ambient, n.y * 0.5 + 0.5);
   light += sun_colour * max(dot(n, sun_dir), 0.0) * lit;
@@ -137,6 +151,11 @@ void main() {
   frag = vec4(to_srgb(c), tint.a);
 }
 )";
+}  // namespace
+
+const std::string kLitFragment = std::string(kHeader) + kSrgb + kLitBody;
+const std::string kFieldFragment =
+    std::string(kHeader) + "#define FIELD_CELLS\n" + kSrgb + kLitBody;
 
 const std::string kShadowItemVertex = std::string(kHeader) + R"(
 layout(location = 0) in vec3 position;
@@ -214,6 +233,48 @@ void main() {
   float d = length(v_world - eye);
   float fog = 1.0 - exp(-d * d * fog_density * fog_density);
   frag = vec4(to_srgb(mix(v_colour.rgb, fog_colour, fog)), a);
+}
+)";
+
+const std::string kEdgeVertex = std::string(kHeader) + R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing after the whole picture is drawn: where the brightness jumps, blend along the
+// edge's direction (the run of a stair-stepped line), found from the four diagonal neighbours.
+// Flat areas are copied as they are.
+const std::string kEdgeFragment = std::string(kHeader) + R"(
+in vec2 v_uv;
+uniform sampler2D frame;
+uniform vec2 texel;
+out vec4 frag;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(frame, v_uv).rgb;
+  float lm = luma(m);
+  float nw = luma(texture(frame, v_uv + vec2(-1.0, -1.0) * texel).rgb);
+  float ne = luma(texture(frame, v_uv + vec2(1.0, -1.0) * texel).rgb);
+  float sw = luma(texture(frame, v_uv + vec2(-1.0, 1.0) * texel).rgb);
+  float se = luma(texture(frame, v_uv + vec2(1.0, 1.0) * texel).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.12)) {
+    frag = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * texel;
+  vec3 a = 0.5 * (texture(frame, v_uv - dir / 6.0).rgb + texture(frame, v_uv + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(frame, v_uv - dir * 0.5).rgb +
+                             texture(frame, v_uv + dir * 0.5).rgb);
+  float lb = luma(b);
+  frag = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

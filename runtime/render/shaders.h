@@ -17,11 +17,15 @@ namespace furrow::render::shaders {
 extern const std::string kItemVertex;
 extern const std::string kPatchVertex;
 extern const std::string kLitFragment;
+/// kLitFragment for a field's chunk seen from afar (cells of patch states over one square).
+extern const std::string kFieldFragment;
 extern const std::string kShadowItemVertex;
 extern const std::string kShadowFragment;
 extern const std::string kSkyVertex;
 extern const std::string kSkyFragment;
 extern const std::string kParticleVertex;
 extern const std::string kParticleFragment;
+extern const std::string kEdgeVertex;
+extern const std::string kEdgeFragment;
 
 }  // namespace furrow::render::shaders

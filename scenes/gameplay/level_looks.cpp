@@ -192,6 +192,8 @@ void dress_patch(GameObject& patch, const CropKind& kind) {
                    : patch.get_component<SpriteRenderer>();
   look.mesh_when_off = kit.patch(meshes.off);
   look.mesh_when_on = kit.patch(meshes.on);
+  look.far_when_off = kit.far_colour(meshes.off);
+  look.far_when_on = kit.far_colour(meshes.on);
   look.material = kit.field;
   const BoxCollider* box = patch.get_component<BoxCollider>();
   look.scale = box ? box->size().x / 2 : 1;

@@ -1,0 +1,225 @@
+// Costs of drawing the world. Targets: with the level scene's full content built (all twenty
+// levels, one shown), planning a frame on the main thread (camera, moving parts, culling,
+// grouping) takes at most 1 ms; a field of 20,000 patches costs at most 20% more of it than one
+// of 1,000; in a window at 1280x720 under Mesa's llvmpipe a frame takes at most 1/120 s, with at
+// most 150 draw calls, and the process stays within 150 MB resident.
+//
+// The window benchmarks need a display (run under xvfb-run -s "-screen 0 1280x720x24"); without
+// one they report an error and the planning ones still run.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench/process_memory.h"
+#include "level/character.h"
+#include "level/gameplay.h"
+#include "platform/look_kit.h"
+#include "platform/looks.h"
+#include "platform/vehicle.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/draw_registry.h"
+#include "runtime/render/frame_plan.h"
+#include "runtime/render/scene_view.h"
+#include "runtime/render/window.h"
+#include "scenes/scenes.h"
+
+namespace furrow {
+namespace {
+
+using bench::status_mb;
+
+/// The level scene with level `level` shown, the driver in the cab and the engine running.
+void start_level(runtime::Runtime& rt, int level) {
+  rt.register_scene({3, "gameplay", &scenes::build_gameplay});
+  std::vector<const ScriptInfo*> classes;
+  scenes::gameplay_scripts(classes);
+  for (const ScriptInfo* info : classes) rt.register_script(*info);
+  mainmanu_statics::levelno = level;
+  mainmanu_statics::tralinum = 2;
+  rt.load_scene_now("gameplay");
+  rt.step_frame();
+  static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
+  static_cast<gameplay*>(rt.find_script("gameplay"))->start_engine();
+  rt.step_frame();
+}
+
+/// One frame's main-thread planning, as SceneView::draw does it before any GL call.
+struct Planning {
+  render::CameraRig rig;
+  render::FramePlanner planner;
+  render::FramePlan plan;
+
+  void frame(const render::DrawRegistry& registry) {
+    const render::CameraView view = rig.update(registry, 1.0f / 60, 0);
+    const render::Mat4 view_proj =
+        render::multiply(render::perspective(view.fov_degrees, 16.0f / 9, view.near_plane, 700),
+                         render::look_at(view.eye, view.target));
+    const render::Mat4 shadow =
+        render::multiply(render::orthographic(48, 48, 1, 400),
+                         render::look_at(view.target + Vec3{80, 160, -60}, view.target));
+    planner.advance(registry, 1.0f / 60);
+    planner.collect(registry, view_proj, &shadow, plan);
+  }
+};
+
+void count(benchmark::State& state, const render::DrawRegistry& registry, const Planning& p) {
+  state.counters["items"] = static_cast<double>(registry.items().size());
+  state.counters["patches"] = static_cast<double>(registry.patch_count());
+  state.counters["draws"] = static_cast<double>(p.plan.opaque.size() + p.plan.transparent.size() +
+                                                p.plan.shadow.size() + 2 * p.plan.chunks.size());
+}
+
+void BM_PlanLevelFrame(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, static_cast<int>(state.range(0)));
+  render::DrawRegistry registry(rt.graph());
+  Planning p;
+  for (auto _ : state) p.frame(registry);
+  count(state, registry, p);
+}
+// Level 9 has the largest field, 3 a trolley route.
+BENCHMARK(BM_PlanLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+/// A square field of `patches` soil patches 2 m apart, the sun, a tractor and a chase camera
+/// at its corner looking across it; `states` gets each patch's renderer, whose switch ploughs it.
+void build_field(runtime::Runtime& rt, int patches, std::vector<MeshRenderer*>& states) {
+  rt.register_scene(
+      {1, "field", [&rt, patches, &states] {
+         const auto& kit = looks::look_kit();
+         create_object("sun").add_component<Light>();
+         GameObject& field = create_object("field");
+         const int side = static_cast<int>(std::ceil(std::sqrt(patches)));
+         for (int i = 0; i < patches; ++i) {
+           GameObject& patch = field.create_child("patch");
+           patch.transform().set_local_position({(i % side) * 2.0f, 0, (i / side) * 2.0f});
+           auto& renderer = patch.add_component<MeshRenderer>();
+           renderer.set_enabled(false);
+           states.push_back(&renderer);
+           auto& look = patch.add_component<FieldPatchLook>();
+           look.state = &renderer;
+           look.mesh_when_off = kit.patch(looks::PatchLook::soil);
+           look.mesh_when_on = kit.patch(looks::PatchLook::furrows);
+           look.far_when_off = kit.far_colour(looks::PatchLook::soil);
+           look.far_when_on = kit.far_colour(looks::PatchLook::furrows);
+           look.material = kit.field;
+         }
+         GameObject& tractor = create_object("tractor");
+         tractor.transform().set_local_position({-4, 0, -4});
+         tractor.transform().set_local_rotation(Quat::angle_axis(45, {0, 1, 0}));
+         tractor.add_component<MeshRenderer>().set_mesh(kit.tractor_body);
+         auto& chase = tractor.add_component<VehicleCamera>();
+         chase.set_distance(11.33f);
+         chase.set_height(3.88f);
+         chase.set_pitch(17.48f);
+         auto& camera = tractor.add_component<Camera>();
+         camera.target = &tractor;
+         camera.chase = &chase;
+       }});
+  rt.load_scene_now(1);
+}
+
+/// One patch ploughed (or unploughed) every frame, as a driven field has it.
+struct Plough {
+  std::vector<MeshRenderer*>& states;
+  std::size_t next = 0;
+  void step() {
+    states[next]->set_enabled(!states[next]->enabled());
+    next = (next + 1) % states.size();
+  }
+};
+
+void BM_PlanField(benchmark::State& state) {
+  runtime::Runtime rt;
+  std::vector<MeshRenderer*> states;
+  build_field(rt, static_cast<int>(state.range(0)), states);
+  render::DrawRegistry registry(rt.graph());
+  Planning p;
+  Plough plough{states};
+  for (auto _ : state) {
+    plough.step();
+    p.frame(registry);
+  }
+  count(state, registry, p);
+}
+BENCHMARK(BM_PlanField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+/// The window and the view, made once: SDL opens its video only once per process.
+struct Screen {
+  std::unique_ptr<render::Window> window;
+  std::unique_ptr<render::SceneView> view;
+  std::string error;
+  static Screen& get() {
+    static Screen screen = [] {
+      Screen s;
+      s.window = render::Window::open("Furrow bench", 1280, 720, false, s.error);
+      if (s.window) {
+        s.view = std::make_unique<render::SceneView>();
+        if (!s.view->init(s.error)) s.view.reset();
+      }
+      return s;
+    }();
+    return screen;
+  }
+};
+
+/// Real frames in a 1280x720 window: plan, shadow map, world, sky, particles, minimap and the
+/// edge pass, then the swap (the HUD is the UI's own and left out). CPU time is the main
+/// thread's: planning, and the GL driver's share that runs on the calling thread.
+void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::function<void()>& each) {
+  Screen& screen = Screen::get();
+  if (!screen.view) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  render::DrawRegistry registry(rt.graph());
+  render::CameraRig rig;
+  auto frame = [&] {
+    const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
+    screen.view->draw(registry, v, 1.0f / 60, 0, screen.window->width(), screen.window->height());
+    screen.window->present();
+  };
+  // The driver compiles its shader variants on first use; that is start-up, not a frame.
+  for (int i = 0; i < 10; ++i) frame();
+  glFinish();
+  double draws = 0, plan_ms = 0;
+  for (auto _ : state) {
+    each();
+    frame();
+    glFinish();
+    draws += screen.view->stats().draw_calls;
+    plan_ms += screen.view->stats().plan_ms;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = draws / frames;
+  state.counters["plan_ms"] = plan_ms / frames;
+  state.counters["rss_MB"] = status_mb("VmRSS");
+}
+
+void BM_DrawLevelFrame(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, static_cast<int>(state.range(0)));
+  draw_frames(state, rt, [] {});
+}
+BENCHMARK(BM_DrawLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawField(benchmark::State& state) {
+  runtime::Runtime rt;
+  std::vector<MeshRenderer*> states;
+  build_field(rt, static_cast<int>(state.range(0)), states);
+  Plough plough{states};
+  draw_frames(state, rt, [&] { plough.step(); });
+}
+BENCHMARK(BM_DrawField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace furrow
