@@ -139,6 +139,8 @@ struct PhysicsState : SceneListener {
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
   std::unordered_set<std::uint64_t> filed;
+  /// The static solids among them: only their changes move the obstacles.
+  std::unordered_set<std::uint64_t> obstacles;
   // The same, resolved at the start of each step and used only within it.
   GameObject* tractor = nullptr;
   GameObject* walker = nullptr;
@@ -194,15 +196,17 @@ struct PhysicsState : SceneListener {
   void object_activity_changed(GameObject& o, bool) override {
     const auto* box = o.get_component<BoxCollider>();
     if (!box) return;
-    if (!box->is_trigger()) refresh_solids = true;
+    const std::uint64_t k = key(graph().handle_of(*box));
     // A box that came up unfiled: a new scene, or an object made since the last filing.
-    if (!filed.contains(key(graph().handle_of(*box)))) refile = true;
+    if (!filed.contains(k)) refile = true;
+    if (obstacles.contains(k)) refresh_solids = true;
   }
 
   void component_added(Component&) override { refile = true; }
 
   void component_enabled_changed(Component& c) override {
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger())
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c);
+        box && obstacles.contains(key(graph().handle_of(*box))))
       refresh_solids = true;
   }
 
@@ -228,6 +232,7 @@ struct PhysicsState : SceneListener {
     std::vector<BoxCollider*> triggers;
     solids.clear();
     filed.clear();
+    obstacles.clear();
     const auto file = [&](BoxCollider& box) {
       filed.insert(key(graph().handle_of(box)));
       return graph().handle_of(box);
@@ -255,6 +260,7 @@ struct PhysicsState : SceneListener {
           triggers.push_back(box);
         } else {
           solids.push_back(file(*box));
+          obstacles.insert(key(solids.back()));
         }
       }
     });

@@ -244,6 +244,37 @@ TEST_F(PhysicsWorldTest, AKinematicTractorStandsStill) {
   EXPECT_EQ(speed(), 0);
 }
 
+TEST_F(PhysicsWorldTest, ATrolleyOnTheHitchFollowsAndFreezesWithTheTractor) {
+  rt.load_scene_now("driving");
+  GameObject& ball = object("tractor").create_child("ball");
+  ball.transform().set_local_position({0, 0.8f, -3});
+  GameObject& trolley = ball.create_child("trolley");
+  trolley.transform().set_local_position({0, -0.8f, -4});
+  auto& box = trolley.add_component<BoxCollider>();
+  box.set_size({2.4f, 1.4f, 5});
+  box.set_center({0, 1.3f, 0});
+  trolley.add_component<Rigidbody>().set_mass(2000);
+  trigger("far", "", {0, 0, 300}, {1, 1, 1});
+
+  run(ahead, 4);
+  EXPECT_GT(at("tractor").z, 10);
+  EXPECT_NEAR(at("tractor").z - at("tractor/ball/trolley").z, 7, 0.2f) << "it follows on the hitch";
+  EXPECT_NEAR(world.trolley_angle(), 0, 1);
+  run({.throttle = 0.5f, .steer = 1}, 1.5f);
+  EXPECT_GT(world.trolley_angle(), -60);
+  EXPECT_LT(world.trolley_angle(), -5) << "the tractor turns right ahead of it";
+
+  object("tractor").get_component<Rigidbody>()->set_kinematic(true);
+  const Vec3 tractor = at("tractor"), behind = at("tractor/ball/trolley");
+  run(ahead, 2);
+  EXPECT_EQ(at("tractor"), tractor);
+  EXPECT_EQ(at("tractor/ball/trolley"), behind) << "frozen with the tractor";
+
+  trolley.set_active(false);
+  run({}, 0.1f);
+  EXPECT_EQ(world.trolley_angle(), 0) << "no trolley, no angle";
+}
+
 TEST_F(PhysicsWorldTest, NoGameTimeNoMovementAndNoContacts) {
   rt.load_scene_now("driving");
   PlayerInput input = ahead;
