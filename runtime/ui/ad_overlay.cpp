@@ -206,6 +206,15 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
     status = "You can close this ad in " + std::to_string(left) + " s";
   if (!status.empty())
     add({0, H / 2 + line * 0.6f, W, line}, label_look(), "", status, AdAction::none, false);
+  // The video's progress along the bottom.
+  static const UiStyle bar = [] {
+    UiStyle l = make_look({1, 1, 1, 0.15f}, 20, {1, 1, 1, 1}, TextEffect::none, 8);
+    l.fill = {0.98f, 0.78f, 0.25f, 1};
+    return l;
+  }();
+  add({safe.x + 40 * s, safe.y + safe.h - 50 * s, safe.w - 80 * s, 16 * s}, bar, "panel", "",
+      AdAction::none, false);
+  nodes.back().fill = static_cast<float>(std::clamp(seen / wait, 0.0, 1.0));
   if (left <= 0) {
     const float w = 220 * s, h = 76 * s, m = 24 * s;
     add({safe.x + safe.w - w - m, safe.y + m, w, h}, close_look(), "button", "Close",
