@@ -149,6 +149,9 @@ class RibbonLook : public Component {
   MaterialId material;
   /// Metres of ribbon per repeat of the material's texture.
   float texture_length_m = 16;
+  /// Drawn this wide, metres, when above 0 (a road as wide as its fences); else as wide as the
+  /// line.
+  float width_m = 0;
 };
 
 }  // namespace furrow

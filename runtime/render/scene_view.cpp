@@ -361,12 +361,14 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
       // The line's doubled last point adds nothing to the road.
       if (points.empty() || (p - points.back()).length() > 0.01f) points.push_back(p);
     }
-    if (points == gpu.points && gpu.widths[0] == line->start_width() &&
-        gpu.widths[1] == line->end_width())
+    const bool own_width = ribbon->width_m > 0;
+    const float start_width = own_width ? ribbon->width_m : line->start_width();
+    const float end_width = own_width ? ribbon->width_m : line->end_width();
+    if (points == gpu.points && gpu.widths[0] == start_width && gpu.widths[1] == end_width)
       continue;
     gpu.points = points;
-    gpu.widths[0] = line->start_width();
-    gpu.widths[1] = line->end_width();
+    gpu.widths[0] = start_width;
+    gpu.widths[1] = end_width;
     release(gpu.mesh);
     if (points.size() < 2) continue;
     // A strip lying on the ground, whatever the points' height, mitred at the bends (capped so

@@ -289,7 +289,10 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
     const BoxCollider* box = o->get_component<BoxCollider>();
     const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
     if (o->get_component<LineRenderer>()) {
-      o->add_component<RibbonLook>().material = kit.road;
+      auto& road = o->add_component<RibbonLook>();
+      road.material = kit.road;
+      // The dirt reaches the road's fences, not the route line's own width.
+      if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {
       const MeshId mesh =
           tag == "arrow1" ? looks::arrow_gate_mesh(size.x) : looks::checkpoint_gate_mesh(size.x);
