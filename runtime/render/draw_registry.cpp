@@ -114,8 +114,9 @@ PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   const float step = std::max(patch.scale * 2, 0.1f);
   const float x0 = static_cast<float>(cx) * kChunkSide, z0 = static_cast<float>(cz) * kChunkSide;
   chunk->cell_step = step;
-  chunk->cells_x = at.x - step / 2 - step * std::floor((at.x - step / 2 - x0) / step);
-  chunk->cells_z = at.z - step / 2 - step * std::floor((at.z - step / 2 - z0) / step);
+  // The grid's corner: a patch's edge, at or just before the chunk's own corner.
+  chunk->cells_x = at.x - step / 2 - step * std::ceil((at.x - step / 2 - x0) / step);
+  chunk->cells_z = at.z - step / 2 - step * std::ceil((at.z - step / 2 - z0) / step);
   chunk->cols = static_cast<int>(std::ceil((x0 + kChunkSide - chunk->cells_x) / step)) + 1;
   chunk->rows = static_cast<int>(std::ceil((z0 + kChunkSide - chunk->cells_z) / step)) + 1;
   chunk->cells.assign(static_cast<std::size_t>(chunk->cols) * chunk->rows, 0);

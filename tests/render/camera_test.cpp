@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace furrow::render {
 namespace {
@@ -62,6 +63,49 @@ TEST(ChaseView, TrolleyViewTiltsOnlyAsFarAsTheTractor) {
   EXPECT_LT(tilt_of(v), 25.0f);
   EXPECT_NEAR(tilt_of(v), std::atan2(10.4f - kChaseAimLow, 32.2f) * kDegrees, 0.01f);
 }
+
+}  // namespace
+}  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+struct WallCase {
+  const char* name;
+  Vec3 eye;
+  std::vector<WallBox> walls;
+  /// Where the eye must end up.
+  Vec3 expected;
+};
+
+class ClearOfWalls : public ::testing::TestWithParam<WallCase> {};
+
+// The target stands at the origin 1 m up; the walls are 2 m thick and 4 m high.
+TEST_P(ClearOfWalls, NeverLeavesTheViewInsideTheGroundOrAWall) {
+  const WallCase& c = GetParam();
+  const Vec3 out = clear_of_walls({0, 1, 0}, c.eye, c.walls, 0.4f);
+  EXPECT_NEAR(out.x, c.expected.x, 1e-3f);
+  EXPECT_NEAR(out.y, c.expected.y, 1e-3f);
+  EXPECT_NEAR(out.z, c.expected.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, ClearOfWalls,
+    ::testing::Values(
+        WallCase{"open_field", {0, 5, -10}, {}, {0, 5, -10}},
+        WallCase{"below_the_ground", {0, -2, -10}, {}, {0, 0.4f, -10}},
+        // A wall across the line of sight 5 m behind: the eye comes to its near face, less
+        // the clearance (the face at z = -4, the eye at -3.6 on the line from the target).
+        WallCase{"wall_behind", {0, 1, -10}, {{{0, 2, -5}, {5, 2, 1}, {}}}, {0, 1, -3.6f}},
+        // A turned wall: the same wall a quarter turn about the vertical still stops the view.
+        WallCase{"turned_wall",
+                 {0, 1, -10},
+                 {{{0, 2, -5}, {1, 2, 5}, Quat::angle_axis(90, {0, 1, 0})}},
+                 {0, 1, -3.6f}},
+        WallCase{"wall_beside", {0, 1, -10}, {{{8, 2, -5}, {1, 2, 1}, {}}}, {0, 1, -10}},
+        // The target inside a shed of its own: the view may not be pulled onto the target.
+        WallCase{"target_inside", {0, 1, -10}, {{{0, 2, 0}, {3, 3, 3}, {}}}, {0, 1, -10}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace furrow::render

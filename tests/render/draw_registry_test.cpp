@@ -1,0 +1,119 @@
+// The draw registry keeps only what is live, in step with the scene graph's events, and a
+// patch's state moves between its chunk's lists (and cells) only when its renderer switches.
+
+#include "runtime/render/draw_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/looks.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
+
+namespace furrow::render {
+namespace {
+
+struct Yard {
+  GameObject* level_a = nullptr;
+  GameObject* level_b = nullptr;
+  GameObject* tractor = nullptr;
+  std::vector<MeshRenderer*> patch_states;
+};
+
+/// Two level roots with a field of `per_level` patches each (only the first active), a tractor
+/// with a mesh, and a sun.
+Yard build(runtime::Runtime& rt, int per_level) {
+  Yard y;
+  rt.register_scene({1, "yard", [&] {
+                       create_object("sun").add_component<Light>();
+                       y.tractor = &create_object("tractor");
+                       y.tractor->add_component<MeshRenderer>().set_mesh(MeshId{1});
+                       for (GameObject** level : {&y.level_a, &y.level_b}) {
+                         *level = &create_object("level");
+                         GameObject& field = (*level)->create_child("field");
+                         for (int i = 0; i < per_level; ++i) {
+                           GameObject& patch = field.create_child("patch");
+                           patch.transform().set_local_position({2.0f * i, 0, 0});
+                           auto& state = patch.add_component<MeshRenderer>();
+                           state.set_enabled(false);
+                           auto& look = patch.add_component<FieldPatchLook>();
+                           look.state = &state;
+                           look.mesh_when_off = MeshId{2};
+                           look.mesh_when_on = MeshId{3};
+                           if (level == &y.level_a) y.patch_states.push_back(&state);
+                         }
+                       }
+                       y.level_b->set_active(false);
+                     }});
+  rt.load_scene_now(1);
+  return y;
+}
+
+std::size_t live_in_list(const DrawRegistry& r, int list) {
+  std::size_t n = 0;
+  for (const auto& chunk : r.chunks()) n += chunk->instances[list].size();
+  return n;
+}
+
+TEST(DrawRegistry, HoldsOnlyWhatIsLive) {
+  runtime::Runtime rt;
+  Yard y = build(rt, 40);
+  DrawRegistry registry(rt.graph());
+  // The hidden level's patches are not there at all; the patches' own renderers are their
+  // state, never items.
+  EXPECT_EQ(registry.patch_count(), 40u);
+  EXPECT_EQ(registry.items().size(), 1u);
+  EXPECT_EQ(registry.lights().size(), 1u);
+
+  y.level_b->set_active(true);
+  y.level_a->set_active(false);
+  EXPECT_EQ(registry.patch_count(), 40u);
+  y.tractor->set_active(false);
+  EXPECT_TRUE(registry.items().empty());
+  y.tractor->get_component<MeshRenderer>()->set_enabled(false);
+  y.tractor->set_active(true);
+  EXPECT_TRUE(registry.items().empty()) << "a disabled renderer on a live object draws nothing";
+  y.tractor->get_component<MeshRenderer>()->set_enabled(true);
+  EXPECT_EQ(registry.items().size(), 1u);
+
+  destroy(*y.tractor);
+  rt.step_frame();
+  EXPECT_TRUE(registry.items().empty()) << "a destroyed object leaves at once";
+}
+
+TEST(DrawRegistry, WorkingAPatchMovesItAndMarksOnlyItsChunk) {
+  runtime::Runtime rt;
+  Yard y = build(rt, 40);
+  DrawRegistry registry(rt.graph());
+  for (const auto& chunk : registry.chunks()) chunk->changed[0] = chunk->changed[1] = false;
+
+  y.patch_states[3]->set_enabled(true);
+  y.patch_states[3]->set_enabled(true);  // no change, no move
+  EXPECT_EQ(live_in_list(registry, 1), 1u);
+  EXPECT_EQ(live_in_list(registry, 0), 39u);
+  int changed = 0;
+  for (const auto& chunk : registry.chunks()) changed += chunk->changed[0] || chunk->changed[1];
+  EXPECT_EQ(changed, 1) << "40 patches 2 m apart span three chunks; one of them changed";
+
+  // The far view's cells follow: the worked patch reads 255, its neighbours 128.
+  const PatchChunk& first = *registry.chunks().front();
+  const int col = static_cast<int>((6.0f - first.cells_x) / first.cell_step);
+  EXPECT_EQ(first.cells[col], 255);
+  EXPECT_EQ(first.cells[col - 1], 128);
+
+  y.patch_states[3]->set_enabled(false);
+  EXPECT_EQ(live_in_list(registry, 1), 0u);
+  EXPECT_EQ(first.cells[col], 128);
+}
+
+TEST(DrawRegistry, ALevelGoingAwayTakesItsChunks) {
+  runtime::Runtime rt;
+  Yard y = build(rt, 40);
+  DrawRegistry registry(rt.graph());
+  ASSERT_FALSE(registry.chunks().empty());
+  y.level_a->set_active(false);
+  EXPECT_TRUE(registry.chunks().empty());
+  EXPECT_EQ(registry.patch_count(), 0u);
+}
+
+}  // namespace
+}  // namespace furrow::render
