@@ -3,7 +3,7 @@
 // through a gearbox (four gears ahead, one reverse, shifting by itself), brakes, a rolling
 // resistance, and front wheels whose steering angle falls with speed. This is the pure part of
 // the vehicle: it turns input and speed into wheel forces and a steering angle, which the
-// raycast vehicle on Bullet applies (tractor_body.h). All tuning is here, with its units.
+// raycast vehicle on Bullet applies (wheeled_body.h). All tuning is here, with its units.
 
 #include <array>
 
