@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"walk 3", "walk X Z [run]"},
                       BadLine{"walk 3 4 fast", "walk X Z [run]"},
                       BadLine{"walk a 4", "walk X: expected a number"},
+                      BadLine{"walk 1 1000000000000000000000000000000000000000",
+                              "walk Z: expected a number"},
                       BadLine{"expect tractor colour == red", "expected tractor speed"},
                       BadLine{"expect trolley angles == 0", "expected trolley angle"},
                       BadLine{"expect driver heading == 0", "expected driver position"},
