@@ -44,6 +44,7 @@ struct LookKit {
   MaterialId road;
   MaterialId field;  // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
+  MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
 
   // Models.

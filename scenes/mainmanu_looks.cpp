@@ -36,7 +36,7 @@ void dress_mainmanu(mainmanu& menu) {
       .transform()
       .set_local_rotation(Quat::angle_axis(-90, {0, 1, 0}));
   part(stage, "shed", {-22, 0, 14}, looks::shed_mesh(10, 14, 6), kit.planks);
-  part(stage, "hay", {10, 0, 16}, looks::hay_stack_mesh(4, 3, 2.7f), kit.planks);
+  part(stage, "hay", {10, 0, 16}, looks::hay_stack_mesh(4, 3, 2.7f), kit.straw);
   part(stage, "fence", {18, 0, 4}, looks::fence_mesh(1, 30, 1.4f));
   for (int i = 0; i < 14; ++i) {
     const float x = -40 + i * 6.5f, z = 42 + (i % 3) * 5.0f;

@@ -66,6 +66,9 @@ LookKit make_kit() {
   Material planks;
   planks.texture = Texture::planks;
   planks.uv_scale = 0.3f;
+  Material straw;
+  straw.texture = Texture::straw;
+  straw.uv_scale = 0.8f;
   Material marker;
   marker.emission = {0.25f, 0.2f, 0.1f};
   k.paint = add(Material{});
@@ -76,6 +79,7 @@ LookKit make_kit() {
   k.road = add(road);
   k.field = add(field);
   k.planks = add(planks);
+  k.straw = add(straw);
   k.marker = add(marker);
 
   k.tractor_body = add(tractor_body());

@@ -209,7 +209,7 @@ void dress_block(GameObject& block) {
   else if (s.y >= 3 && thin >= 4)
     show(block, looks::shed_mesh(s.x, s.z, s.y), look_kit().planks);
   else
-    show(block, looks::hay_stack_mesh(s.x, s.z, s.y), look_kit().planks);
+    show(block, looks::hay_stack_mesh(s.x, s.z, s.y), look_kit().straw);
 }
 
 /// Whether a tree at (x, z) would stand in the level's way or hide what the player needs.
