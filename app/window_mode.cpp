@@ -66,6 +66,8 @@ runtime::PlayerInput merge(runtime::PlayerInput keys, const ui::TouchDrive& touc
 /// The window and what draws into it; the views go first, while the window's GL context lives.
 struct ScreenshotWindow::Impl {
   std::unique_ptr<render::Window> window;
+  std::chrono::nanoseconds ui_time{0};
+  long ui_frames = 0;
   render::SceneView scene;
   render::UiView ui;
   render::CameraRig rig;
@@ -102,7 +104,12 @@ struct ScreenshotWindow::Impl {
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
     scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
-    ui.draw(session.refresh(), session.touches(), w, h);
+    // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
+    const auto ui_started = std::chrono::steady_clock::now();
+    ui.build(session.refresh(), session.touches());
+    ui_time += std::chrono::steady_clock::now() - ui_started;
+    ++ui_frames;
+    ui.draw(w, h);
     return view;
   }
 };
@@ -253,7 +260,12 @@ struct WindowPlay {
     if (options.frames) {
       const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
       std::cerr << "furrow: drew " << drawn << " frames in " << seconds << " s ("
-                << (seconds > 0 ? drawn / seconds : 0) << " fps)\n";
+                << (seconds > 0 ? drawn / seconds : 0) << " fps), the UI's layout and quads "
+                << (view->ui_frames
+                        ? std::chrono::duration<double, std::milli>(view->ui_time).count() /
+                              view->ui_frames
+                        : 0)
+                << " ms a frame\n";
     }
     return status;
   }

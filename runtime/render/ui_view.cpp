@@ -218,10 +218,12 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
   }
 }
 
-void UiView::draw(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches, int width,
-                  int height) {
+void UiView::build(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches) {
   vertices_.clear();
   for (const ui::UiNode& n : nodes) node(n, touches);
+}
+
+void UiView::draw(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

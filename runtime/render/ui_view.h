@@ -32,8 +32,9 @@ class UiView {
   bool init(const std::string& font_path, std::string& error);
   ~UiView();
 
-  void draw(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches, int width,
-            int height);
+  /// Builds the quads of `nodes` on the CPU (no GL); draw() then hands them to GL.
+  void build(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches);
+  void draw(int width, int height);
 
  private:
   void sprite(const ui::SpriteFrame& f, const ui::Rect& r, float border, float rotation,
