@@ -12,6 +12,16 @@
 
 namespace furrow::render {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A page draws at its CSS pixels and the browser scales them to the screen: a phone's 2.6
+// device pixels each would cost seven times the fill for sharper edges.
+constexpr Uint32 kHighDpi = 0;
+#else
+constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}  // namespace
+
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -76,10 +86,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Edges are smoothed by the scene's own pass (scene_view.h), cheaper than multisampling on
   // the software drivers this must run on.
-  impl->window = SDL_CreateWindow(
-      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI |
-          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  impl->window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kHighDpi |
+                           (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!impl->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

@@ -158,15 +158,23 @@ export async function tapColourWhenShown(page, name, colour, region, timeoutMs =
       await page.touchscreen.tap(at.x, at.y);
       return png;
     }
-    if (Date.now() > end) throw new Error(`${name}: nothing of ${colour} showed in time`);
+    if (Date.now() > end) {
+      await shoot(page, `${name}-missing`);
+      throw new Error(`${name}: nothing of ${colour} showed in time`);
+    }
     await page.waitForTimeout(100);
   }
 }
 
-/// Taps the shown button bound to CLASS.OPERATION with a finger, where the game drew it.
-export async function tapButton(page, operation) {
-  const at = await page.evaluate((op) => window.furrowGame.find(op), operation);
-  if (!at) throw new Error(`no button ${operation} is shown`);
+/// Taps the shown button bound to CLASS.OPERATION with a finger, where the game drew it, once
+/// it shows.
+export async function tapButton(page, operation, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  let at;
+  while (!(at = await page.evaluate((op) => window.furrowGame.find(op), operation))) {
+    if (Date.now() > end) throw new Error(`no button ${operation} is shown`);
+    await page.waitForTimeout(50);
+  }
   const [fx, fy] = at.split(" ").map(Number);
   const box = await page.locator("#canvas").boundingBox();
   await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
