@@ -100,6 +100,7 @@ struct ScreenshotWindow::Impl {
     const float real_dt =
         last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
     last_real_ns = rt.real_ns();
+    registry->refresh();
     const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);

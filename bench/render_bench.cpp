@@ -58,7 +58,8 @@ struct Planning {
   render::FramePlanner planner;
   render::FramePlan plan;
 
-  void frame(const render::DrawRegistry& registry) {
+  void frame(render::DrawRegistry& registry) {
+    registry.refresh();
     const render::CameraView view = rig.update(registry, 1.0f / 60, 0);
     const render::Mat4 view_proj =
         render::multiply(render::perspective(view.fov_degrees, 16.0f / 9, view.near_plane, 700),
@@ -183,6 +184,7 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   render::DrawRegistry registry(rt.graph());
   render::CameraRig rig;
   auto frame = [&] {
+    registry.refresh();
     const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
     screen.view->draw(registry, v, 1.0f / 60, 0, screen.window->width(), screen.window->height());
     screen.window->present();

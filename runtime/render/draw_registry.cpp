@@ -18,20 +18,45 @@ std::uint64_t next_version() {
   return ++counter;
 }
 
-template <class T>
-void keep(std::vector<const T*>& list, const T* item, bool live) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (live && it == list.end()) list.push_back(item);
-  if (!live && it != list.end()) {
-    *it = list.back();
-    list.pop_back();
-  }
-}
-
 }  // namespace
 
 DrawRegistry::DrawRegistry(runtime::SceneGraph& graph) : graph_(graph) {
   graph_.add_listener(*this);
+  refresh();
+}
+
+template <class T>
+void DrawRegistry::keep(HeldList<T>& list, const T& item, bool live) {
+  const runtime::Handle<T> h = graph_.handle_of(item);
+  auto it = std::find(list.held.begin(), list.held.end(), h);
+  if (live && it == list.held.end()) list.held.push_back(h);
+  if (!live && it != list.held.end()) {
+    *it = list.held.back();
+    list.held.pop_back();
+  }
+}
+
+template <class T>
+void DrawRegistry::resolve(HeldList<T>& list) {
+  list.live.clear();
+  std::erase_if(list.held, [&](runtime::Handle<T> h) {
+    const T* item = graph_.resolve(h);
+    if (item) list.live.push_back(item);
+    return !item;
+  });
+}
+
+void DrawRegistry::refresh() {
+  items_.clear();
+  for (const HeldItem& held : held_items_)
+    if (const MeshRenderer* renderer = graph_.resolve(held.renderer))
+      items_.push_back({renderer, graph_.resolve(held.wheel), graph_.resolve(held.pose),
+                        graph_.resolve(held.limb)});
+  resolve(lights_);
+  resolve(cameras_);
+  resolve(emitters_);
+  resolve(ribbons_);
+  resolve(walls_);
 }
 
 DrawRegistry::~DrawRegistry() {
@@ -61,15 +86,15 @@ void DrawRegistry::take(Component& c, bool live) {
   } else if (auto* patch = dynamic_cast<const FieldPatchLook*>(&c)) {
     set_patch(*patch, live);
   } else if (auto* light = dynamic_cast<const Light*>(&c)) {
-    keep(lights_, light, live);
+    keep(lights_, *light, live);
   } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
-    keep(cameras_, camera, live);
+    keep(cameras_, *camera, live);
   } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {
-    keep(emitters_, emitter, live);
+    keep(emitters_, *emitter, live);
   } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
-    keep(ribbons_, ribbon, live);
+    keep(ribbons_, *ribbon, live);
   } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
-    keep(walls_, box, live);
+    keep(walls_, *box, live);
   }
 }
 
@@ -79,19 +104,24 @@ void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
   if (!live) {
     const std::size_t i = it->second;
     item_index_.erase(it);
-    if (i + 1 != items_.size()) {
-      items_[i] = items_.back();
-      item_index_[items_[i].renderer] = i;
+    if (i + 1 != held_items_.size()) {
+      held_items_[i] = held_items_.back();
+      item_index_[graph_.resolve(held_items_[i].renderer)] = i;
     }
-    items_.pop_back();
+    held_items_.pop_back();
     return;
   }
   const GameObject& o = renderer.game_object();
   // A patch's own renderer is its state, shown through its chunk, not as an item.
   if (o.get_component<FieldPatchLook>()) return;
-  item_index_.emplace(&renderer, items_.size());
-  items_.push_back({&renderer, o.get_component<WheelLook>(), o.get_component<AnimatorPose>(),
-                    o.get_component<LimbSwing>()});
+  item_index_.emplace(&renderer, held_items_.size());
+  auto handle = [this](const auto* c) {
+    using T = std::remove_cv_t<std::remove_pointer_t<decltype(c)>>;
+    return c ? graph_.handle_of(*c) : runtime::Handle<T>{};
+  };
+  held_items_.push_back({graph_.handle_of(renderer), handle(o.get_component<WheelLook>()),
+                         handle(o.get_component<AnimatorPose>()),
+                         handle(o.get_component<LimbSwing>())});
 }
 
 PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {

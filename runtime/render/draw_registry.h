@@ -7,8 +7,10 @@
 // upload, and nothing else changes.
 //
 // Component types are told apart once, when an event arrives; the frame itself never casts or
-// looks up a name. Entries point at components of live objects: an object that goes inactive or
-// is destroyed is reported first and its entries leave at once.
+// looks up a name. Items, lights, cameras, emitters, ribbons and walls are held by handle and
+// resolved once a frame (refresh()); an object that goes inactive or is destroyed is reported
+// first and its entries leave at once, and a handle gone stale all the same is dropped, never
+// followed. Patches are kept by their chunk, which the patch's events alone change.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "platform/components.h"
 #include "platform/looks.h"
+#include "runtime/core/handle.h"
 #include "runtime/core/scene_listener.h"
 
 namespace furrow::runtime {
@@ -67,14 +70,18 @@ class DrawRegistry : public runtime::SceneListener {
   DrawRegistry(const DrawRegistry&) = delete;
   DrawRegistry& operator=(const DrawRegistry&) = delete;
 
+  /// Resolves the held handles into this frame's lists below; call once a frame, before reading
+  /// them. The lists stay valid until the scene next changes.
+  void refresh();
+
   const std::vector<DrawItem>& items() const { return items_; }
   const std::vector<std::unique_ptr<PatchChunk>>& chunks() const { return chunks_; }
-  const std::vector<const Light*>& lights() const { return lights_; }
-  const std::vector<const Camera*>& cameras() const { return cameras_; }
-  const std::vector<const ParticleEmitter*>& emitters() const { return emitters_; }
-  const std::vector<const RibbonLook*>& ribbons() const { return ribbons_; }
+  const std::vector<const Light*>& lights() const { return lights_.live; }
+  const std::vector<const Camera*>& cameras() const { return cameras_.live; }
+  const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
+  const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
   /// Solid boxes a camera must not pass through.
-  const std::vector<const BoxCollider*>& walls() const { return walls_; }
+  const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
 
   void object_activity_changed(GameObject& object, bool active) override;
@@ -82,6 +89,21 @@ class DrawRegistry : public runtime::SceneListener {
   void component_enabled_changed(Component& component) override;
 
  private:
+  struct HeldItem {
+    runtime::Handle<MeshRenderer> renderer;
+    runtime::Handle<WheelLook> wheel;
+    runtime::Handle<AnimatorPose> pose;
+    runtime::Handle<LimbSwing> limb;
+  };
+  template <class T>
+  struct HeldList {
+    std::vector<runtime::Handle<T>> held;
+    std::vector<const T*> live;
+  };
+  template <class T>
+  void keep(HeldList<T>& list, const T& item, bool live);
+  template <class T>
+  void resolve(HeldList<T>& list);
   struct PatchSlot {
     PatchChunk* chunk;
     int list;
@@ -97,17 +119,18 @@ class DrawRegistry : public runtime::SceneListener {
   static void mark_cell(PatchChunk& chunk, const PatchInstance& at, std::uint8_t value);
 
   runtime::SceneGraph& graph_;
+  std::vector<HeldItem> held_items_;
   std::vector<DrawItem> items_;
   std::unordered_map<const MeshRenderer*, std::size_t> item_index_;
   std::vector<std::unique_ptr<PatchChunk>> chunks_;
   std::unordered_map<std::uint64_t, PatchChunk*> chunk_by_key_;
   std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
   std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
-  std::vector<const Light*> lights_;
-  std::vector<const Camera*> cameras_;
-  std::vector<const ParticleEmitter*> emitters_;
-  std::vector<const RibbonLook*> ribbons_;
-  std::vector<const BoxCollider*> walls_;
+  HeldList<Light> lights_;
+  HeldList<Camera> cameras_;
+  HeldList<ParticleEmitter> emitters_;
+  HeldList<RibbonLook> ribbons_;
+  HeldList<BoxCollider> walls_;
 };
 
 }  // namespace furrow::render

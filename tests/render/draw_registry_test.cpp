@@ -58,6 +58,7 @@ TEST(DrawRegistry, HoldsOnlyWhatIsLive) {
   runtime::Runtime rt;
   Yard y = build(rt, 40);
   DrawRegistry registry(rt.graph());
+  registry.refresh();
   // The hidden level's patches are not there at all; the patches' own renderers are their
   // state, never items.
   EXPECT_EQ(registry.patch_count(), 40u);
@@ -68,15 +69,19 @@ TEST(DrawRegistry, HoldsOnlyWhatIsLive) {
   y.level_a->set_active(false);
   EXPECT_EQ(registry.patch_count(), 40u);
   y.tractor->set_active(false);
+  registry.refresh();
   EXPECT_TRUE(registry.items().empty());
   y.tractor->get_component<MeshRenderer>()->set_enabled(false);
   y.tractor->set_active(true);
+  registry.refresh();
   EXPECT_TRUE(registry.items().empty()) << "a disabled renderer on a live object draws nothing";
   y.tractor->get_component<MeshRenderer>()->set_enabled(true);
+  registry.refresh();
   EXPECT_EQ(registry.items().size(), 1u);
 
   destroy(*y.tractor);
   rt.step_frame();
+  registry.refresh();
   EXPECT_TRUE(registry.items().empty()) << "a destroyed object leaves at once";
 }
 
