@@ -160,10 +160,17 @@ void lay_out_driving(gameplay& g) {
   wheel.add_component<ui::UiReadout>().shown = [mode] { return mode->control_mode() == 2; };
   add_control(wheel, "wheel", ui::DriveControl::wheel, "wheel", At::bottom_left, {30, -30},
               {280, 280});
-  add_control(pad, "accelerator", ui::DriveControl::accelerator, "pedal", At::bottom_right,
-              {-30, -30}, {130, 200});
-  add_control(pad, "brake", ui::DriveControl::brake, "pedal", At::bottom_right, {-190, -30},
-              {110, 160});
+  // The pedals say which is which; braking on past a stop reverses.
+  for (auto [name, kind, words, x, size, tint] :
+       {std::tuple{"accelerator", ui::DriveControl::accelerator, "GAS", -30.0f, Vec2{130, 200},
+                   Colour{0.85f, 1, 0.85f, 1}},
+        std::tuple{"brake", ui::DriveControl::brake, "BRAKE", -190.0f, Vec2{110, 160},
+                   Colour{1, 0.85f, 0.85f, 1}}}) {
+    GameObject* pedal = add_control(pad, name, kind, "pedal", At::bottom_right, {x, -30}, size);
+    pedal->add_component<Text>().set_text(words);
+    look(*pedal).tint = tint;
+    look(*pedal).text_size = 20;
+  }
 
   GameObject& controls = *g.rc_canvas;
   if (g.engine_start_btn) {
