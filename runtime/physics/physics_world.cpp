@@ -1,6 +1,6 @@
 #include "runtime/physics/physics_world.h"
 
-#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
+#include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -45,6 +45,11 @@ constexpr float kBlockedProgress = 0.1f;
 constexpr int kBlockedSteps = 30;
 constexpr float kStandingKmh = 0.05f;
 constexpr float kGravity = 9.81f;
+constexpr float kPi = 3.14159265358979f;
+// How far the drawbar lets a trolley turn, pitch and roll against the tractor, radians.
+constexpr float kHitchYaw = 70 * kPi / 180;
+constexpr float kHitchPitch = 25 * kPi / 180;
+constexpr float kHitchRoll = 20 * kPi / 180;
 
 bool inside(const GameObject& object, const GameObject* root) {
   for (const GameObject* o = &object; o; o = o->parent())
@@ -157,7 +162,7 @@ struct PhysicsState : SceneListener {
   struct Trolley {
     Handle<GameObject> owner;
     std::unique_ptr<WheeledBody> body;
-    std::unique_ptr<btPoint2PointConstraint> hitch;
+    std::unique_ptr<btConeTwistConstraint> hitch;
     Written written;
     float mass_kg = 0;
   };
@@ -356,17 +361,23 @@ struct PhysicsState : SceneListener {
     trolley_body->body->set_frozen(frozen);
   }
 
-  // The ball joint at the drawbar: the trolley's parent object's origin, as things stand now.
+  // The ball joint at the drawbar: the trolley's parent object's origin, as things stand now. It
+  // swings freely within a cone: the trolley turns up to kHitchYaw either way (a jack-knife
+  // stops there, and pulling ahead straightens it again), pitches and rolls a little.
   void hitch() {
     const GameObject* ball = trolley->parent();
     const Vec3 at = (ball ? ball : trolley)->transform().position();
     btRigidBody& a = tractor_body->body->body();
     btRigidBody& b = trolley_body->body->body();
     const btVector3 world_at = to_bt(at);
-    trolley_body->hitch =
-        std::make_unique<btPoint2PointConstraint>(a, b, a.getWorldTransform().inverse() * world_at,
-                                                  b.getWorldTransform().inverse() * world_at);
-    // Tractor and trolley still collide: that is what stops a jack-knife.
+    // The joint's own x axis points back along the drawbar, its y up: the bodies' -z and y.
+    const btQuaternion back(btVector3(0, 1, 0), kPi / 2);
+    const btTransform in_a(back, a.getWorldTransform().inverse() * world_at);
+    const btTransform in_b(back, b.getWorldTransform().inverse() * world_at);
+    trolley_body->hitch = std::make_unique<btConeTwistConstraint>(a, b, in_a, in_b);
+    // Swing about the joint's z (the bodies' x: pitch), about its y (yaw), twist about x (roll).
+    trolley_body->hitch->setLimit(kHitchPitch, kHitchYaw, kHitchRoll);
+    // Tractor and trolley still collide where the cone allows them to meet.
     bullet.world().addConstraint(trolley_body->hitch.get(), false);
   }
 

@@ -11,8 +11,8 @@
 //   VehicleController on it reads the speed in km/h, never negative.
 // - A trolley is an object with a Rigidbody inside the tractor's subtree (its mass is the rigid
 //   body's): while active it is a wheeled body of its own hitched by a ball joint at its parent
-//   object's origin (the drawbar), so it follows, swings and can jack-knife; it freezes with the
-//   tractor.
+//   object's origin (the drawbar), so it follows, swings and can jack-knife up to 70 degrees,
+//   where the drawbar stops it; it freezes with the tractor.
 // - The walker is the first object that carries CharacterMovementSettings: while active in the
 //   hierarchy a capsule walks it at its walking speed (running speed with `run`) and the tractor
 //   gets no driving input. walk_x/walk_z are taken in the frame of the walk heading (with the

@@ -263,6 +263,11 @@ TEST_F(PhysicsWorldTest, ATrolleyOnTheHitchFollowsAndFreezesWithTheTractor) {
   run({.throttle = 0.5f, .steer = 1}, 1.5f);
   EXPECT_GT(world.trolley_angle(), -60);
   EXPECT_LT(world.trolley_angle(), -5) << "the tractor turns right ahead of it";
+  run({.throttle = 0.6f, .steer = 1}, 3);
+  EXPECT_LT(world.trolley_angle(), -45) << "on full lock it swings far out";
+  EXPECT_GT(world.trolley_angle(), -71) << "but no further than the drawbar lets it";
+  run({.throttle = 0.6f}, 5);
+  EXPECT_GT(world.trolley_angle(), -25) << "pulling ahead straightens it";
 
   object("tractor").get_component<Rigidbody>()->set_kinematic(true);
   const Vec3 tractor = at("tractor"), behind = at("tractor/ball/trolley");
