@@ -457,10 +457,4 @@ const SpriteFrame* SpriteAtlas::find(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<std::string_view> SpriteAtlas::names() const {
-  std::vector<std::string_view> out;
-  for (const Entry& e : entries_) out.push_back(e.name);
-  return out;
-}
-
 }  // namespace furrow::ui

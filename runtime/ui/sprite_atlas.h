@@ -29,8 +29,6 @@ class SpriteAtlas {
   const SpriteFrame* find(std::string_view name) const;
   /// kSize × kSize texels, 4 bytes each, rows top-down, premultiplied by nothing.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  /// The names of every sprite, in atlas order.
-  std::vector<std::string_view> names() const;
 
  private:
   struct Entry {

@@ -53,7 +53,6 @@ class TouchRouter {
   float wheel_angle() const { return wheel_; }
   /// The stick knob's offset from its centre, as a fraction of its ring's radius (y down).
   Vec2 stick() const;
-  bool any_down() const { return !fingers_.empty(); }
   bool holds_drive_control() const;
 
  private:

@@ -67,10 +67,6 @@ ui::UiStyle& look(GameObject& o) {
   return ensure<ui::UiLook>(o).style;
 }
 
-void show_label(GameObject& button) {
-  if (GameObject* label = button.find_child("label")) fill(*label);
-}
-
 void button_face(GameObject& button, At at, Vec2 offset, Vec2 size, Colour colour, float text_size,
                  std::string_view icon) {
   place(button, at, offset, size);

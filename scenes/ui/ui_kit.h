@@ -23,7 +23,6 @@ inline constexpr Colour kCream{1.0f, 0.97f, 0.88f, 1};
 inline constexpr Colour kDim{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr Colour kCard{0.16f, 0.2f, 0.16f, 0.92f};
 inline constexpr Colour kWhite{1, 1, 1, 1};
-inline constexpr Colour kClear{1, 1, 1, 0};
 
 /// Named anchor points of the parent's rectangle.
 enum class At { top_left, top, top_right, left, centre, right, bottom_left, bottom, bottom_right };
@@ -43,8 +42,6 @@ void button_face(GameObject& button, At at, Vec2 offset, Vec2 size, Colour colou
                  std::string_view icon = {});
 /// A round icon button.
 void round_button(GameObject& button, Colour colour, std::string_view icon);
-/// Shows the button's "label" child (made by the scene builder) over the whole button.
-void show_label(GameObject& button);
 
 /// A new child showing a text.
 GameObject& text(GameObject& parent, std::string name, std::string value, At at, Vec2 offset,
