@@ -86,6 +86,12 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Edges are smoothed by the scene's own pass (scene_view.h), cheaper than multisampling on
   // the software drivers this must run on.
+  // Full screen opens at the display's own size, so that the surface is that size from the
+  // first frame even where no window manager resizes it.
+  if (SDL_DisplayMode desktop; fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
   impl->window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kHighDpi |
