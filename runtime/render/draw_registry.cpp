@@ -124,6 +124,36 @@ void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
                          handle(o.get_component<LimbSwing>())});
 }
 
+FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
+  const GameObject* parent = patch.game_object().parent();
+  if (auto it = field_by_parent_.find(parent); it != field_by_parent_.end()) return *it->second;
+  auto made = std::make_unique<FieldCells>();
+  FieldCells& f = *made;
+  f.far[0] = patch.far_when_off;
+  f.far[1] = patch.far_when_on;
+  f.material = patch.material;
+  f.ground_y = at.y;
+  // The grid is the field's own: the first patch's cell, spread over all its siblings once.
+  const float step = std::max(patch.scale * 2, 0.1f);
+  Vec3 lo = at, hi = at;
+  if (parent)
+    for (const GameObject* sibling : parent->children()) {
+      const Vec3 p = sibling->transform().position();
+      lo = {std::min(lo.x, p.x), lo.y, std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), hi.y, std::max(hi.z, p.z)};
+    }
+  f.cell_step = step;
+  f.cells_x = at.x - step / 2 - step * std::ceil((at.x - lo.x) / step);
+  f.cells_z = at.z - step / 2 - step * std::ceil((at.z - lo.z) / step);
+  f.cols = static_cast<int>(std::ceil((hi.x + step / 2 - f.cells_x) / step)) + 1;
+  f.rows = static_cast<int>(std::ceil((hi.z + step / 2 - f.cells_z) / step)) + 1;
+  f.cells.assign(static_cast<std::size_t>(f.cols) * f.rows, 0);
+  f.changed_rows[0] = f.rows;
+  fields_.push_back(std::move(made));
+  field_by_parent_.emplace(parent, &f);
+  return f;
+}
+
 PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   const auto cx = static_cast<std::int64_t>(std::floor(at.x / kChunkSide));
   const auto cz = static_cast<std::int64_t>(std::floor(at.z / kChunkSide));
@@ -138,19 +168,7 @@ PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   auto chunk = std::make_unique<PatchChunk>();
   chunk->mesh[0] = patch.mesh_when_off;
   chunk->mesh[1] = patch.mesh_when_on;
-  chunk->far[0] = patch.far_when_off;
-  chunk->far[1] = patch.far_when_on;
-  // Cells on the field's own grid (the first patch's), covering the chunk's square.
-  const float step = std::max(patch.scale * 2, 0.1f);
-  const float x0 = static_cast<float>(cx) * kChunkSide, z0 = static_cast<float>(cz) * kChunkSide;
-  chunk->cell_step = step;
-  // The grid's corner: a patch's edge, at or just before the chunk's own corner.
-  chunk->cells_x = at.x - step / 2 - step * std::ceil((at.x - step / 2 - x0) / step);
-  chunk->cells_z = at.z - step / 2 - step * std::ceil((at.z - step / 2 - z0) / step);
-  chunk->cols = static_cast<int>(std::ceil((x0 + kChunkSide - chunk->cells_x) / step)) + 1;
-  chunk->rows = static_cast<int>(std::ceil((z0 + kChunkSide - chunk->cells_z) / step)) + 1;
-  chunk->cells.assign(static_cast<std::size_t>(chunk->cols) * chunk->rows, 0);
-  chunk->material = patch.material;
+  chunk->field = &field_of(patch, at);
   chunk->low = chunk->high = at;
   chunk->version = next_version();
   PatchChunk& ref = *chunk;
@@ -164,7 +182,7 @@ void DrawRegistry::add_to_list(PatchChunk& chunk, int list, const FieldPatchLook
   patch_slots_[&patch] = {&chunk, list, chunk.instances[list].size()};
   chunk.instances[list].push_back(at);
   chunk.owners[list].push_back(&patch);
-  mark_cell(chunk, at, list ? 255 : 128);
+  mark_cell(*chunk.field, at, list ? 255 : 128);
   chunk.changed[list] = true;
   chunk.version = next_version();
 }
@@ -173,7 +191,7 @@ void DrawRegistry::remove_from_list(const PatchSlot& slot) {
   PatchChunk& chunk = *slot.chunk;
   auto& instances = chunk.instances[slot.list];
   auto& owners = chunk.owners[slot.list];
-  mark_cell(chunk, instances[slot.index], 0);
+  mark_cell(*chunk.field, instances[slot.index], 0);
   if (slot.index + 1 != instances.size()) {
     instances[slot.index] = instances.back();
     owners[slot.index] = owners.back();
@@ -185,12 +203,14 @@ void DrawRegistry::remove_from_list(const PatchSlot& slot) {
   chunk.version = next_version();
 }
 
-void DrawRegistry::mark_cell(PatchChunk& chunk, const PatchInstance& at, std::uint8_t value) {
-  const int col = static_cast<int>(std::floor((at.x - chunk.cells_x) / chunk.cell_step));
-  const int row = static_cast<int>(std::floor((at.z - chunk.cells_z) / chunk.cell_step));
-  if (col < 0 || row < 0 || col >= chunk.cols || row >= chunk.rows) return;
-  chunk.cells[static_cast<std::size_t>(row) * chunk.cols + col] = value;
-  chunk.cells_changed = true;
+void DrawRegistry::mark_cell(FieldCells& field, const PatchInstance& at, std::uint8_t value) {
+  const int col = static_cast<int>(std::floor((at.x - field.cells_x) / field.cell_step));
+  const int row = static_cast<int>(std::floor((at.z - field.cells_z) / field.cell_step));
+  if (col < 0 || row < 0 || col >= field.cols || row >= field.rows) return;
+  field.cells[static_cast<std::size_t>(row) * field.cols + col] = value;
+  field.changed = true;
+  field.changed_rows[0] = std::min(field.changed_rows[0], row);
+  field.changed_rows[1] = std::max(field.changed_rows[1], row);
 }
 
 void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
@@ -201,6 +221,11 @@ void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
     remove_from_list(slot);
     patch_slots_.erase(&patch);
     if (patch.state) patch_by_state_.erase(patch.state);
+    FieldCells* field = slot.chunk->field;
+    if (--field->patches == 0) {
+      std::erase_if(field_by_parent_, [&](const auto& e) { return e.second == field; });
+      std::erase_if(fields_, [&](const auto& f) { return f.get() == field; });
+    }
     if (slot.chunk->instances[0].empty() && slot.chunk->instances[1].empty()) {
       std::erase_if(chunk_by_key_, [&](const auto& e) { return e.second == slot.chunk; });
       std::erase_if(chunks_, [&](const auto& c) { return c.get() == slot.chunk; });
@@ -215,6 +240,7 @@ void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
   chunk.high = {std::max(chunk.high.x, at.x + reach), std::max(chunk.high.y, at.y + 1.5f),
                 std::max(chunk.high.z, at.z + reach)};
   if (patch.state) patch_by_state_[patch.state] = &patch;
+  ++chunk.field->patches;
   const int list = patch.state && patch.state->enabled() ? 1 : 0;
   add_to_list(chunk, list, patch, {at.x, at.y, at.z, patch.scale});
 }

@@ -42,17 +42,26 @@ struct PatchInstance {
   float x, y, z, scale;
 };
 
+/// A whole field as it reads from afar: one square over a grid of cells, a byte a patch: 0 no
+/// patch, 128 its renderer off, 255 on. One draw for the field, whatever its size.
+struct FieldCells {
+  Colour far[2];
+  MaterialId material;
+  float cells_x = 0, cells_z = 0, cell_step = 2, ground_y = 0;
+  int cols = 0, rows = 0;
+  std::vector<std::uint8_t> cells;
+  /// Set when a cell changed since the GPU last took the grid, with the first and last row that
+  /// did; the renderer clears them.
+  bool changed = true;
+  int changed_rows[2] = {0, -1};
+  std::size_t patches = 0;
+};
+
 /// The live patches of one field inside one square of the ground.
 struct PatchChunk {
   MeshId mesh[2];  // [0] renderer off, [1] renderer on
   MaterialId material;
-  /// From afar the chunk is one square over a grid of cells, a byte each: 0 no patch, 128 a
-  /// patch with its renderer off, 255 on; `cells_changed` as `changed`.
-  Colour far[2];
-  float cells_x = 0, cells_z = 0, cell_step = 2;
-  int cols = 0, rows = 0;
-  std::vector<std::uint8_t> cells;
-  bool cells_changed = true;
+  FieldCells* field = nullptr;
   std::vector<PatchInstance> instances[2];
   std::vector<const FieldPatchLook*> owners[2];
   /// Set when a list changed since the GPU last took it; the renderer clears it.
@@ -76,6 +85,7 @@ class DrawRegistry : public runtime::SceneListener {
 
   const std::vector<DrawItem>& items() const { return items_; }
   const std::vector<std::unique_ptr<PatchChunk>>& chunks() const { return chunks_; }
+  const std::vector<std::unique_ptr<FieldCells>>& fields() const { return fields_; }
   const std::vector<const Light*>& lights() const { return lights_.live; }
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
@@ -116,7 +126,8 @@ class DrawRegistry : public runtime::SceneListener {
   PatchChunk& chunk_for(const FieldPatchLook& patch, Vec3 at);
   void add_to_list(PatchChunk& chunk, int list, const FieldPatchLook& patch, PatchInstance at);
   void remove_from_list(const PatchSlot& slot);
-  static void mark_cell(PatchChunk& chunk, const PatchInstance& at, std::uint8_t value);
+  static void mark_cell(FieldCells& field, const PatchInstance& at, std::uint8_t value);
+  FieldCells& field_of(const FieldPatchLook& patch, Vec3 at);
 
   runtime::SceneGraph& graph_;
   std::vector<HeldItem> held_items_;
@@ -124,6 +135,8 @@ class DrawRegistry : public runtime::SceneListener {
   std::unordered_map<const MeshRenderer*, std::size_t> item_index_;
   std::vector<std::unique_ptr<PatchChunk>> chunks_;
   std::unordered_map<std::uint64_t, PatchChunk*> chunk_by_key_;
+  std::vector<std::unique_ptr<FieldCells>> fields_;
+  std::unordered_map<const GameObject*, FieldCells*> field_by_parent_;
   std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
   std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
   HeldList<Light> lights_;

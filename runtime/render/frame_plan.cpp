@@ -98,6 +98,7 @@ void FramePlan::clear() {
   transparent.clear();
   shadow.clear();
   chunks.clear();
+  fields.clear();
 }
 
 Mat4 FramePlanner::model_of(const DrawItem& item) const {
@@ -233,6 +234,12 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
   flatten(shadow_groups_, out, out.shadow);
   for (const auto& chunk : registry.chunks())
     if (view.box_visible(chunk->low, chunk->high)) out.chunks.push_back(chunk.get());
+  for (const auto& field : registry.fields()) {
+    const Vec3 lo{field->cells_x, field->ground_y, field->cells_z};
+    const Vec3 hi{field->cells_x + field->cols * field->cell_step, field->ground_y + 1.5f,
+                  field->cells_z + field->rows * field->cell_step};
+    if (view.box_visible(lo, hi)) out.fields.push_back(field.get());
+  }
 
   out.particles.clear();
   for (const ParticleEmitter* e : registry.emitters()) {

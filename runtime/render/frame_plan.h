@@ -40,6 +40,7 @@ struct FramePlan {
   std::vector<DrawRange> transparent;
   std::vector<DrawRange> shadow;
   std::vector<const PatchChunk*> chunks;
+  std::vector<const FieldCells*> fields;
   /// Live particles, 8 floats each: x, y, z, size, r, g, b, a.
   std::vector<float> particles;
   void clear();

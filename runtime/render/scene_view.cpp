@@ -200,10 +200,8 @@ bool SceneView::init(std::string& error) {
 SceneView::~SceneView() {
   for (GpuMesh& m : meshes_) release(m);
   for (auto& [ribbon, gpu] : ribbons_) release(gpu.mesh);
-  for (auto& [chunk, gpu] : chunks_) {
-    glDeleteBuffers(2, gpu.vbo);
-    glDeleteTextures(1, &gpu.cells);
-  }
+  for (auto& [chunk, gpu] : chunks_) glDeleteBuffers(2, gpu.vbo);
+  for (auto& [field, gpu] : fields_) glDeleteTextures(1, &gpu.cells);
   release(unit_square_);
   for (Program* p : {&item_, &patch_, &field_, &shadow_, &sky_, &particle_, &edges_})
     if (p->id) glDeleteProgram(p->id);
@@ -323,19 +321,42 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
       gpu.count[list] = static_cast<GLsizei>(inst.size());
       chunk->changed[list] = false;
     }
-    if (!gpu.cells || chunk->cells_changed) {
-      if (!gpu.cells) glGenTextures(1, &gpu.cells);
+  }
+  for (auto& [field, gpu] : fields_) gpu.seen = false;
+  for (const auto& field : registry.fields()) {
+    GpuField& gpu = fields_[field.get()];
+    gpu.seen = true;
+    if (gpu.cells && !field->changed) continue;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!gpu.cells) {
+      glGenTextures(1, &gpu.cells);
       glBindTexture(GL_TEXTURE_2D, gpu.cells);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, chunk->cols, chunk->rows, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   chunk->cells.data());
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, field->cols, field->rows, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   field->cells.data());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      chunk->cells_changed = false;
+    } else {
+      // Only the rows that changed since the last frame: one patch worked is one row.
+      glBindTexture(GL_TEXTURE_2D, gpu.cells);
+      const int first = field->changed_rows[0], last = field->changed_rows[1];
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, field->cols, last - first + 1, GL_RED,
+                      GL_UNSIGNED_BYTE,
+                      field->cells.data() + static_cast<std::size_t>(first) * field->cols);
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    field->changed = false;
+    field->changed_rows[0] = field->rows;
+    field->changed_rows[1] = -1;
+  }
+  for (auto it = fields_.begin(); it != fields_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.cells);
+    it = fields_.erase(it);
   }
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     if (it->second.seen) {
@@ -343,7 +364,6 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
       continue;
     }
     glDeleteBuffers(2, it->second.vbo);
-    glDeleteTextures(1, &it->second.cells);
     it = chunks_.erase(it);
   }
 }
@@ -478,22 +498,44 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program& p) {
   glBindVertexArray(0);
 }
 
-void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& near_program,
-                            Program& far_program, Vec3 eye) {
-  // Near chunks draw every patch (crops are open panels, seen from both sides); beyond the
-  // detail reach a chunk is one square over its cells: the same field, one draw, few vertices.
+void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Program& far_program,
+                            Vec3 eye) {
+  // A field reads from afar as one square over its cells, one draw whatever its size; the
+  // chunks within the detail reach draw every patch over it (crops are open panels, seen from
+  // both sides).
   glDisable(GL_CULL_FACE);
-  std::vector<const PatchChunk*> far;
+  glUseProgram(far_program.id);
+  glUniform1i(far_program.at("cells"), 2);
+  glBindVertexArray(unit_square_.vao);
+  for (const FieldCells* field : plan.fields) {
+    set_material(far_program, field->material);
+    const float w = field->cols * field->cell_step, d = field->rows * field->cell_step;
+    const float columns[4][4] = {{w, 0, 0, 0},
+                                 {0, 1, 0, 0},
+                                 {0, 0, d, 0},
+                                 {field->cells_x, field->ground_y + 0.01f, field->cells_z, 1}};
+    for (int c = 0; c < 4; ++c) {
+      glDisableVertexAttribArray(4 + c);
+      glVertexAttrib4fv(4 + c, columns[c]);
+    }
+    glUniform4f(far_program.at("cells_rect"), field->cells_x, field->cells_z, w, d);
+    glUniform3f(far_program.at("far_off"), field->far[0].r, field->far[0].g, field->far[0].b);
+    glUniform3f(far_program.at("far_on"), field->far[1].r, field->far[1].g, field->far[1].b);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, fields_[field].cells);
+    glActiveTexture(GL_TEXTURE0);
+    glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
+    count_draw();
+    stats_.patches += static_cast<int>(field->patches);
+  }
+
   MaterialId bound{~0u};
   glUseProgram(near_program.id);
-  for (const PatchChunk* chunk : chunks) {
+  for (const PatchChunk* chunk : plan.chunks) {
     const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
                        std::clamp(eye.y, chunk->low.y, chunk->high.y),
                        std::clamp(eye.z, chunk->low.z, chunk->high.z)};
-    if ((nearest - eye).length() > kPatchDetailReach) {
-      far.push_back(chunk);
-      continue;
-    }
+    if ((nearest - eye).length() > kPatchDetailReach) continue;
     const GpuChunk& gpu = chunks_[chunk];
     for (int list = 0; list < 2; ++list) {
       const GpuMesh& mesh = gpu_mesh(chunk->mesh[list]);
@@ -510,37 +552,6 @@ void SceneView::draw_chunks(const std::vector<const PatchChunk*>& chunks, Progra
       glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[list]);
       glDisableVertexAttribArray(8);
       count_draw();
-      stats_.patches += gpu.count[list];
-    }
-  }
-  if (!far.empty()) {
-    glUseProgram(far_program.id);
-    glUniform1i(far_program.at("cells"), 2);
-    glBindVertexArray(unit_square_.vao);
-    bound = MaterialId{~0u};
-    for (const PatchChunk* chunk : far) {
-      if (!(chunk->material == bound)) {
-        set_material(far_program, chunk->material);
-        bound = chunk->material;
-      }
-      const float w = chunk->cols * chunk->cell_step, d = chunk->rows * chunk->cell_step;
-      const float columns[4][4] = {{w, 0, 0, 0},
-                                   {0, 1, 0, 0},
-                                   {0, 0, d, 0},
-                                   {chunk->cells_x, chunk->low.y + 0.03f, chunk->cells_z, 1}};
-      for (int c = 0; c < 4; ++c) {
-        glDisableVertexAttribArray(4 + c);
-        glVertexAttrib4fv(4 + c, columns[c]);
-      }
-      glUniform4f(far_program.at("cells_rect"), chunk->cells_x, chunk->cells_z, w, d);
-      glUniform3f(far_program.at("far_off"), chunk->far[0].r, chunk->far[0].g, chunk->far[0].b);
-      glUniform3f(far_program.at("far_on"), chunk->far[1].r, chunk->far[1].g, chunk->far[1].b);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, chunks_[chunk].cells);
-      glActiveTexture(GL_TEXTURE0);
-      glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
-      count_draw();
-      stats_.patches += static_cast<int>(chunk->instances[0].size() + chunk->instances[1].size());
     }
   }
   glEnable(GL_CULL_FACE);
@@ -586,7 +597,7 @@ void SceneView::draw_world(const FramePlan& plan, const Mat4& view_proj, const L
   glUniformMatrix4fv(patch_.at("view_proj"), 1, GL_FALSE, view_proj.data());
   set_lighting(field_, light, eye, with_shadow);
   glUniformMatrix4fv(field_.at("view_proj"), 1, GL_FALSE, view_proj.data());
-  draw_chunks(plan.chunks, patch_, field_, eye);
+  draw_fields(plan, patch_, field_, eye);
 }
 
 void SceneView::draw_see_through(const FramePlan& plan) {

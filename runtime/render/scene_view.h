@@ -63,8 +63,11 @@ class SceneView {
   };
   struct GpuChunk {
     GLuint vbo[2] = {0, 0};
-    GLuint cells = 0;
     GLsizei count[2] = {0, 0};
+    bool seen = false;
+  };
+  struct GpuField {
+    GLuint cells = 0;
     bool seen = false;
   };
   struct GpuRibbon {
@@ -88,8 +91,7 @@ class SceneView {
   void set_lighting(Program& p, const Lighting& light, const Vec3& eye, bool with_shadow);
   void set_material(Program& p, MaterialId id);
   void draw_items(const std::vector<DrawRange>& ranges, Program& p);
-  void draw_chunks(const std::vector<const PatchChunk*>& chunks, Program& near_program,
-                   Program& far_program, Vec3 eye);
+  void draw_fields(const FramePlan& plan, Program& near_program, Program& far_program, Vec3 eye);
   void draw_ribbons(Program& p);
   void draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light, Vec3 eye,
                   bool with_shadow);
@@ -110,6 +112,7 @@ class SceneView {
   std::vector<GpuMesh> meshes_;
   std::array<GLuint, 6> textures_{};
   std::unordered_map<const PatchChunk*, GpuChunk> chunks_;
+  std::unordered_map<const FieldCells*, GpuField> fields_;
   std::unordered_map<const RibbonLook*, GpuRibbon> ribbons_;
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;

@@ -1,5 +1,6 @@
 // The draw registry keeps only what is live, in step with the scene graph's events, and a
-// patch's state moves between its chunk's lists (and cells) only when its renderer switches.
+// patch's state moves between its chunk's lists (and its field's cells) only when its renderer
+// switches.
 
 #include "runtime/render/draw_registry.h"
 
@@ -99,11 +100,16 @@ TEST(DrawRegistry, WorkingAPatchMovesItAndMarksOnlyItsChunk) {
   for (const auto& chunk : registry.chunks()) changed += chunk->changed[0] || chunk->changed[1];
   EXPECT_EQ(changed, 1) << "40 patches 2 m apart span three chunks; one of them changed";
 
-  // The far view's cells follow: the worked patch reads 255, its neighbours 128.
-  const PatchChunk& first = *registry.chunks().front();
+  // The field's far view follows: the worked patch's cell reads 255, its neighbours 128, and
+  // the grid ends where the field does.
+  ASSERT_EQ(registry.fields().size(), 1u);
+  const FieldCells& first = *registry.fields().front();
   const int col = static_cast<int>((6.0f - first.cells_x) / first.cell_step);
   EXPECT_EQ(first.cells[col], 255);
   EXPECT_EQ(first.cells[col - 1], 128);
+  EXPECT_EQ(first.cells[0], 128);
+  EXPECT_EQ(first.cells[39], 128);
+  EXPECT_EQ(first.cells[40], 0);
 
   y.patch_states[3]->set_enabled(false);
   EXPECT_EQ(live_in_list(registry, 1), 0u);
@@ -117,6 +123,7 @@ TEST(DrawRegistry, ALevelGoingAwayTakesItsChunks) {
   ASSERT_FALSE(registry.chunks().empty());
   y.level_a->set_active(false);
   EXPECT_TRUE(registry.chunks().empty());
+  EXPECT_TRUE(registry.fields().empty());
   EXPECT_EQ(registry.patch_count(), 0u);
 }
 
