@@ -168,6 +168,7 @@ PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   auto chunk = std::make_unique<PatchChunk>();
   chunk->mesh[0] = patch.mesh_when_off;
   chunk->mesh[1] = patch.mesh_when_on;
+  chunk->material = patch.material;
   chunk->field = &field_of(patch, at);
   chunk->low = chunk->high = at;
   chunk->version = next_version();
