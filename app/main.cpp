@@ -52,8 +52,12 @@ int run_scenario(const furrow::app::Options& options) {
   runtime_options.echo_logs = true;
   runtime_options.echo_debug = options.verbose;
 
-  // A window run opens its window before anything runs; without a display it goes on headless
-  // unless a picture was asked for on the command line.
+  runtime::Runtime rt(runtime_options);
+  app::register_game(rt);
+
+  // A window run opens its window before any frame runs, and after the runtime, so that the
+  // window's draw list (listening to the runtime's scenes) goes first. Without a display the run
+  // goes on headless unless a picture was asked for on the command line.
   std::unique_ptr<app::ScreenshotWindow> window;
   if (!options.headless) {
     std::string error;
@@ -64,9 +68,6 @@ int run_scenario(const furrow::app::Options& options) {
     }
     if (!window) std::cerr << "furrow: " << error << "; playing the scenario without it\n";
   }
-
-  runtime::Runtime rt(runtime_options);
-  app::register_game(rt);
 
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&rt] {
     if (g_interrupted) rt.request_quit();

@@ -200,6 +200,13 @@ struct WindowPlay {
     return ads;
   }
 
+  // The draw list listens to the runtime's scenes, and the runtime goes before the view.
+  ~WindowPlay() {
+    view->registry.reset();
+  }
+  WindowPlay(const WindowPlay&) = delete;
+  WindowPlay& operator=(const WindowPlay&) = delete;
+
   /// Reads the input, runs the frames due since the last tick and shows the last one drawn.
   Tick tick() {
     render::WindowInput in = view->window->poll();
