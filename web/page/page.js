@@ -182,12 +182,13 @@
     });
     // For the browser tests: the running game read as the scenario language reads it, where a
     // button is, a preference written as the game writes it, and whether the copy to storage
-    // is done.
+    // is done, and the state of the sound (suspended until the first touch).
     window.furrowGame = {
       read: (subject) => module.ccall("furrow_read", "string", ["string"], [subject]),
       find: (operation) => module.ccall("furrow_find_button", "string", ["string"], [operation]),
       write: (key, value) => module.ccall("furrow_set_pref", null, ["string", "number"], [key, value]),
       saved: () => storage === "ok" && !syncing && !syncAgain,
+      audio: () => (module.SDL2 && module.SDL2.audioContext ? module.SDL2.audioContext.state : "none"),
     };
   };
 

@@ -120,3 +120,43 @@ test("a browser that refuses storage plays on, says so once, and keeps progress 
   assert.equal(await read(page, "pref coins"), "77", "values last for the run");
   await context.close();
 });
+
+// The page hidden and shown again, as when a phone's player switches apps and comes back.
+function setPageHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", {
+      value: h ? "hidden" : "visible",
+      configurable: true,
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+test("hiding the page is the app's background: the store is copied, and a return brings the app-open ad", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await started(page);
+  await consent(page);
+  await until(page, "scene", "mainmanu");
+  assert.equal(await read(page, "AdsManager.wentToBackground"), "false");
+
+  // The first trip away: the ad manager hears it; the return starts loading an app-open ad.
+  await setPageHidden(page, true);
+  await until(page, "AdsManager.wentToBackground", "true");
+  await page.waitForFunction(() => window.furrowGame.saved());
+  await setPageHidden(page, false);
+  await page.waitForTimeout(2000);
+  assert.equal(await read(page, "AdsManager.isShowingAppOpenAd"), "false", "none held yet");
+
+  // The second trip: the loaded ad shows on return, over everything, until closed.
+  await setPageHidden(page, true);
+  await page.waitForTimeout(300);
+  await setPageHidden(page, false);
+  await until(page, "AdsManager.isShowingAppOpenAd", "true");
+  await page.waitForTimeout(300);
+  const ad = await shoot(page, "04-app-open-ad");
+  assert.ok(near(pixel(ad, 458, 300), [26, 31, 41]), "the full-screen ad covers the menu");
+  await context.close();
+});

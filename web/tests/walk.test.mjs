@@ -1,7 +1,6 @@
 // A player's first minutes on a phone, by touch only: the consent dialog, 500 coins from a
 // rewarded video, level 1 chosen with its trolley, the tractor boarded and driven with the
-// on-screen pedal, pause, back to the menu, and a reload that finds the coins again. Every step
-// is a screenshot under build/web/screens, checked by pixel probes.
+// on-screen pedal, pause, back to the menu, and a reload that finds the coins again. Every step is a screenshot under build/web/screens, checked by pixel probes.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -48,6 +47,9 @@ test("a phone player earns coins, plays level 1 by touch, and finds the coins af
   await page.goto(server.url);
   await started(page);
   await consent(page);
+  // The game's sound plays through SDL on the page's WebAudio. (Headless Chromium lets it play
+  // before any touch, where a phone's browser waits for the first.)
+  await page.waitForFunction(() => window.furrowGame.audio() === "running");
   await until(page, "scene", "mainmanu");
   await page.waitForTimeout(500);
   const fresh = await shoot(page, "10-menu");
