@@ -85,14 +85,7 @@ int run_scenario(const furrow::app::Options& options) {
   // A finger on a driving control takes the wheel, as a `drive` line would.
   const auto touch_pilot = [&session, driving] {
     if (!session.touches().holds_drive_control()) return;
-    driving->set_pilot([&session](runtime::PlayerInput& in) {
-      const ui::TouchDrive d = session.touches().drive();
-      in.throttle = d.throttle;
-      in.steer = d.steer;
-      in.walk_x = d.walk_x;
-      in.walk_z = d.walk_z;
-      in.run = d.run;
-    });
+    driving->set_pilot([&session](runtime::PlayerInput& in) { in = session.touches().drive(); });
   };
   runner.add_extension(ui::ui_extension(
       session,

@@ -51,16 +51,6 @@ std::optional<std::filesystem::path> default_data_dir(std::string& error) {
   return std::nullopt;
 }
 
-/// The keyboard's asks and the held touch controls together, each kept within its range.
-runtime::PlayerInput merge(runtime::PlayerInput keys, const ui::TouchDrive& touch) {
-  keys.throttle = std::clamp(keys.throttle + touch.throttle, -1.0f, 1.0f);
-  keys.steer = std::clamp(keys.steer + touch.steer, -1.0f, 1.0f);
-  keys.walk_x = std::clamp(keys.walk_x + touch.walk_x, -1.0f, 1.0f);
-  keys.walk_z = std::clamp(keys.walk_z + touch.walk_z, -1.0f, 1.0f);
-  keys.run = keys.run || touch.run;
-  return keys;
-}
-
 }  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
@@ -175,7 +165,9 @@ struct WindowPlay {
 
     rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] {
       world.set_walk_heading(view->walk_heading);
-      world.step(merge(input, session.touches().drive()));
+      runtime::PlayerInput all = input;
+      runtime::add_input(all, session.touches().drive());
+      world.step(all);
     });
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
       if (draw_this_frame) view->draw(rt, session);

@@ -118,8 +118,8 @@ Vec2 TouchRouter::stick() const {
   return {};
 }
 
-TouchDrive TouchRouter::drive() const {
-  TouchDrive d;
+runtime::PlayerInput TouchRouter::drive() const {
+  runtime::PlayerInput d;
   for (const Finger& f : fingers_) {
     if (!f.kind) continue;
     switch (*f.kind) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/core/handle.h"
+#include "runtime/input/player_input.h"
 #include "runtime/ui/ui_layout.h"
 
 namespace furrow::runtime {
@@ -16,15 +17,6 @@ class SceneGraph;
 }
 
 namespace furrow::ui {
-
-/// What the held controls ask of the tractor and of the driver on foot.
-struct TouchDrive {
-  float throttle = 0;  // -1 brake and reverse .. 1 full throttle
-  float steer = 0;     // -1 full left .. 1 full right
-  float walk_x = 0;    // -1 .. 1, to the right
-  float walk_z = 0;    // -1 .. 1, ahead
-  bool run = false;    // the stick pushed to its rim
-};
 
 class TouchRouter {
  public:
@@ -48,7 +40,9 @@ class TouchRouter {
 
   bool is_held(const Button* button) const;
   bool is_held(const UiDriveControl* control) const;
-  TouchDrive drive() const;
+  /// What the held controls ask of the tractor and of the driver on foot: the brake pedal is
+  /// the throttle's reverse (it brakes, then backs up), the stick at its rim runs.
+  runtime::PlayerInput drive() const;
   /// The wheel's turn in degrees, clockwise.
   float wheel_angle() const { return wheel_; }
   /// The stick knob's offset from its centre, as a fraction of its ring's radius (y down).

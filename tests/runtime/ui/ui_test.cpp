@@ -219,7 +219,7 @@ TEST_F(UiScreen, TwoFingersSteerAndAccelerateAtOnce) {
   });
   session.finger_down(1, 50, 680);
   session.finger_down(2, 1230, 680);
-  ui::TouchDrive d = session.touches().drive();
+  runtime::PlayerInput d = session.touches().drive();
   EXPECT_FLOAT_EQ(d.steer, -1);
   EXPECT_FLOAT_EQ(d.throttle, 1);
   session.finger_up(1);
@@ -262,7 +262,7 @@ TEST_F(UiScreen, TheWalkingStickFollowsTheFingerWithinItsRing) {
   });
   session.finger_down(1, 100, 620);
   session.finger_move(1, 150, 620);
-  ui::TouchDrive d = session.touches().drive();
+  runtime::PlayerInput d = session.touches().drive();
   EXPECT_FLOAT_EQ(d.walk_x, 0.5f);
   EXPECT_FLOAT_EQ(d.walk_z, 0);
   EXPECT_FALSE(d.run);
