@@ -1,6 +1,7 @@
 // A player's first minutes on a phone, by touch only: the consent dialog, 500 coins from a
 // rewarded video, level 1 chosen with its trolley, the tractor boarded and driven with the
-// on-screen pedal, pause, back to the menu, and a reload that finds the coins again. Every step is a screenshot under build/web/screens, checked by pixel probes.
+// on-screen pedal, pause, back to the menu, and a reload that finds the coins again. Every step
+// is a screenshot under build/web/screens, checked by pixel probes.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -46,7 +47,10 @@ test("a phone player earns coins, plays level 1 by touch, and finds the coins af
   const page = await context.newPage();
   await page.goto(server.url);
   await started(page);
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
   await consent(page);
+  // The first tap takes the page to fullscreen, held sideways where the phone lets it.
+  await page.waitForFunction(() => document.fullscreenElement !== null);
   // The game's sound plays through SDL on the page's WebAudio. (Headless Chromium lets it play
   // before any touch, where a phone's browser waits for the first.)
   await page.waitForFunction(() => window.furrowGame.audio() === "running");
