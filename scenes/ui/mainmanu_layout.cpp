@@ -106,7 +106,8 @@ void lay_out_trolleys(GameObject& p, mainmanu& menu) {
   round_button(*menu.rightbtn, kBlue, "arrow_right");
   place(*menu.rightbtn, At::right, {-40, 0}, {120, 120});
   coin_pill(menu.price_txt->game_object(), At::bottom, {0, -130}, {250, 74});
-  place(*menu.lockimg, At::centre, {0, -40}, {150, 150});
+  // Above the trolley on show, clear of the title.
+  place(*menu.lockimg, At::centre, {0, -118}, {100, 100});
   menu.lockimg->get_component<Image>()->set_sprite({"lock"});
   button_face(*menu.buybtn, At::bottom, {0, -28}, {300, 90}, kGold, 44, "coin");
   button_face(*menu.select_btn, At::bottom, {0, -28}, {300, 90}, kGreen, 44, "check");
