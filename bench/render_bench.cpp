@@ -75,8 +75,9 @@ struct Planning {
 void count(benchmark::State& state, const render::DrawRegistry& registry, const Planning& p) {
   state.counters["items"] = static_cast<double>(registry.items().size());
   state.counters["patches"] = static_cast<double>(registry.patch_count());
-  state.counters["draws"] = static_cast<double>(p.plan.opaque.size() + p.plan.transparent.size() +
-                                                p.plan.shadow.size() + 2 * p.plan.chunks.size());
+  state.counters["item_draws"] =
+      static_cast<double>(p.plan.opaque.size() + p.plan.transparent.size() + p.plan.shadow.size());
+  state.counters["chunks_in_view"] = static_cast<double>(p.plan.chunks.size());
 }
 
 void BM_PlanLevelFrame(benchmark::State& state) {
