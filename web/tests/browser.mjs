@@ -191,3 +191,21 @@ export async function consent(page) {
   const middle = { x: 458, y: 206, w: 400, h: 200 };
   await tapColourWhenShown(page, "00-consent", looks.consent, middle);
 }
+
+/// Taps the button bound to CLASS.OPERATION until `subject` reads `want`, closing any full-screen
+/// ad that comes up over it meanwhile (a panel's ad break), as a player would.
+export async function tapPastAds(page, operation, subject, want, timeoutMs = 40000) {
+  const { width, height } = phone.viewport;
+  const corner = { x: (width * 3) / 4, y: 0, w: width / 4, h: height / 4 };
+  const end = Date.now() + timeoutMs;
+  while ((await read(page, subject)) !== want) {
+    if (Date.now() > end) {
+      await shoot(page, `${operation}-stuck`);
+      throw new Error(`${subject}: never ${want} after tapping ${operation}`);
+    }
+    const close = findColour(PNG.sync.read(await page.screenshot()), looks.closeAd, corner);
+    if (close) await page.touchscreen.tap(close.x, close.y);
+    else await tapButton(page, operation);
+    await page.waitForTimeout(300);
+  }
+}

@@ -17,6 +17,7 @@ import {
   started,
   tapButton,
   tapColourWhenShown,
+  tapPastAds,
   until,
 } from "./browser.mjs";
 
@@ -112,13 +113,13 @@ test("a phone player earns coins, plays level 1 by touch, and finds the coins af
   assert.ok(moved > 5, `the tractor drove on (${moved.toFixed(1)} m)`);
   assert.ok(!sameRegion(level, driving, world), "the view moved with the tractor");
 
-  // Pause freezes the level; its menu button goes back to the main menu.
+  // Pause freezes the level; its menu button goes back to the main menu (past the ad that the
+  // panel's ad break may bring up).
   await tapButton(page, "gameplay.pause_btn");
   await until(page, "gameplay.pasuse_pnl", "active");
   assert.equal(await read(page, "timescale"), "0");
   await shoot(page, "19-paused");
-  await tapButton(page, "gameplay.gameplaytomainmanu");
-  await until(page, "scene", "mainmanu", 20000);
+  await tapPastAds(page, "gameplay.gameplaytomainmanu", "scene", "mainmanu");
   await page.waitForTimeout(500);
   const back = await shoot(page, "20-menu-again");
   assert.ok(sameRegion(paid, back, coinPill), "the same 500 coins on the menu");
