@@ -108,9 +108,10 @@ class ParticleEmitter : public Component {
   float opacity = 0.5f;
 };
 
-/// A part that an animator swings between two angles about its local x axis, easing over
-/// `seconds`: `lowered_degrees` after the animator's `lower` parameter was last set, else
-/// `raised_degrees`.
+/// A part that an animator moves between two poses, easing over `seconds`: lowered after the
+/// animator's `lower` parameter was last set, else raised. Raised, it is turned by
+/// `raised_degrees` about its local x axis and lifted by `raised_lift_m`; lowered, by
+/// `lowered_degrees` and not lifted.
 class AnimatorPose : public Component {
  public:
   const Animator* animator = nullptr;
@@ -118,6 +119,7 @@ class AnimatorPose : public Component {
   std::string raise = "up";
   float raised_degrees = 0;
   float lowered_degrees = 20;
+  float raised_lift_m = 0;
   float seconds = 1;
 };
 

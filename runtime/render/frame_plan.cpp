@@ -112,9 +112,16 @@ Mat4 FramePlanner::model_of(const DrawItem& item) const {
         item.wheel->steers && item.wheel->vehicle ? item.wheel->vehicle->steer_degrees() : 0;
     turn = turn * Quat::angle_axis(steer, kUp) * Quat::angle_axis(roll, kRight);
   }
+  Vec3 lift;
   if (item.pose)
-    if (const auto it = poses_.find(&r); it != poses_.end())
-      turn = turn * Quat::angle_axis(it->second, kRight);
+    if (const auto it = poses_.find(&r); it != poses_.end()) {
+      const AnimatorPose& p = *item.pose;
+      const float lowered = it->second;
+      turn =
+          turn * Quat::angle_axis(
+                     p.raised_degrees + (p.lowered_degrees - p.raised_degrees) * lowered, kRight);
+      lift.y = p.raised_lift_m * (1 - lowered);
+    }
   if (item.limb)
     if (const auto it = swings_.find(&r); it != swings_.end()) {
       const Swing& s = it->second;
@@ -122,7 +129,7 @@ Mat4 FramePlanner::model_of(const DrawItem& item) const {
       turn = turn *
              Quat::angle_axis(item.limb->amplitude_degrees * s.weight * std::sin(phase), kRight);
     }
-  return multiply(rigid(t.position(), turn * r.turn()), scaling(r.scale()));
+  return multiply(rigid(t.position() + lift, turn * r.turn()), scaling(r.scale()));
 }
 
 void FramePlanner::advance(const DrawRegistry& registry, float dt) {
@@ -144,12 +151,11 @@ void FramePlanner::advance(const DrawRegistry& registry, float dt) {
     }
     if (item.pose) {
       const AnimatorPose& p = *item.pose;
-      const bool lowered = p.animator && p.animator->last_raised() == p.lower;
-      const float goal = lowered ? p.lowered_degrees : p.raised_degrees;
+      // How far lowered, 0 to 1, easing towards what the animator last asked.
+      const float goal = p.animator && p.animator->last_raised() == p.lower ? 1.0f : 0.0f;
       auto [it, fresh] = poses_.try_emplace(item.renderer, goal);
       float& now = it->second;
-      const float step =
-          std::fabs(p.lowered_degrees - p.raised_degrees) / std::max(p.seconds, 0.01f) * dt;
+      const float step = dt / std::max(p.seconds, 0.01f);
       if (!fresh) now = goal > now ? std::min(goal, now + step) : std::max(goal, now - step);
     }
     if (item.limb && item.limb->body) {

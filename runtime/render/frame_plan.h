@@ -82,6 +82,7 @@ class FramePlanner {
   void advance_particles(const DrawRegistry& registry, float dt);
 
   std::unordered_map<const MeshRenderer*, Wheel> wheels_;
+  /// How far each posed part is lowered, 0 to 1.
   std::unordered_map<const MeshRenderer*, float> poses_;
   std::unordered_map<const MeshRenderer*, Swing> swings_;
   std::unordered_map<const ParticleEmitter*, Spray> sprays_;

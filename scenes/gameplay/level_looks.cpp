@@ -88,6 +88,14 @@ void dress_tractor(gameplay& g) {
 
   show(*g.kara1, kit.plough_folded);
   show(*g.kara2, kit.plough_working);
+  // The plough behind rises and sets down with the arm, so a player sees from the chase view
+  // whether it works.
+  auto& plough = g.kara2->add_component<AnimatorPose>();
+  plough.animator = g.craw_ani;
+  plough.raised_degrees = -4;
+  plough.lowered_degrees = 0;
+  plough.raised_lift_m = 0.5f;
+  plough.seconds = 0.8f;
 
   auto& dust = g.dust->add_component<ParticleEmitter>();
   dust.rate_per_second = 32;
