@@ -124,7 +124,10 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
   if (!impl_->registry) impl_->watch(rt);
   // A scenario runs without drawing: the picture shows the moment as a player would see it
   // after a while there, with the dust and sparks already flying.
-  if (rt.frame_count() != impl_->drawn_frame) impl_->scene.settle(*impl_->registry, 2.0f);
+  if (rt.frame_count() != impl_->drawn_frame) {
+    impl_->registry->refresh();
+    impl_->scene.settle(*impl_->registry, 2.0f);
+  }
   impl_->drawn_frame = rt.frame_count();
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);

@@ -46,8 +46,9 @@ class Camera : public Component {
     chase,
     /// Sits at `offset` in `target`'s frame and looks ahead along it.
     cab,
-    /// Keeps the distance the previous view had from `target` and turns about it as its own
-    /// object's orientation turns (the end view's orbit rotates the object).
+    /// Starts behind `target` at `chase`'s distance and height (else where the previous view
+    /// was) and turns about it as its own object's orientation turns (the end view's orbit
+    /// rotates the object).
     orbit,
     /// Looks at `target` from the horizontal and vertical orbit angles of `chase`, at
     /// `distance_m`.

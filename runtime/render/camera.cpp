@@ -202,8 +202,11 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     case Camera::Rig::orbit: {
       const Quat now = best->game_object().transform().rotation();
       if (changed) {
-        // Keep the way the last view looked at the target, a little closer, never below 3 m.
-        Vec3 offset = (have_last_ ? last_.eye : at + Vec3{0, 8, -20}) - at;
+        // Start from behind the target where the chase camera would be, or else where the last
+        // view was; a little closer, never below 3 m.
+        const VehicleCamera* vc = best->chase;
+        Vec3 offset = vc ? flat_forward(target) * -vc->distance() + Vec3{0, vc->height(), 0}
+                         : (have_last_ ? last_.eye : at + Vec3{0, 8, -20}) - at;
         offset = offset * 0.8f;
         offset.y = std::max(offset.y, 3.0f);
         orbit_offset_ = offset;

@@ -172,7 +172,9 @@ void dress_cameras(gameplay& g) {
   Camera& chase = camera(out, Camera::Rig::chase, 2, &tractor);
   chase.gate = g.chase_cam;
   chase.chase = g.chase_cam;
-  camera(out, Camera::Rig::orbit, 4, &tractor).gate = g.cam_rotation;
+  Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
+  orbit.gate = g.cam_rotation;
+  orbit.chase = g.chase_cam;
   camera(*g.incamera, Camera::Rig::cab, 3, &tractor).offset = kCabEye;
   Camera& map = camera(*g.minimap, Camera::Rig::minimap, 0, &tractor);
   map.distance_m = kMinimapReach;
