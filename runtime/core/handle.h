@@ -72,8 +72,6 @@ class SlotTable {
     return static_cast<T*>(slot.item);
   }
 
-  std::size_t live_count() const { return slots_.size() - 1 - free_.size(); }
-
  private:
   struct Slot {
     Base* item = nullptr;

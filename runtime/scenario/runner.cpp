@@ -99,16 +99,29 @@ int Runner::run(const std::filesystem::path& file) {
   return run_text(file.string(), content);
 }
 
+void Runner::report(std::string_view name, int line, std::string_view message) {
+  out_.flush();
+  err_ << name << ':';
+  if (line > 0) err_ << line << ':';
+  err_ << ' ' << message << std::endl;
+}
+
+int Runner::check_text(std::string_view name, std::string_view text) {
+  RunState state{rt_, out_, err_};
+  std::optional<ParseError> error;
+  parse_scenario(name, text, state, commands_, subjects_, error);
+  if (!error) return 0;
+  report(name, error->line, error->message);
+  return 2;
+}
+
 int Runner::run_text(std::string_view name, std::string_view text) {
   SpeedOverrideReset reset_speed;
   RunState state{rt_, out_, err_};
   std::optional<ParseError> error;
   Scenario scenario = parse_scenario(name, text, state, commands_, subjects_, error);
   const auto report = [&](int line, std::string_view message) {
-    out_.flush();
-    err_ << name << ':';
-    if (line > 0) err_ << line << ':';
-    err_ << ' ' << message << std::endl;
+    this->report(name, line, message);
   };
   if (error) {
     report(error->line, error->message);

@@ -37,8 +37,14 @@ class Runner {
   int run(const std::filesystem::path& file);
   /// The same for scenario text held in memory; `name` stands for the file in messages.
   int run_text(std::string_view name, std::string_view text);
+  /// Reads scenario text without running it: 0 when every line is good, else 2 with the first
+  /// syntax error on `err` as a run reports it. Nothing boots and no frame runs.
+  int check_text(std::string_view name, std::string_view text);
 
  private:
+  /// FILE:LINE: MESSAGE on `err`, after what `out` holds.
+  void report(std::string_view name, int line, std::string_view message);
+
   runtime::Runtime& rt_;
   std::ostream& out_;
   std::ostream& err_;

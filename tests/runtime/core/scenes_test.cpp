@@ -136,7 +136,8 @@ TEST(Runtimes, PostsFromAnotherThreadReachOnlyWholeRuntimes) {
 TEST(Runtimes, WithNoRuntimeAPostIsDroppedAndAServiceCallStopsWithAMessage) {
   ASSERT_EQ(runtime::Runtime::current(), nullptr);
   EXPECT_FALSE(runtime::Runtime::post_to_current([] {}));
-  post_to_main_thread([] {});  // an SDK answering after the game closed
+  post_to_main_thread([] {});                      // an SDK answering after the game closed
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // sanitizers run threads of their own
   EXPECT_DEATH(time::set_time_scale(0.5f), "no runtime running");
 }
 

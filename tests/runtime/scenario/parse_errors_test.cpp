@@ -23,7 +23,11 @@ TEST_P(ParseErrors, ReportFileAndLineBeforeAnyFrame) {
   // are out of place there); good lines around it must not run.
   const std::string scenario = "say never\n# a comment\nframes 1\n" + std::string(GetParam().line) +
                                "\nexpect scene == bootstrap\n";
+  EXPECT_EQ(runner.check_text("test.scn", scenario), 2);
+  const std::string checked = err.str();
+  err.str("");
   EXPECT_EQ(run(scenario), 2);
+  EXPECT_EQ(err.str(), checked) << "a check reports what a run reports";
   EXPECT_THAT(err.str(), StartsWith("test.scn:4: "));
   EXPECT_THAT(err.str(), HasSubstr(GetParam().says));
   EXPECT_EQ(out.str(), "") << "nothing printed, no tally";

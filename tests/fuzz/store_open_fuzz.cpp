@@ -1,0 +1,42 @@
+// Arbitrary bytes as the store's files. The first byte picks the case: bit 0, a store with
+// progress was there before; bit 1, the bytes land on the good copy instead of the main file.
+// Opening must never crash or throw, and whatever it opened must keep what is written to it:
+// a value written reads back at once and, when the store says it is kept on disk, after the
+// next open too.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+#include "runtime/store/preference_store.h"
+#include "tests/fuzz/scratch_dir.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using furrow::runtime::PreferenceStore;
+  static const furrow::fuzz::ScratchDir dir;
+  dir.clear();
+  const std::uint8_t mode = size ? data[0] : 0;
+  const std::string_view bytes =
+      size ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
+  const auto quiet = [](std::string_view) {};
+
+  if (mode & 1) {
+    const auto before = PreferenceStore::open(dir.path(), quiet);
+    before->set_int("coins", 7);
+    before->set_int("levels", 3);
+  }
+  const char* target = mode & 2 ? "prefs.good.sqlite3" : "prefs.sqlite3";
+  std::ofstream(dir.path() / target, std::ios::binary | std::ios::trunc) << bytes;
+
+  bool kept = false;
+  {
+    const auto store = PreferenceStore::open(dir.path(), quiet);
+    static_cast<void>(store->get_int("coins"));
+    store->set_int("fuzz", 12345);
+    if (store->get_int("fuzz") != 12345) std::abort();
+    kept = store->is_persistent();
+  }
+  if (kept && PreferenceStore::open(dir.path(), quiet)->get_int("fuzz") != 12345) std::abort();
+  return 0;
+}
