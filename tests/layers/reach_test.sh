@@ -16,7 +16,9 @@ if out=$("$cxx" -std=c++20 -fsyntax-only "${flags[@]}" "$probe" 2>&1); then
   echo "\"$header\" is reachable through: $*"
   exit 1
 fi
-if [ "$verdict" = unreachable ] && [[ $out == *"$header: No such file"* ]]; then exit 0; fi
+# GCC says "HEADER: No such file or directory", clang "'HEADER' file not found".
+if [ "$verdict" = unreachable ] && [[ $out == *"$header: No such file"* ||
+  $out == *"'$header' file not found"* ]]; then exit 0; fi
 echo "including \"$header\" fails:"
 echo "$out"
 exit 1
