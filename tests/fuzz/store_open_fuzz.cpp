@@ -1,8 +1,8 @@
 // Arbitrary bytes as the store's files. The first byte picks the case: bit 0, a store with
 // progress was there before; bit 1, the bytes land on the good copy instead of the main file.
 // Opening must never crash or throw, and whatever it opened must keep what is written to it:
-// a value written reads back at once and, when the store says it is kept on disk, after the
-// next open too.
+// a value written reads back at once and, when the store says it is kept on disk and reported
+// no failure, after the next open too.
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,13 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* target = mode & 2 ? "prefs.good.sqlite3" : "prefs.sqlite3";
   std::ofstream(dir.path() / target, std::ios::binary | std::ios::trunc) << bytes;
 
+  // A file can pass the open's checks and still refuse writes; the store then says so.
+  bool opened = false, failed = false;
+  const auto watch = [&](std::string_view) { failed = failed || opened; };
   bool kept = false;
   {
-    const auto store = PreferenceStore::open(dir.path(), quiet);
+    const auto store = PreferenceStore::open(dir.path(), watch);
+    opened = true;
     static_cast<void>(store->get_int("coins"));
     store->set_int("fuzz", 12345);
     if (store->get_int("fuzz") != 12345) std::abort();
-    kept = store->is_persistent();
+    kept = store->is_persistent() && !failed;
   }
   if (kept && PreferenceStore::open(dir.path(), quiet)->get_int("fuzz") != 12345) std::abort();
   return 0;
