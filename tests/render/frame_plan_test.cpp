@@ -1,0 +1,85 @@
+// A frame's plan draws what the view sees, each model once for all its copies: things behind
+// the camera or past the far plane are dropped, copies of one model in one material share a
+// draw, and a field's chunks out of view are left out.
+
+#include "runtime/render/frame_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/look_kit.h"
+#include "runtime/core/runtime.h"
+#include "runtime/core/scene_graph.h"
+
+namespace furrow::render {
+namespace {
+
+struct Case {
+  const char* name;
+  Vec3 at;
+  bool seen;
+};
+
+// The camera stands at the origin looking along +z with a 60 degree view out to 500 m.
+class PlanCulling : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PlanCulling, DrawsOnlyWhatTheViewSees) {
+  const Case& c = GetParam();
+  runtime::Runtime rt;
+  rt.register_scene({1, "one", [&] {
+                       GameObject& o = create_object("tree");
+                       o.transform().set_local_position(c.at);
+                       o.add_component<MeshRenderer>().set_mesh(looks::look_kit().trees[0]);
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  const Mat4 view_proj =
+      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+  FramePlanner planner;
+  FramePlan plan;
+  planner.collect(registry, view_proj, nullptr, plan);
+  EXPECT_EQ(plan.opaque.size(), c.seen ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PlanCulling,
+                         ::testing::Values(Case{"ahead", {0, 0, 40}, true},
+                                           Case{"behind", {0, 0, -40}, false},
+                                           Case{"far_left", {-200, 0, 40}, false},
+                                           // Its trunk just outside the view's left edge
+                                           // (41 m out at 40 m ahead), its crown inside.
+                                           Case{"crown_at_the_edge", {-43, 0, 40}, true},
+                                           Case{"past_the_far_plane", {0, 0, 600}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
+  runtime::Runtime rt;
+  rt.register_scene({1, "grove", [&] {
+                       const auto& kit = looks::look_kit();
+                       for (int i = 0; i < 30; ++i) {
+                         GameObject& o = create_object("tree");
+                         o.transform().set_local_position({i * 3.0f - 45, 0, 60});
+                         auto& r = o.add_component<MeshRenderer>();
+                         r.set_mesh(kit.trees[i % 2]);
+                         r.set_material(i < 20 ? kit.paint : kit.glass);
+                       }
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  const Mat4 view_proj =
+      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+  FramePlanner planner;
+  FramePlan plan;
+  planner.collect(registry, view_proj, nullptr, plan);
+  // Two models in plain paint, and the same two see-through: four draws for thirty trees.
+  ASSERT_EQ(plan.opaque.size(), 2u);
+  ASSERT_EQ(plan.transparent.size(), 2u);
+  std::size_t copies = 0;
+  for (const DrawRange& r : plan.opaque) copies += r.count;
+  for (const DrawRange& r : plan.transparent) copies += r.count;
+  EXPECT_EQ(copies, 30u);
+  EXPECT_EQ(plan.instances.size(), 30u * 16);
+}
+
+}  // namespace
+}  // namespace furrow::render
