@@ -57,6 +57,18 @@ void house_walls(MeshBuilder& b, float w, float d, float h, Colour wall, Colour 
   b.colour(roof).quad(l1, t1, t0, l0).quad(r0, t0, t1, r1);
 }
 
+/// A dark steel bar of square section `thickness` from `from` to `to`.
+void rod(MeshBuilder& b, Vec3 from, Vec3 to, float thickness) {
+  const Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
+  const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  const float yaw = std::atan2(d.x, d.z) * 180 / kPi;
+  const float pitch = -std::asin(d.y / length) * 180 / kPi;
+  b.frame({(from.x + to.x) / 2, (from.y + to.y) / 2, (from.z + to.z) / 2},
+          Quat::angle_axis(yaw, {0, 1, 0}) * Quat::angle_axis(pitch, {1, 0, 0}));
+  b.colour(kDarkMetal).box({}, {thickness, thickness, length});
+  b.frame({});
+}
+
 }  // namespace
 
 MeshData tractor_body() {
@@ -152,18 +164,24 @@ MeshData headlamp_beams() {
   return b.build();
 }
 
+// As wide as the swath the implement harvests, so the cut rows line up with the cutter bar.
 MeshData harvester_header() {
   MeshBuilder b;
   b.textured(false);
+  constexpr float kWidth = 6.0f;
   // Two arms from the hinge, the cutter bar with its reel, and dividers at the ends.
   for (float x : {-0.5f, 0.5f}) b.colour(kDarkMetal).box({x, -0.2f, 0.6f}, {0.12f, 0.12f, 1.3f});
-  b.colour(kRimYellow).box({0, -0.45f, 1.4f}, {3.6f, 0.5f, 0.6f});
-  b.colour(kRimYellow).box({0, -0.15f, 1.15f}, {3.6f, 0.12f, 0.1f});
-  b.colour(kSteel).box({0, -0.72f, 1.72f}, {3.6f, 0.06f, 0.3f});
-  for (int i = 0; i < 16; ++i)
-    b.colour(kSteel).box({-1.7f + i * 0.227f, -0.72f, 1.92f}, {0.05f, 0.04f, 0.16f});
-  b.colour(kTractorRed).cylinder({0, 0.0f, 1.55f}, 0.32f, 3.4f, Axis::x, 6);
-  for (float x : {-1.82f, 1.82f}) b.colour(kRimYellow).box({x, -0.45f, 1.75f}, {0.06f, 0.7f, 0.9f});
+  b.colour(kRimYellow).box({0, -0.45f, 1.4f}, {kWidth, 0.5f, 0.6f});
+  b.colour(kRimYellow).box({0, -0.15f, 1.15f}, {kWidth, 0.12f, 0.1f});
+  b.colour(kSteel).box({0, -0.72f, 1.72f}, {kWidth, 0.06f, 0.3f});
+  constexpr int kFingers = 26;
+  for (int i = 0; i < kFingers; ++i)
+    b.colour(kSteel).box(
+        {(i - (kFingers - 1) / 2.0f) * (kWidth - 0.2f) / (kFingers - 1), -0.72f, 1.92f},
+        {0.05f, 0.04f, 0.16f});
+  b.colour(kTractorRed).cylinder({0, 0.0f, 1.55f}, 0.32f, kWidth - 0.2f, Axis::x, 6);
+  for (float x : {-kWidth / 2 - 0.03f, kWidth / 2 + 0.03f})
+    b.colour(kRimYellow).box({x, -0.45f, 1.75f}, {0.06f, 0.7f, 0.9f});
   return b.build();
 }
 
@@ -184,7 +202,11 @@ MeshData plough_folded() {
 MeshData plough_working() {
   MeshBuilder b;
   b.textured(false);
-  b.colour(kDarkMetal).box({0, 0.8f, 1.2f}, {0.2f, 0.2f, 1.4f});
+  // The three-point linkage: two lower links and the top link reach forward to the tractor's
+  // rear, which stands 1.6 m ahead of the plough's frame.
+  for (float x : {-0.5f, 0.5f}) rod(b, {x * 1.8f, 0.75f, 0.15f}, {x, 0.6f, 1.75f}, 0.12f);
+  for (float x : {-0.9f, 0.9f}) rod(b, {x, 0.85f, 0.05f}, {0, 1.45f, 0.25f}, 0.1f);
+  rod(b, {0, 1.45f, 0.25f}, {0, 1.35f, 1.85f}, 0.1f);
   b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, 0}, {6.0f, 0.22f, 0.35f});
   b.colour({0.1f, 0.25f, 0.6f}).box({0, 0.75f, -1.0f}, {6.0f, 0.22f, 0.3f});
   for (int i = 0; i < 9; ++i) {

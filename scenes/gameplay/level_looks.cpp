@@ -11,6 +11,7 @@
 #include "platform/vehicle.h"
 #include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
+#include "state/statics.h"
 
 namespace furrow::scenes {
 
@@ -78,24 +79,29 @@ void dress_tractor(gameplay& g) {
   puffs.spread = 0.3f;
   puffs.opacity = 0.45f;
 
-  // The harvester arm: raised until its animator was last told "down".
-  show(*g.craw, kit.harvester_header);
-  auto& arm = g.craw->add_component<AnimatorPose>();
-  arm.animator = g.craw_ani;
-  arm.raised_degrees = -22;
-  arm.lowered_degrees = 9;
-  arm.seconds = 0.8f;
-
-  show(*g.kara1, kit.plough_folded);
-  show(*g.kara2, kit.plough_working);
-  // The plough behind rises and sets down with the arm, so a player sees from the chase view
-  // whether it works.
-  auto& plough = g.kara2->add_component<AnimatorPose>();
-  plough.animator = g.craw_ani;
-  plough.raised_degrees = -4;
-  plough.lowered_degrees = 0;
-  plough.raised_lift_m = 0.5f;
-  plough.seconds = 0.8f;
+  // A harvest level's tractor carries the cutter bar in front; a ploughing level's the plough
+  // behind, first folded, then at work once the field is reached. The level scene is built anew
+  // for every level, so the level to dress for is already chosen.
+  const CropKind* crop = crop_kind_of_level(mainmanu_statics::levelno);
+  if (crop && crop->needs_arm) {
+    show(*g.craw, kit.harvester_header);
+    auto& arm = g.craw->add_component<AnimatorPose>();
+    arm.animator = g.craw_ani;
+    arm.raised_degrees = -22;
+    arm.lowered_degrees = 9;
+    arm.seconds = 0.8f;
+  } else {
+    show(*g.kara1, kit.plough_folded);
+    show(*g.kara2, kit.plough_working);
+    // The plough rises and sets down with the arm, so a player sees from the chase view
+    // whether it works.
+    auto& plough = g.kara2->add_component<AnimatorPose>();
+    plough.animator = g.craw_ani;
+    plough.raised_degrees = -4;
+    plough.lowered_degrees = 0;
+    plough.raised_lift_m = 0.5f;
+    plough.seconds = 0.8f;
+  }
 
   auto& dust = g.dust->add_component<ParticleEmitter>();
   dust.rate_per_second = 32;
