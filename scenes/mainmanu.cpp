@@ -13,6 +13,7 @@
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
+#include "scenes/ui/opened_clock.h"
 #include "state/level_kinds.h"
 
 namespace furrow::scenes {
@@ -174,6 +175,7 @@ void mainmanu_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&mainmanu::info());
   out.push_back(&level_lock::info());
   out.push_back(&lock_cover::info());
+  out.push_back(&opened_clock::info());
 }
 
 }  // namespace furrow::scenes

@@ -2,11 +2,11 @@
 // top-left and top-right banners that the splash and the menu show; the trolley panel leaves
 // the middle of the screen to the 3D showcase behind it.
 
-#include <memory>
 #include <string>
 
 #include "menu/mainmanu.h"
 #include "scenes/ui/layouts.h"
+#include "scenes/ui/opened_clock.h"
 #include "scenes/ui/ui_kit.h"
 #include "state/level_kinds.h"
 
@@ -141,21 +141,7 @@ void lay_out_exit(GameObject& p) {
   button_face(child(p, "no_btn"), At::centre, {140, 110}, {220, 90}, kGreen, 44, "play");
 }
 
-/// A bar that fills over `seconds` of real time from the moment its panel shows.
-void timed_bar(GameObject& bar, float seconds) {
-  auto& slider = bar.add_component<Slider>();
-  slider.set_range(0, 1);
-  auto since = std::make_shared<double>(-1);
-  auto last_frame = std::make_shared<long>(-2);
-  bar.add_component<ui::UiReadout>().fill = [since, last_frame, seconds] {
-    const long frame = time::frame_count();
-    if (frame > *last_frame + 1) *since = time::real_time();
-    *last_frame = frame;
-    return static_cast<float>((time::real_time() - *since) / seconds);
-  };
-}
-
-void lay_out_loading(GameObject& p) {
+void lay_out_loading(GameObject& p, GameObject& ad_notice) {
   menu_backdrop(p);
   GameObject& label = child(p, "label");
   place(label, At::centre, {0, 40}, {600, 90});
@@ -164,8 +150,12 @@ void lay_out_loading(GameObject& p) {
       picture(p, "progress", "panel", At::centre, {0, 130}, {640, 44}, {0.1f, 0.1f, 0.1f, 0.6f});
   look(bar).slice = 20;
   look(bar).fill = kGold;
-  // The level opens 4 s after this panel comes back from the ad break.
-  timed_bar(bar, 4);
+  // The loading sequence opens with the ad-break notice and opens the level 6.5 s later.
+  constexpr double kLoadingSeconds = 6.5;
+  const auto* clock = &ad_notice.add_component<opened_clock>();
+  bar.add_component<ui::UiReadout>().fill = [clock] {
+    return static_cast<float>((time::game_time() - clock->opened_at) / kLoadingSeconds);
+  };
 }
 
 void lay_out_ad_notice(GameObject& p) {
@@ -187,7 +177,7 @@ void lay_out_mainmanu(mainmanu& menu) {
   lay_out_levels(*menu.levels_panels);
   lay_out_trolleys(*menu.traliselection_panel, menu);
   lay_out_exit(*menu.exit_pnl);
-  lay_out_loading(*menu.loading_pnl);
+  lay_out_loading(*menu.loading_pnl, *menu.ad_panel);
   lay_out_ad_notice(*menu.ad_panel);
   coin_pill(menu.cointxt->game_object(), At::top_left, {24, kBannerBand + 6}, {230, 70});
 }
