@@ -68,6 +68,23 @@ void lay_out_main(GameObject& p) {
   button_face(child(p, "exit_btn"), At::bottom_right, {-30, -28}, {190, 76}, kRed, 30, "exit");
 }
 
+/// A locked level shows a padlock with its number small under it; the button's own number
+/// would show through the cover on both sides of the padlock.
+void lay_out_lock(GameObject& button, GameObject& lock, int level) {
+  fill(lock);
+  ui::UiStyle& s = look(lock);
+  s.plate = "button";
+  s.plate_tint = {0.12f, 0.12f, 0.12f, 0.92f};
+  s.slice = 26;
+  lock.get_component<Image>()->set_sprite({});
+  picture(lock, "padlock", "lock", At::top, {0, 10}, {48, 48});
+  GameObject& number =
+      text(lock, "number", std::to_string(level), At::bottom, {0, -6}, {120, 26}, 24);
+  look(number).text_colour = {0.8f, 0.8f, 0.8f, 1};
+  if (GameObject* label = button.find_child("label"))
+    label->add_component<ui::UiReadout>().shown = [&lock] { return !lock.active_self(); };
+}
+
 void lay_out_levels(GameObject& p) {
   menu_backdrop(p);
   text(p, "title", "Choose a level", At::top, {0, kBannerBand + 8}, {700, 70}, 52);
@@ -82,14 +99,7 @@ void lay_out_levels(GameObject& p) {
     // A small mark tells a hauling level from a field one.
     picture(b, "kind", state::is_field_level(level) ? "arm" : "trolley", At::top_right, {-8, 8},
             {30, 30}, {1, 1, 1, 0.85f});
-    if (GameObject* lock = b.find_child("lock")) {
-      fill(*lock);
-      ui::UiStyle& s = look(*lock);
-      s.plate = "button";
-      s.plate_tint = {0.12f, 0.12f, 0.12f, 0.9f};
-      s.slice = 26;
-      s.inset = 0.2f;
-    }
+    if (GameObject* lock = b.find_child("lock")) lay_out_lock(b, *lock, level);
   }
   button_face(child(p, "back_btn"), At::bottom_left, {30, -28}, {200, 76}, kWood, 30, "arrow_left");
 }
