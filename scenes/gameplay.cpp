@@ -224,7 +224,8 @@ void build_farm(gameplay& g) {
   g.door = &model(farm, "door", {0, 0, 12.0f});
   g.girag = &model(farm, "girag", {20.0f, 0, -10.0f}, false);
   g.arrow2 = &model(farm, "arrow2", {0, 0.5f, 8.0f}, false);
-  g.animation = &model(farm, "animation", {-15.0f, 0, 10.0f});
+  // The windmill stands behind the start, where it hides none of the way ahead.
+  g.animation = &model(farm, "animation", {24.0f, 0, -42.0f});
   g.cutton = &model(farm, "cutton", {-20.0f, 0, 20.0f});
   g.whetes = &model(farm, "whetes", {20.0f, 0, 20.0f});
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});

@@ -35,6 +35,17 @@ Camera& camera(GameObject& o, Camera::Rig rig, int priority, const GameObject* t
   return c;
 }
 
+/// Makes `o` rise and set down with the harvester arm's animator.
+void follow_arm(GameObject& o, const Animator& arm, float raised_degrees, float lowered_degrees,
+                float raised_lift_m) {
+  auto& pose = o.add_component<AnimatorPose>();
+  pose.animator = &arm;
+  pose.raised_degrees = raised_degrees;
+  pose.lowered_degrees = lowered_degrees;
+  pose.raised_lift_m = raised_lift_m;
+  pose.seconds = 0.8f;
+}
+
 void dress_tractor(gameplay& g) {
   const auto& kit = look_kit();
   GameObject& t = g.eng->game_object();
@@ -85,22 +96,13 @@ void dress_tractor(gameplay& g) {
   const CropKind* crop = crop_kind_of_level(mainmanu_statics::levelno);
   if (crop && crop->needs_arm) {
     show(*g.craw, kit.harvester_header);
-    auto& arm = g.craw->add_component<AnimatorPose>();
-    arm.animator = g.craw_ani;
-    arm.raised_degrees = -22;
-    arm.lowered_degrees = 9;
-    arm.seconds = 0.8f;
+    follow_arm(*g.craw, *g.craw_ani, -22, 9, 0);
   } else {
     show(*g.kara1, kit.plough_folded);
     show(*g.kara2, kit.plough_working);
     // The plough rises and sets down with the arm, so a player sees from the chase view
     // whether it works.
-    auto& plough = g.kara2->add_component<AnimatorPose>();
-    plough.animator = g.craw_ani;
-    plough.raised_degrees = -4;
-    plough.lowered_degrees = 0;
-    plough.raised_lift_m = 0.5f;
-    plough.seconds = 0.8f;
+    follow_arm(*g.kara2, *g.craw_ani, -4, 0, 0.5f);
   }
 
   auto& dust = g.dust->add_component<ParticleEmitter>();
@@ -164,8 +166,9 @@ void dress_farm(gameplay& g) {
   show(*g.whetes, kit.wheat_stook, kit.field);
   show(*g.rice, kit.rice_pond, kit.field);
   GameObject& farm = *g.door->parent();
-  GameObject& house = part(farm, "farmhouse", {-27, 0, -14}, kit.farmhouse);
-  house.transform().set_local_rotation(Quat::angle_axis(90, {0, 1, 0}));
+  // Behind the start, out of the chase view even on a wide phone, its porch to the yard.
+  GameObject& house = part(farm, "farmhouse", {-27, 0, -42}, kit.farmhouse);
+  house.transform().set_local_rotation(Quat::angle_axis(-90, {0, 1, 0}));
   for (int i = 0; i < 9; ++i) {
     const float a = kPi * (1.15f + 0.7f * i / 8);
     part(farm, "tree", {std::cos(a) * 34, 0, std::sin(a) * 30 - 6}, kit.trees[i % 4]);
@@ -233,7 +236,8 @@ bool in_the_way(const LevelLayout& layout, float x, float z) {
   auto near_box = [&](float bx, float bz, float w, float d, float margin) {
     return std::fabs(x - bx) < w / 2 + margin && std::fabs(z - bz) < d / 2 + margin;
   };
-  if (x * x + z * z < 32 * 32) return true;  // the farmyard
+  if (x * x + z * z < 32 * 32) return true;                // the farmyard
+  if (std::fabs(x) < 36 && z > -52 && z < 0) return true;  // the farmhouse and windmill behind it
   for (std::size_t i = 0; i + 1 < layout.route.size(); ++i) {
     const GroundPoint a = layout.route[i], b = layout.route[i + 1];
     const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
