@@ -27,18 +27,23 @@ GameObject& child(GameObject& parent, std::string_view name) {
   return *c;
 }
 
-/// A text on a dark pill with a coin at its left: the coin counter and the trolley's price.
-void coin_pill(GameObject& o, At at, Vec2 offset, Vec2 size) {
+/// A text on a dark pill: the trolley's price, which carries its own "$".
+void pill(GameObject& o, At at, Vec2 offset, Vec2 size) {
   place(o, at, offset, size);
-  o.add_component<Image>().set_sprite({"coin"});
   ui::UiStyle& s = look(o);
   s.plate = "panel";
   s.plate_tint = kCard;
   s.slice = 30;
-  s.inset = 0.14f;
-  s.align = ui::Align::left;
   s.text_size = 40;
   s.text_colour = {1.0f, 0.9f, 0.45f, 1};
+}
+
+/// The coin counter: a pill with a coin left of the count.
+void coin_pill(GameObject& o, At at, Vec2 offset, Vec2 size) {
+  pill(o, at, offset, size);
+  o.add_component<Image>().set_sprite({"coin"});
+  look(o).inset = 0.14f;
+  look(o).align = ui::Align::left;
 }
 
 void menu_backdrop(GameObject& panel) {
@@ -115,7 +120,8 @@ void lay_out_trolleys(GameObject& p, mainmanu& menu) {
   place(*menu.leftbtn, At::left, {40, 0}, {120, 120});
   round_button(*menu.rightbtn, kBlue, "arrow_right");
   place(*menu.rightbtn, At::right, {-40, 0}, {120, 120});
-  coin_pill(menu.price_txt->game_object(), At::bottom, {0, -130}, {250, 74});
+  constexpr Vec2 kPriceAt{0, -130};
+  pill(menu.price_txt->game_object(), At::bottom, kPriceAt, {250, 74});
   // Above the trolley on show, clear of the title.
   place(*menu.lockimg, At::centre, {0, -118}, {100, 100});
   menu.lockimg->get_component<Image>()->set_sprite({"lock"});
@@ -131,10 +137,11 @@ void lay_out_trolleys(GameObject& p, mainmanu& menu) {
   for (const Notice& n : {Notice{menu.purchasimg, "Purchased!", kGreen},
                           Notice{menu.enoughcashimg, "Not enough coins", kRed}}) {
     n.object->get_component<Image>()->set_sprite({"panel"});
-    place(*n.object, At::centre, {0, 60}, {520, 120});
+    // Over the price, which the news is about, clear of the trolley and the buttons.
+    place(*n.object, At::bottom, {0, kPriceAt.y + 4}, {480, 82});
     look(*n.object).tint = n.colour;
     look(*n.object).slice = 30;
-    GameObject& words = text(*n.object, "words", n.words, At::centre, {}, {500, 110}, 52);
+    GameObject& words = text(*n.object, "words", n.words, At::centre, {}, {460, 76}, 44);
     fill(words);
   }
 }

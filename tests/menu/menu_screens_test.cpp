@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,17 +14,17 @@ namespace {
 
 class MenuScreens : public MenuTest {
  protected:
-  /// The shown element of that name, laid out anew; null when none is shown.
-  const ui::UiNode* shown(std::string_view name) {
+  /// The shown element of that name, laid out anew; nothing when none is shown.
+  std::optional<ui::UiNode> shown(std::string_view name) {
     for (const ui::UiNode& n : session.refresh())
-      if (n.object && n.object->name() == name) return &n;
-    return nullptr;
+      if (n.object && n.object->name() == name) return n;
+    return std::nullopt;
   }
-  /// The shown element of that object, from the last layout; null when it is not shown.
-  const ui::UiNode* shown(const GameObject* o) {
-    for (const ui::UiNode& n : session.nodes())
-      if (n.object == o) return &n;
-    return nullptr;
+  /// The shown element of that object, laid out anew; nothing when it is not shown.
+  std::optional<ui::UiNode> shown(const GameObject* o) {
+    for (const ui::UiNode& n : session.refresh())
+      if (n.object == o) return n;
+    return std::nullopt;
   }
   GameObject& level_button(int level) {
     return *menu().levels_panels->find_child("level" + std::to_string(level));
@@ -38,10 +39,10 @@ TEST_F(MenuScreens, TheLoadingBarFillsOverTheWholeLoadingSequence) {
   open_menu();
   ASSERT_TRUE(tap("play"));
   ASSERT_TRUE(tap("levelno2"));
-  EXPECT_EQ(shown("progress"), nullptr) << "the ad break comes first";
+  EXPECT_FALSE(shown("progress")) << "the ad break comes first";
   frames(150);
-  const ui::UiNode* bar = shown("progress");
-  ASSERT_NE(bar, nullptr);
+  const std::optional<ui::UiNode> bar = shown("progress");
+  ASSERT_TRUE(bar);
   EXPECT_NEAR(bar->fill, 2.5f / 6.5f, 0.01f);
   frames(120);
   EXPECT_NEAR(shown("progress")->fill, 4.5f / 6.5f, 0.01f);
@@ -55,18 +56,42 @@ TEST_F(MenuScreens, ALockedLevelShowsItsNumberUnderThePadlockAndAnOpenOneItsOwn)
   open_menu();
   ASSERT_TRUE(tap("mainmenutolevelselection"));
   frames(1);
-  session.refresh();
   const GameObject& open = level_button(9);
-  EXPECT_NE(shown(open.find_child("label")), nullptr);
-  EXPECT_EQ(shown(open.find_child("lock")), nullptr);
+  EXPECT_TRUE(shown(open.find_child("label")));
+  EXPECT_FALSE(shown(open.find_child("lock")));
   const GameObject& locked = level_button(10);
   const GameObject* cover = locked.find_child("lock");
-  EXPECT_EQ(shown(locked.find_child("label")), nullptr);
-  const ui::UiNode* padlock = shown(cover->find_child("padlock"));
-  const ui::UiNode* number = shown(cover->find_child("number"));
+  EXPECT_FALSE(shown(locked.find_child("label")));
+  const std::optional<ui::UiNode> padlock = shown(cover->find_child("padlock"));
+  const std::optional<ui::UiNode> number = shown(cover->find_child("number"));
   ASSERT_TRUE(padlock && number);
   EXPECT_EQ(number->text, "10");
   EXPECT_GE(number->rect.y, padlock->rect.y + padlock->rect.h);
+}
+
+// The price reads as one price, and the notice of a purchase leaves the trolley bought in sight
+// (it stands in the middle of the screen) and every button free.
+TEST_F(MenuScreens, TheShopShowsAPlainPriceAndItsNoticeClearOfTheTrolleyAndButtons) {
+  prefs::set_int("coins", 1200);
+  open_menu();
+  ASSERT_TRUE(tap("play"));
+  ASSERT_TRUE(tap("levelno1"));
+  ASSERT_TRUE(tap("right"));
+  frames(1);
+  const std::optional<ui::UiNode> price = shown("price_txt");
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->text, "1000$");
+  EXPECT_EQ(price->sprite, "") << "no coin beside a price in dollars";
+  ASSERT_TRUE(tap("buyy"));
+  frames(1);
+  const std::optional<ui::UiNode> notice = shown(menu().purchasimg);
+  ASSERT_TRUE(notice);
+  EXPECT_GT(notice->rect.y, 0.68f * session.screen().height) << "over the trolley";
+  for (const ui::UiNode& n : session.nodes()) {
+    if (n.button) {
+      EXPECT_FALSE(notice->rect.overlaps(n.rect)) << "over " << ui::describe_button(n.button);
+    }
+  }
 }
 
 }  // namespace
