@@ -164,12 +164,12 @@ void lay_out_driving(gameplay& g) {
   for (auto [name, kind, words, x, size, tint] :
        {std::tuple{"accelerator", ui::DriveControl::accelerator, "GAS", -30.0f, Vec2{130, 200},
                    Colour{0.85f, 1, 0.85f, 1}},
-        std::tuple{"brake", ui::DriveControl::brake, "BRAKE", -190.0f, Vec2{110, 160},
+        std::tuple{"brake", ui::DriveControl::brake, "BRAKE", -190.0f, Vec2{130, 170},
                    Colour{1, 0.85f, 0.85f, 1}}}) {
     GameObject* pedal = add_control(pad, name, kind, "pedal", At::bottom_right, {x, -30}, size);
-    pedal->add_component<Text>().set_text(words);
     look(*pedal).tint = tint;
-    look(*pedal).text_size = 20;
+    // Inside the pedal's dark face, which is 60% of its width.
+    text(*pedal, "label", words, At::centre, {}, {0.6f * size.x - 2 * kLabelPad * 30, 30}, 20);
   }
 
   GameObject& controls = *g.rc_canvas;

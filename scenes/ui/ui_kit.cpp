@@ -81,18 +81,14 @@ void button_face(GameObject& button, At at, Vec2 offset, Vec2 size, Colour colou
     s.align = ui::Align::left;
   }
   if (GameObject* label = button.find_child("label")) {
-    fill(*label);
-    ui::UiStyle& l = look(*label);
-    l.text_size = text_size;
-    if (!icon.empty()) {
-      // The text takes the room right of the icon.
-      auto& r = ensure<ui::UiRect>(*label);
-      r.anchor_min = {0, 0};
-      r.anchor_max = {1, 1};
-      r.pivot = {1, 0.5f};
-      r.position = {0, 0};
-      r.size = {-0.8f * size.y, 0};
-    }
+    look(*label).text_size = text_size;
+    // Clear of the face's rounded ends, so that a long label shrinks to fit with a margin
+    // rather than touching the edge; beside an icon it takes the room right of the icon.
+    const float pad = kLabelPad * size.y;
+    auto& r = fill(*label);
+    r.pivot = {1, 0.5f};
+    r.position = {-pad, 0};
+    r.size = {icon.empty() ? -2 * pad : -0.8f * size.y - pad, 0};
   }
 }
 

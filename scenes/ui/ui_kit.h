@@ -36,6 +36,9 @@ ui::UiRect& backdrop(GameObject& o);
 
 ui::UiStyle& look(GameObject& o);
 
+/// A button label's margin at either end, as a fraction of the button's height.
+inline constexpr float kLabelPad = 0.22f;
+
 /// Places a button with a coloured face and its "label" child as a white text, with an icon
 /// left of the text when given.
 void button_face(GameObject& button, At at, Vec2 offset, Vec2 size, Colour colour, float text_size,

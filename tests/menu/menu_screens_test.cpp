@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/ui/ui_session.h"
 #include "tests/menu/menu_fixture.h"
@@ -92,6 +93,24 @@ TEST_F(MenuScreens, TheShopShowsAPlainPriceAndItsNoticeClearOfTheTrolleyAndButto
       EXPECT_FALSE(notice->rect.overlaps(n.rect)) << "over " << ui::describe_button(n.button);
     }
   }
+}
+
+// A long label ("+500 coins", "Privacy policy") shrinks inside its button's ends, not up to them.
+TEST_F(MenuScreens, ButtonLabelsKeepAMarginAtBothEnds) {
+  open_menu();
+  const std::vector<ui::UiNode>& nodes = session.refresh();
+  int labels = 0;
+  for (const ui::UiNode& label : nodes) {
+    if (!label.object || label.object->name() != "label") continue;
+    for (const ui::UiNode& b : nodes) {
+      if (b.object != label.object->parent() || !b.button) continue;
+      ++labels;
+      const float margin = 0.2f * b.rect.h;
+      EXPECT_GE(label.rect.x, b.rect.x + margin) << label.text;
+      EXPECT_LE(label.rect.x + label.rect.w, b.rect.x + b.rect.w - margin) << label.text;
+    }
+  }
+  EXPECT_EQ(labels, 6) << "the main menu's six buttons with words";
 }
 
 }  // namespace
