@@ -1,8 +1,8 @@
 // Where the level's HUD and panels sit and how they look. Thumbs rest at the bottom corners:
 // steering on the left, the pedals on the right, the tractor's switches in a column above the
 // pedals; the goal, the field's progress and the pointer to the next gate along the top; the
-// speedometer at the top right. The pause and level-complete panels cover the HUD and take its
-// touches; their buttons keep clear of the top banners that their ad breaks show.
+// speedometer under the pause button while driving. The pause and level-complete panels cover the
+// HUD and take its touches; their buttons keep clear of the top banners that their ad breaks show.
 
 #include <cmath>
 #include <cstdio>
@@ -121,8 +121,10 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       return std::atan2(local.x, local.z) * 57.2958f;
     };
   }
-  // Speedometer, under the pause button; the minimap has the top right corner.
-  GameObject& dial = picture(hud, "speedometer", "speedo", At::top_left, {24, 130}, {140, 140});
+  // Speedometer, under the pause button; the minimap has the top right corner. It belongs to
+  // the driving controls, so it goes with them when the driver climbs out.
+  GameObject& dial =
+      picture(*g.drive_canvas, "speedometer", "speedo", At::top_left, {24, 130}, {140, 140});
   GameObject& needle = picture(dial, "needle", "needle", At::centre, {}, {140, 140});
   const VehicleController* drive = g.spd;
   needle.add_component<ui::UiReadout>().rotation = [drive] {
