@@ -215,8 +215,8 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     GameObject* b = panel.find_child(s.name);
     if (!b) continue;
     b->create_child("label").add_component<Text>().set_text(s.words);
-    const float x = (static_cast<float>(i) - 1) * 210;
-    button_face(*b, At::centre, {x, 170}, {196, 90}, s.colour, 34, s.icon);
+    const float x = (static_cast<float>(i) - 1) * 218;
+    button_face(*b, At::centre, {x, 170}, {206, 90}, s.colour, 34, s.icon);
     ++i;
   }
   // The ad-break notice of the panel: a pill under the title.
