@@ -20,6 +20,16 @@ struct Case {
 };
 
 // The camera stands at the origin looking along +z with a 60 degree view out to 500 m.
+FramePlan plan_from_origin(DrawRegistry& registry) {
+  registry.refresh();
+  const Mat4 view_proj =
+      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+  FramePlanner planner;
+  FramePlan plan;
+  planner.collect(registry, view_proj, nullptr, plan);
+  return plan;
+}
+
 class PlanCulling : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PlanCulling, DrawsOnlyWhatTheViewSees) {
@@ -32,12 +42,7 @@ TEST_P(PlanCulling, DrawsOnlyWhatTheViewSees) {
                      }});
   rt.load_scene_now(1);
   DrawRegistry registry(rt.graph());
-  registry.refresh();
-  const Mat4 view_proj =
-      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
-  FramePlanner planner;
-  FramePlan plan;
-  planner.collect(registry, view_proj, nullptr, plan);
+  const FramePlan plan = plan_from_origin(registry);
   EXPECT_EQ(plan.opaque.size(), c.seen ? 1u : 0u);
 }
 
@@ -65,12 +70,7 @@ TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
                      }});
   rt.load_scene_now(1);
   DrawRegistry registry(rt.graph());
-  registry.refresh();
-  const Mat4 view_proj =
-      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
-  FramePlanner planner;
-  FramePlan plan;
-  planner.collect(registry, view_proj, nullptr, plan);
+  const FramePlan plan = plan_from_origin(registry);
   // Two models in plain paint, and the same two see-through: four draws for thirty trees.
   ASSERT_EQ(plan.opaque.size(), 2u);
   ASSERT_EQ(plan.transparent.size(), 2u);

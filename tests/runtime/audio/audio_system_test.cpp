@@ -15,9 +15,9 @@ using testing::IsEmpty;
 
 struct Scene {
   Runtime rt;
-  AudioSystem audio{rt};
+  AudioSystem audio;
 
-  Scene() {
+  explicit Scene(Mixer* mixer = nullptr) : audio(rt, mixer) {
     rt.register_scene({0, "one", [] {}});
     rt.load_scene_now(0);
     rt.add_frame_step(Runtime::FrameStep::present, [this] { audio.update(); });
@@ -152,23 +152,16 @@ TEST(AudioSystem, AnUnknownSoundIsReportedOnceAndPlaysOnSilently) {
 }
 
 TEST(AudioSystem, WithSpeakersTheMixerHearsTheHeardSources) {
-  Runtime rt;
   Mixer mixer;
-  AudioSystem audio(rt, &mixer);
-  rt.register_scene({0, "one", [] {}});
-  rt.load_scene_now(0);
-  rt.add_frame_step(Runtime::FrameStep::present, [&] { audio.update(); });
-  auto& horn = create_object("horn").add_component<AudioSource>();
-  horn.set_clip("horn");
-  horn.set_loop(true);
-  horn.play();
-  rt.step_frame();
+  Scene scene(&mixer);
+  scene.source("horn", "horn", true).play();
+  scene.rt.step_frame();
   EXPECT_EQ(mixer.voice_count(), 1u);
   std::vector<float> out(2 * 1024);
   mixer.mix(out.data(), 1024);
   EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f);
-  rt.set_master_volume(0);
-  rt.step_frame();
+  scene.rt.set_master_volume(0);
+  scene.rt.step_frame();
   mixer.mix(out.data(), 1024);
   EXPECT_EQ(mixer.voice_count(), 0u);
 }
