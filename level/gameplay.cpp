@@ -160,7 +160,10 @@ void gameplay::levels() {
 }
 
 void gameplay::update() {
-  entring_button->set_active(spd->current_speed() < kStandingSpeed &&
+  // A won level keeps its driver in the cab: its end view begins by freezing the tractor, and
+  // the driver must not climb out under the orbit camera or the level-complete panel.
+  const bool won = game_object().get_component<Rigidbody>()->is_kinematic();
+  entring_button->set_active(!won && spd->current_speed() < kStandingSpeed &&
                              character_statics::character_enter_count == 1);
   dust->set_active(craw_count == 1 && eng->current_speed() > kStandingSpeed);
 }

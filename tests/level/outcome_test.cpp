@@ -1,7 +1,10 @@
 // How a level ends and how the player leaves it: the finish zone, the "Plow" zone, pause,
 // resume, restart, next level, the menu, and the level-complete panel's reward.
 
+#include <string>
+
 #include "runtime/store/preference_store.h"
+#include "state/crop_kinds.h"
 #include "state/progress_keys.h"
 #include "tests/level/level_scene.h"
 
@@ -58,6 +61,40 @@ TEST_F(OutcomeTest, OrbitCameraTurnsDuringTheEndViewAndFreezesWithTheGame) {
   const Vec3 frozen = camera.transform().position();
   frames(60);
   EXPECT_EQ(camera.transform().position(), frozen);
+}
+
+// Climbed in and standing in the entry zone, the driver could step out at any moment; once the
+// level is won he stays in the cab under the orbit and the panel, whichever way it was won.
+TEST_F(OutcomeTest, AWonLevelOffersNoWayOutOfTheCab) {
+  struct Case {
+    int level;
+    std::string goal;
+  };
+  const Case cases[] = {{3, "Finish"}, {2, "dirt"}, {5, "cutton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    load(c.level, 1);
+    character_statics::character_enter_count = 1;
+    driver().entr_exit_btn();
+    ASSERT_EQ(driver().enter_count, 1);
+    VehicleController::set_speed_override(0.0f);
+    frames(1);
+    ASSERT_TRUE(game().entring_button->active_in_hierarchy()) << "standing, it offers the way out";
+
+    if (c.goal == "Finish") {
+      rt.report_trigger(tractor(), tagged("Finish"), true);
+    } else {
+      gameplay_statics::craw_count = 1;
+      forcrops& f = crops();
+      (c.goal == "dirt" ? f.dirt_count : f.cutton_count) = find_crop_kind(c.goal)->limit - 1;
+      touch(tagged(c.goal));
+    }
+    for (int frame = 0; frame < 200; ++frame) {
+      rt.step_frame();
+      ASSERT_FALSE(game().entring_button->active_in_hierarchy()) << "frame " << frame;
+    }
+    EXPECT_TRUE(game().complete_pnl->active_self());
+  }
 }
 
 TEST_F(OutcomeTest, RewardRaisesLevelsButNeverLowersThem) {
