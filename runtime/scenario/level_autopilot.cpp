@@ -45,6 +45,29 @@ GameObject* named_child(GameObject& parent, std::string_view name) {
   return nullptr;
 }
 
+/// The ground the field's standing patches cover (their triggers enabled), and how many stand.
+struct StandingPatches {
+  FieldArea area;
+  int count = 0;
+};
+
+StandingPatches standing_patches(GameObject& level) {
+  StandingPatches out;
+  each_below(level, [&](GameObject& o) {
+    BoxCollider* box = usable_box(o);
+    if (!box || !box->is_trigger() || o.tag() == "Plow") return;
+    const Vec3 at = o.transform().position() + box->center();
+    const Vec3 half = box->size() * 0.5f;
+    FieldArea& a = out.area;
+    if (out.count++ == 0) a = {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
+    a.min_x = std::min(a.min_x, at.x - half.x);
+    a.max_x = std::max(a.max_x, at.x + half.x);
+    a.min_z = std::min(a.min_z, at.z - half.z);
+    a.max_z = std::max(a.max_z, at.z + half.z);
+  });
+  return out;
+}
+
 // The route from the tractor on: the point nearest it on the route, then the rest of the route.
 std::vector<PathPoint> route_ahead(const std::vector<PathPoint>& route, PathPoint from) {
   std::size_t first = 0;
@@ -104,6 +127,17 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
   const bool across_z = !gate || gate->size().x >= gate->size().z;
   const float towards = across_z ? plow.z - from.z : plow.x - from.x;
   const float sign = towards < 0 ? -1.0f : 1.0f;
+  // A tractor already through the gate, on the field's side of it, has had the arm handed
+  // over: turning back through the gate would only lead it out of the field.
+  if (const StandingPatches field = standing_patches(level); field.count > 0) {
+    const FieldArea& a = field.area;
+    const float middle = across_z ? (a.min_z + a.max_z) / 2 : (a.min_x + a.max_x) / 2;
+    const float gate_at = across_z ? plow.z : plow.x;
+    if ((middle - gate_at) * -towards > 0) {
+      leg_ = Leg::lanes;
+      return;
+    }
+  }
   auto along = [&](float d) {
     return across_z ? PathPoint{plow.x, plow.z + sign * d} : PathPoint{plow.x + sign * d, plow.z};
   };
@@ -119,24 +153,22 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
 
 void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
                                      const runtime::GroundPose& pose) {
-  FieldArea area;
-  bool any = false;
-  each_below(level, [&](GameObject& o) {
-    BoxCollider* box = usable_box(o);
-    if (!box || !box->is_trigger() || o.tag() == "Plow") return;
-    const Vec3 at = o.transform().position() + box->center();
-    const Vec3 half = box->size() * 0.5f;
-    if (!any) area = {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
-    area.min_x = std::min(area.min_x, at.x - half.x);
-    area.max_x = std::max(area.max_x, at.x + half.x);
-    area.min_z = std::min(area.min_z, at.z - half.z);
-    area.max_z = std::max(area.max_z, at.z + half.z);
-    any = true;
-  });
-  if (!any) {
+  const StandingPatches field = standing_patches(level);
+  if (field.count == 0) {
     pilot_.reset();
     return;
   }
+  // A whole pass over the field that took no patch cannot end the level: the arm is raised
+  // (the autopilot presses no button), so it says so and stops instead of going round for ever.
+  if (leg_ == Leg::lanes && pilot_ && field.count == standing_before_) {
+    rt_.log_error("autopilot: a whole pass over the field took none of its " +
+                  std::to_string(field.count) +
+                  " standing patches; is the arm lowered? The autopilot stops.");
+    pilot_.reset();
+    done_ = true;
+    return;
+  }
+  standing_before_ = field.count;
   LaneTuning lanes;
   float sweep = 0;
   each_below(tractor, [&](GameObject& o) {
@@ -145,7 +177,7 @@ void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
   });
   lanes.sweep_width = std::max(sweep, kNarrowestSweep);
   const bool up = std::cos(pose.heading * 3.14159265358979f / 180.0f) >= 0;
-  pilot_.emplace(plan_lanes(area, {pose.x, pose.z}, up, lanes));
+  pilot_.emplace(plan_lanes(field.area, {pose.x, pose.z}, up, lanes));
   leg_ = Leg::lanes;
 }
 

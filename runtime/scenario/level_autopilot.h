@@ -10,7 +10,9 @@
 //   short side. Then over the field in lanes (see field_lanes.h), one implement's sweep apart;
 //   the sweep is the widest solid box the tractor carries once past the plough zone. When the
 //   lanes are done and the level goes on, the patches still standing (their trigger enabled)
-//   are driven over again in lanes of their own.
+//   are driven over again in lanes of their own. A tractor already through the plough zone
+//   (on the field's side of it, the arm handed over) goes straight to the lanes. A whole pass
+//   of lanes that takes no patch (the arm raised) is logged as an error and ends the drive.
 // - It ends when the tractor's body turns kinematic: the level-complete sequence of either kind
 //   of level starts by freezing the tractor.
 //
@@ -54,6 +56,8 @@ class LevelAutopilot {
   runtime::Handle<GameObject> tractor_;
   Leg leg_ = Leg::route;
   std::optional<Autopilot> pilot_;
+  /// The patches standing when the lanes now driven were planned.
+  int standing_before_ = -1;
   bool done_ = false;
 };
 
