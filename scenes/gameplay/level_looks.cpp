@@ -27,6 +27,17 @@ constexpr Vec3 kCabEye{0, 2.7f, -0.55f};
 constexpr float kMinimapReach = 80.0f;
 constexpr float kFollowDistance = 7.0f;
 
+// A tree's trunk as the tractor, a trolley and the driver meet it, metres: a little wider than
+// the trunk, below the lowest boughs a cab brushes through.
+constexpr Vec3 kTrunkBox{1.5f, 6.0f, 1.5f};
+
+/// A tree standing at `at` under `parent`: a solid obstacle, like the fences and sheds.
+GameObject& tree(GameObject& parent, Vec3 at, MeshId mesh) {
+  GameObject& o = part(parent, "tree", at, mesh);
+  o.add_component<BoxCollider>().set_size(kTrunkBox);
+  return o;
+}
+
 Camera& camera(GameObject& o, Camera::Rig rig, int priority, const GameObject* target) {
   Camera& c = o.add_component<Camera>();
   c.rig = rig;
@@ -171,7 +182,7 @@ void dress_farm(gameplay& g) {
   house.transform().set_local_rotation(Quat::angle_axis(-90, {0, 1, 0}));
   for (int i = 0; i < 9; ++i) {
     const float a = kPi * (1.15f + 0.7f * i / 8);
-    part(farm, "tree", {std::cos(a) * 34, 0, std::sin(a) * 30 - 6}, kit.trees[i % 4]);
+    tree(farm, {std::cos(a) * 34, 0, std::sin(a) * 30 - 6}, kit.trees[i % 4]);
   }
 }
 
@@ -286,8 +297,9 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
     const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
     const int variant = static_cast<int>(random() * 4) % 4;
     if (in_the_way(layout, x, z)) continue;
-    GameObject& tree = part(grove, "tree", {x, 0, z}, kit.trees[variant]);
-    tree.transform().set_local_rotation(Quat::angle_axis(random() * 360, {0, 1, 0}));
+    tree(grove, {x, 0, z}, kit.trees[variant])
+        .transform()
+        .set_local_rotation(Quat::angle_axis(random() * 360, {0, 1, 0}));
     ++planted;
   }
 }
