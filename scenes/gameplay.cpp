@@ -27,6 +27,8 @@
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
+#include "state/crop_kinds.h"
+#include "state/statics.h"
 
 namespace furrow::scenes {
 
@@ -42,6 +44,10 @@ constexpr float kEndViewOrbitSpeed = 10.0f;
 // The field implement's sweep across the tractor's track, metres: wide enough that a field of
 // the level's goal is done in a few minutes of lanes (the plough's model is as wide).
 constexpr float kImplementWidth = 6.0f;
+// Where the implement sweeps, along the tractor from its middle, metres: the plough trails
+// behind the rear wheels; the harvester header cuts ahead of the bonnet, under its cutter bar.
+constexpr float kPloughAt = -3.5f;
+constexpr float kHeaderAt = 4.5f;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
@@ -117,8 +123,11 @@ Tractor build_tractor() {
   f.tractore = &t;
 
   t.add_component<MeshRenderer>();
-  g.kara1 = &model(t, "kara1", {0, 0, -3.5f});
-  GameObject& implement = model(t, "kara2", {0, 0, -3.5f}, false);
+  g.kara1 = &model(t, "kara1", {0, 0, kPloughAt});
+  // The level scene is built anew for every level, so the level's implement is known here.
+  const CropKind* crop = crop_kind_of_level(mainmanu_statics::levelno);
+  const float sweep_at = crop && crop->needs_arm ? kHeaderAt : kPloughAt;
+  GameObject& implement = model(t, "kara2", {0, 0, sweep_at}, false);
   auto& sweep = implement.add_component<BoxCollider>();
   sweep.set_size({kImplementWidth, 0.5f, 1.2f});
   sweep.set_center({0, 0.25f, 0});
