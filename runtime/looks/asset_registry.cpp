@@ -10,8 +10,8 @@ AssetRegistry& AssetRegistry::get() {
 // Slot 0 of each list is what a default handle means: no mesh, plain white.
 AssetRegistry::AssetRegistry() : meshes_(1), materials_(1) {}
 
-MeshId AssetRegistry::add_mesh(MeshData mesh) {
-  meshes_.push_back(std::move(mesh));
+MeshId AssetRegistry::add_mesh(std::function<MeshData()> make) {
+  meshes_.push_back({std::move(make), {}});
   return {static_cast<std::uint32_t>(meshes_.size() - 1)};
 }
 
@@ -21,7 +21,18 @@ MaterialId AssetRegistry::add_material(const Material& material) {
 }
 
 const MeshData& AssetRegistry::mesh(MeshId id) const {
-  return id.index < meshes_.size() ? meshes_[id.index] : meshes_[0];
+  Entry& e = meshes_[id.index < meshes_.size() ? id.index : 0];
+  if (e.make) {
+    e.mesh = e.make();
+    e.make = nullptr;
+  }
+  return e.mesh;
+}
+
+std::size_t AssetRegistry::built_count() const {
+  std::size_t n = 0;
+  for (const Entry& e : meshes_) n += e.make ? 0 : 1;
+  return n;
 }
 
 const Material& AssetRegistry::material(MaterialId id) const {

@@ -1,8 +1,11 @@
 #pragma once
 // The process's look assets: meshes and materials, made once by the project's own generators
 // and kept for the whole run, so a handle never goes stale. The look kit (look_kit.h) fills it;
-// the renderer reads them by handle. Main thread only.
+// the renderer reads them by handle. A mesh is registered with its generator and built when it
+// is first read, so the models of levels never shown (all twenty are in the level scene) take no
+// memory. Main thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,18 +43,27 @@ class AssetRegistry {
   /// The process's registry.
   static AssetRegistry& get();
 
-  MeshId add_mesh(MeshData mesh);
+  /// Registers a mesh that `make` builds on the first read.
+  MeshId add_mesh(std::function<MeshData()> make);
   MaterialId add_material(const Material& material);
 
-  /// The mesh of `id`; an invalid or unknown id gives the empty mesh.
+  /// The mesh of `id`, built now if this is its first read; an invalid or unknown id gives the
+  /// empty mesh.
   const MeshData& mesh(MeshId id) const;
   /// The material of `id`; an unknown id gives the plain white material.
   const Material& material(MaterialId id) const;
   std::size_t mesh_count() const { return meshes_.size(); }
+  /// How many meshes have been built so far.
+  std::size_t built_count() const;
 
  private:
+  struct Entry {
+    /// Empty once built.
+    std::function<MeshData()> make;
+    MeshData mesh;
+  };
   AssetRegistry();
-  std::vector<MeshData> meshes_;
+  mutable std::vector<Entry> meshes_;
   std::vector<Material> materials_;
 };
 

@@ -10,8 +10,9 @@ namespace furrow::looks {
 
 namespace {
 
-MeshId add(MeshData mesh) {
-  return AssetRegistry::get().add_mesh(std::move(mesh));
+/// A model, built when first drawn.
+MeshId add(std::function<MeshData()> make) {
+  return AssetRegistry::get().add_mesh(std::move(make));
 }
 
 MaterialId add(const Material& material) {
@@ -21,6 +22,8 @@ MaterialId add(const Material& material) {
 /// `tile` laid out n x n, `step` apart, centred on the origin.
 MeshData tiled(const MeshData& tile, int n, float step) {
   MeshData out;
+  out.vertices.reserve(tile.vertices.size() * n * n);
+  out.indices.reserve(tile.indices.size() * n * n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const Vec3 at{(i - (n - 1) / 2.0f) * step, 0, (j - (n - 1) / 2.0f) * step};
@@ -82,37 +85,39 @@ LookKit make_kit() {
   k.straw = add(straw);
   k.marker = add(marker);
 
-  k.tractor_body = add(tractor_body());
-  k.tractor_glass = add(tractor_glass());
-  k.rear_wheel = add(wheel(0.85f, 0.55f, {0.85f, 0.62f, 0.05f}));
-  k.front_wheel = add(wheel(0.5f, 0.32f, {0.85f, 0.62f, 0.05f}));
-  k.headlamp_glow = add(headlamp_glow());
-  k.headlamp_beams = add(headlamp_beams());
-  k.harvester_header = add(harvester_header());
-  k.plough_folded = add(plough_folded());
-  k.plough_working = add(plough_working());
-  k.drawbar = add(drawbar());
+  k.tractor_body = add([] { return tractor_body(); });
+  k.tractor_glass = add([] { return tractor_glass(); });
+  k.rear_wheel = add([] { return wheel(0.85f, 0.55f, {0.85f, 0.62f, 0.05f}); });
+  k.front_wheel = add([] { return wheel(0.5f, 0.32f, {0.85f, 0.62f, 0.05f}); });
+  k.headlamp_glow = add([] { return headlamp_glow(); });
+  k.headlamp_beams = add([] { return headlamp_beams(); });
+  k.harvester_header = add([] { return harvester_header(); });
+  k.plough_folded = add([] { return plough_folded(); });
+  k.plough_working = add([] { return plough_working(); });
+  k.drawbar = add([] { return drawbar(); });
   for (int t = 1; t <= 5; ++t) {
-    k.trolleys[t - 1] = add(trolley(t));
+    k.trolleys[t - 1] = add([=] { return trolley(t); });
     const TrolleyAxles a = trolley_axles(t);
-    k.trolley_wheels[t - 1] = add(wheel(a.wheel_radius, a.wheel_width, {0.5f, 0.5f, 0.52f}));
+    k.trolley_wheels[t - 1] = add([r = a.wheel_radius, w = a.wheel_width] {
+      return wheel(r, w, {0.5f, 0.5f, 0.52f});
+    });
   }
-  k.driver_torso = add(driver_torso());
-  k.driver_arm = add(driver_limb(0.6f, 0.12f, {0.7f, 0.12f, 0.08f}));
-  k.driver_leg = add(driver_limb(0.85f, 0.16f, {0.08f, 0.18f, 0.45f}));
-  k.crate = add(crate());
-  k.farmhouse = add(farmhouse());
-  k.windmill = add(windmill());
-  k.farm_gate = add(farm_gate());
-  k.arrow_sign = add(arrow_sign());
-  k.cotton_bushes = add(tiled(patch(PatchLook::cotton), 3, 2));
-  k.wheat_stook = add(tiled(patch(PatchLook::wheat), 3, 2));
-  k.rice_pond = add(tiled(patch(PatchLook::rice), 3, 2));
-  for (int i = 0; i < 4; ++i) k.trees[i] = add(tree(i));
-  k.ground = add(ground_plane());
-  k.map_arrow = add(map_arrow());
+  k.driver_torso = add([] { return driver_torso(); });
+  k.driver_arm = add([] { return driver_limb(0.6f, 0.12f, {0.7f, 0.12f, 0.08f}); });
+  k.driver_leg = add([] { return driver_limb(0.85f, 0.16f, {0.08f, 0.18f, 0.45f}); });
+  k.crate = add([] { return crate(); });
+  k.farmhouse = add([] { return farmhouse(); });
+  k.windmill = add([] { return windmill(); });
+  k.farm_gate = add([] { return farm_gate(); });
+  k.arrow_sign = add([] { return arrow_sign(); });
+  k.cotton_bushes = add([] { return tiled(patch(PatchLook::cotton), 3, 2); });
+  k.wheat_stook = add([] { return tiled(patch(PatchLook::wheat), 3, 2); });
+  k.rice_pond = add([] { return tiled(patch(PatchLook::rice), 3, 2); });
+  for (int i = 0; i < 4; ++i) k.trees[i] = add([=] { return tree(i); });
+  k.ground = add([] { return ground_plane(); });
+  k.map_arrow = add([] { return map_arrow(); });
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
-    k.patches[i] = add(patch(static_cast<PatchLook>(i)));
+    k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
   }
   return k;
@@ -120,13 +125,13 @@ LookKit make_kit() {
 
 using Size = std::tuple<int, float, float, float>;
 
-/// One mesh per model kind and size.
+/// One mesh per model kind and size; `make` runs later, so it holds the sizes by value.
 template <class Make>
 MeshId sized(int kind, float w, float d, float h, Make make) {
   static std::map<Size, MeshId> made;
   const Size key{kind, w, d, h};
   if (auto it = made.find(key); it != made.end()) return it->second;
-  const MeshId id = add(make());
+  const MeshId id = add(std::move(make));
   made.emplace(key, id);
   return id;
 }
@@ -139,25 +144,25 @@ const LookKit& look_kit() {
 }
 
 MeshId shed_mesh(float w, float d, float h) {
-  return sized(0, w, d, h, [&] { return shed(w, d, h); });
+  return sized(0, w, d, h, [=] { return shed(w, d, h); });
 }
 MeshId fence_mesh(float w, float d, float h) {
-  return sized(1, w, d, h, [&] { return fence(w, d, h); });
+  return sized(1, w, d, h, [=] { return fence(w, d, h); });
 }
 MeshId hay_stack_mesh(float w, float d, float h) {
-  return sized(2, w, d, h, [&] { return hay_stack(w, d, h); });
+  return sized(2, w, d, h, [=] { return hay_stack(w, d, h); });
 }
 MeshId arrow_gate_mesh(float w) {
-  return sized(3, w, 0, 0, [&] { return arrow_gate(w); });
+  return sized(3, w, 0, 0, [=] { return arrow_gate(w); });
 }
 MeshId checkpoint_gate_mesh(float w) {
-  return sized(4, w, 0, 0, [&] { return checkpoint_gate(w); });
+  return sized(4, w, 0, 0, [=] { return checkpoint_gate(w); });
 }
 MeshId finish_zone_mesh(float w, float d) {
-  return sized(5, w, d, 0, [&] { return finish_zone(w, d); });
+  return sized(5, w, d, 0, [=] { return finish_zone(w, d); });
 }
 MeshId plough_zone_mesh(float w, float d) {
-  return sized(6, w, d, 0, [&] { return plough_zone(w, d); });
+  return sized(6, w, d, 0, [=] { return plough_zone(w, d); });
 }
 
 }  // namespace furrow::looks

@@ -143,6 +143,9 @@ MeshBuilder& MeshBuilder::sphere(Vec3 c, float r, int rings, int sides) {
 MeshData MeshBuilder::build() {
   MeshData out = std::move(mesh_);
   mesh_ = {};
+  // Kept for the run: without the slack that growing them left.
+  out.vertices.shrink_to_fit();
+  out.indices.shrink_to_fit();
   out.compute_bounds();
   return out;
 }

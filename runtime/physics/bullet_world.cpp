@@ -15,6 +15,20 @@ constexpr float kWallHeight = 3.0f;
 constexpr float kWallThickness = 2.0f;
 constexpr float kGravity = 9.81f;
 
+// Bullet's pools, sized to a level's need: a drive touches a few manifolds at a time (3 at most
+// on any level) and a few hundred broadphase pairs near the tractor (under 300). Bullet's
+// defaults, 4096 of each, keep over 4 MB resident for nothing; a pool that runs out takes more
+// from the heap.
+constexpr int kManifoldPool = 64;
+constexpr int kAlgorithmPool = 512;
+
+btDefaultCollisionConstructionInfo pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter;
 constexpr int kVehicleMask =
     collision_group::kStatic | collision_group::kVehicle | collision_group::kCharacter;
@@ -44,7 +58,7 @@ struct BulletWorld::Static {
 };
 
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(pool_sizes())),
       dispatcher_(std::make_unique<Dispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghost_pairs_(std::make_unique<btGhostPairCallback>()),

@@ -2,6 +2,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -34,6 +35,7 @@ bool Font::load(const std::string& ttf_path, std::string& error) {
     return false;
   }
   sizes_.clear();
+  atlas_rows_ = 0;
   for (float px : kLadder) {
     std::vector<stbtt_packedchar> packed(kCount);
     if (!stbtt_PackFontRange(&pack, ttf.data(), 0, px, kFirst, kCount, packed.data())) {
@@ -42,15 +44,19 @@ bool Font::load(const std::string& ttf_path, std::string& error) {
       return false;
     }
     Size size{px, {}};
-    for (const stbtt_packedchar& p : packed)
+    for (const stbtt_packedchar& p : packed) {
       size.glyphs.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance});
+      // One empty row below the lowest glyph, so that filtering at its edge reads nothing.
+      atlas_rows_ = std::max(atlas_rows_, p.y1 + 1);
+    }
     sizes_.push_back(std::move(size));
   }
   stbtt_PackEnd(&pack);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, atlas_rows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return true;
@@ -71,12 +77,12 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, float pixel_height, f
   std::vector<GlyphQuad> quads;
   if (sizes_.empty()) return quads;
   const Size& size = pick(pixel_height);
-  const float k = pixel_height / size.pixels, inv = 1.0f / kAtlas;
+  const float k = pixel_height / size.pixels, inv_s = 1.0f / kAtlas, inv_t = 1.0f / atlas_rows_;
   for (char ch : text) {
     const Glyph& g = size.glyphs[glyph_index(ch)];
     const float x0 = x + g.xoff * k, y0 = y + g.yoff * k;
-    quads.push_back({x0, y0, x0 + (g.x1 - g.x0) * k, y0 + (g.y1 - g.y0) * k, g.x0 * inv, g.y0 * inv,
-                     g.x1 * inv, g.y1 * inv});
+    quads.push_back({x0, y0, x0 + (g.x1 - g.x0) * k, y0 + (g.y1 - g.y0) * k, g.x0 * inv_s,
+                     g.y0 * inv_t, g.x1 * inv_s, g.y1 * inv_t});
     x += g.xadvance * k;
   }
   return quads;

@@ -31,6 +31,8 @@ class Font {
 
  private:
   static constexpr int kAtlas = 2048;
+  /// Texel rows of the texture: the packed glyphs' rows, not the whole square they were packed in.
+  int atlas_rows_ = 0;
   struct Glyph {
     unsigned short x0, y0, x1, y1;
     float xoff, yoff, xadvance;

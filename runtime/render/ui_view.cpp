@@ -69,8 +69,9 @@ bool UiView::init(const std::string& font_path, std::string& error) {
   glGenTextures(1, &atlas_texture_);
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::kSize, ui::SpriteAtlas::kSize, 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::kWidth, atlas_.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  atlas_.release_pixels();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -94,17 +95,17 @@ void UiView::quad(const float (&p)[4][2], const float (&uv)[4][2], const ui::Col
 
 void UiView::sprite(const ui::SpriteFrame& f, const ui::Rect& r, float border, float rotation,
                     const ui::Colour& c) {
-  const float inv = 1.0f / ui::SpriteAtlas::kSize;
+  const float inv_u = 1.0f / ui::SpriteAtlas::kWidth, inv_v = 1.0f / atlas_.height();
   // Half a texel in, so linear filtering never reads the neighbouring sprite.
-  const float u0 = (f.x + 0.5f) * inv, v0 = (f.y + 0.5f) * inv;
-  const float u1 = (f.x + f.w - 0.5f) * inv, v1 = (f.y + f.h - 0.5f) * inv;
+  const float u0 = (f.x + 0.5f) * inv_u, v0 = (f.y + 0.5f) * inv_v;
+  const float u1 = (f.x + f.w - 0.5f) * inv_u, v1 = (f.y + f.h - 0.5f) * inv_v;
   if (f.border > 0 && border > 0) {
     const float b = std::min({border, r.w / 2, r.h / 2});
-    const float bu = f.border * inv;
+    const float bu = f.border * inv_u, bv = f.border * inv_v;
     const float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
     const float ys[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
     const float us[4] = {u0, u0 + bu, u1 - bu, u1};
-    const float vs[4] = {v0, v0 + bu, v1 - bu, v1};
+    const float vs[4] = {v0, v0 + bv, v1 - bv, v1};
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i)
         quad({{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}},

@@ -116,7 +116,7 @@ class Cell {
         if (cover <= 0) continue;
         const Rgba c = colour(p);
         std::uint8_t* px =
-            &atlas_[(static_cast<std::size_t>(y0_ + ty) * SpriteAtlas::kSize + x0_ + tx) * 4];
+            &atlas_[(static_cast<std::size_t>(y0_ + ty) * SpriteAtlas::kWidth + x0_ + tx) * 4];
         const float a = c.a * cover, keep = 1 - a;
         const float da = px[3] / 255.0f, out_a = a + da * keep;
         for (int k = 0; k < 3; ++k) {
@@ -439,10 +439,13 @@ std::vector<Recipe> recipes() {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : pixels_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
-  const int per_row = kSize / kCell;
+SpriteAtlas::SpriteAtlas() {
+  const std::vector<Recipe> all = recipes();
+  const int per_row = kWidth / kCell;
+  height_ = static_cast<int>((all.size() + per_row - 1) / per_row) * kCell;
+  pixels_.assign(static_cast<std::size_t>(kWidth) * height_ * 4, 0);
   int i = 0;
-  for (const Recipe& r : recipes()) {
+  for (const Recipe& r : all) {
     const int x = (i % per_row) * kCell, y = (i / per_row) * kCell;
     Cell cell(pixels_, x, y, kCell);
     r.draw(cell);

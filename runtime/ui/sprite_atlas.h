@@ -20,15 +20,20 @@ struct SpriteFrame {
 class SpriteAtlas {
  public:
   static constexpr int kCell = 128;
-  static constexpr int kSize = 1024;
+  static constexpr int kWidth = 1024;
 
   /// Draws every sprite (a few milliseconds).
   SpriteAtlas();
 
   /// The sprite of that name; null for a name the atlas does not draw.
   const SpriteFrame* find(std::string_view name) const;
-  /// kSize × kSize texels, 4 bytes each, rows top-down, premultiplied by nothing.
+  /// Texel rows: as many rows of cells as the sprites fill.
+  int height() const { return height_; }
+  /// kWidth × height() texels, 4 bytes each, rows top-down, premultiplied by nothing; empty
+  /// once released.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// Frees the pixels once the GPU has its copy; the frames stay.
+  void release_pixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
  private:
   struct Entry {
@@ -36,6 +41,7 @@ class SpriteAtlas {
     SpriteFrame frame;
   };
   std::vector<Entry> entries_;
+  int height_ = 0;
   std::vector<std::uint8_t> pixels_;
 };
 

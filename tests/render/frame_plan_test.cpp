@@ -1,6 +1,6 @@
 // A frame's plan draws what the view sees, each model once for all its copies: things behind
 // the camera or past the far plane are dropped, copies of one model in one material share a
-// draw, and a field's chunks out of view are left out.
+// draw, and a field's chunks out of view are left out. Models of hidden things are never built.
 
 #include "runtime/render/frame_plan.h"
 
@@ -9,6 +9,7 @@
 #include "platform/look_kit.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
+#include "runtime/looks/asset_registry.h"
 
 namespace furrow::render {
 namespace {
@@ -79,6 +80,33 @@ TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
   for (const DrawRange& r : plan.transparent) copies += r.count;
   EXPECT_EQ(copies, 30u);
   EXPECT_EQ(plan.instances.size(), 30u * 16);
+}
+
+// The level scene holds all twenty levels' fences and sheds, each its own model; only the shown
+// level's may take memory.
+TEST(FramePlan, BuildsTheModelsOfWhatIsShownOnly) {
+  const looks::AssetRegistry& assets = looks::AssetRegistry::get();
+  runtime::Runtime rt;
+  rt.register_scene({1, "two levels", [&] {
+                       GameObject& shown = create_object("shown");
+                       shown.transform().set_local_position({0, 0, 40});
+                       shown.add_component<MeshRenderer>().set_mesh(looks::fence_mesh(1, 31.5f, 1));
+                       GameObject& hidden = create_object("hidden");
+                       hidden.transform().set_local_position({0, 0, 50});
+                       hidden.add_component<MeshRenderer>().set_mesh(
+                           looks::fence_mesh(1, 32.5f, 1));
+                       hidden.set_active(false);
+                     }});
+  rt.load_scene_now(1);
+  const std::size_t built = assets.built_count();
+  DrawRegistry registry(rt.graph());
+  const FramePlan plan = plan_from_origin(registry);
+  ASSERT_EQ(plan.opaque.size(), 1u);
+  EXPECT_EQ(assets.built_count(), built + 1);
+  // Read again, it is the same model, not built a second time.
+  plan_from_origin(registry);
+  EXPECT_EQ(assets.built_count(), built + 1);
+  EXPECT_FALSE(assets.mesh(looks::fence_mesh(1, 31.5f, 1)).vertices.empty());
 }
 
 }  // namespace
