@@ -167,10 +167,16 @@ void PreferenceStore::Impl::read_stored() {
   std::string reason;
   Values in_store;
   Values in_good;
-  const bool store_read = store_db::read_values(store_file(), in_store, reason);
+  bool log_unread = false;
+  const bool store_read = store_db::read_values(store_file(), in_store, reason, &log_unread);
+  const std::string log_failure = reason;
   const bool good_read = store_db::read_values(good_copy(), in_good, reason);
   if (store_read && (!good_read || store_db::missing_keys(in_good, in_store) == 0)) {
     values = std::move(in_store);
+    if (log_unread) {
+      report("The latest changes of preference store " + quoted(store_file()) +
+             " cannot be read (" + log_failure + "); the progress saved before them is shown.");
+    }
   } else if (good_read) {
     values = std::move(in_good);
   }
@@ -309,6 +315,10 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
   Values good_values;
   if (store_db::read_values(impl->good_copy(), good_values, reason)) {
     impl->repair(what);
+  } else if (store_db::read_values(impl->store_file(), impl->values, reason)) {
+    // It reads but refuses writes, and there is nothing better: its progress is shown and kept
+    // where it is rather than set aside for an empty store.
+    impl->report(what + " and has no good copy" + kForThisRun);
   } else {
     impl->start_empty(what);
   }

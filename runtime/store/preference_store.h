@@ -3,14 +3,15 @@
 //
 // Every write is one durable transaction (WAL, synchronous=FULL): a value that set_int returned
 // for survives the process being killed at any moment after. Opening detects a damaged file (open
-// error, not a database, failed quick check, a key of the good copy gone, or a missing or empty
-// file beside a good copy), keeps it aside for inspection, and restores the last good copy, a
-// backup the store keeps up to date; only with no good copy does it start empty. The restore
-// never leaves the folder without a store file, and one stopped part-way is finished by the next
-// open. A location that cannot be written gives an in-memory store for the run that starts with
-// whatever progress can still be read there; a write that fails keeps its value for the run and
-// is tried again with the next write. Every such event is reported through the error sink;
-// nothing here throws or aborts.
+// error, not a database, failed quick check, a trial write refused, a key of the good copy gone,
+// or a missing or empty file beside a good copy), keeps it aside for inspection, and restores the
+// last good copy, a backup the store keeps up to date; only with no good copy does it start empty,
+// or, when the file still reads, keep its progress in memory for the run. The restore never leaves
+// the folder without a store file, and one stopped part-way is finished by the next open. A
+// location that cannot be written gives an in-memory store for the run that starts with whatever
+// progress can still be read there, the log of the last writes included; a write that fails keeps
+// its value for the run and is tried again with the next write. Every such event is reported
+// through the error sink; nothing here throws or aborts.
 //
 // Files in the store's directory: prefs.sqlite3 (with SQLite's -wal and -shm beside it), the good
 // copy prefs.good.sqlite3, a restore under way as prefs.sqlite3.restore, and damaged files kept

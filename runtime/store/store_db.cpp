@@ -1,6 +1,9 @@
 #include "runtime/store/store_db.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -14,7 +17,15 @@ namespace {
 // Another copy of the game holding the file briefly (a second window) is waited for, not an error.
 constexpr int kBusyTimeoutMs = 2000;
 
-Verdict classify(int code) {
+// SQLite marks a file read-only on its first read when the file's header says it may not be
+// written. A connection opened for writing that fails so has met the file's own damage, not the
+// place's.
+bool marked_read_only(sqlite3* db, int code) {
+  return (code & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1;
+}
+
+Verdict classify(sqlite3* db, int code) {
+  if (marked_read_only(db, code)) return Verdict::kDamaged;
   switch (code & 0xff) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -69,6 +80,30 @@ std::string uri_of(const fs::path& file) {
   return uri;
 }
 
+// A file can pass the quick check and still refuse every write: an index that only an insert
+// trips over, a header that marks the file read-only. Only a write shows it, so the open makes
+// one, of a key the game never uses, and undoes it.
+int trial_write(sqlite3* db, sqlite3_stmt* upsert, std::string& reason) {
+  static constexpr std::string_view kTrialKey = "furrow write check";
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(upsert, 1, kTrialKey.data(), static_cast<int>(kTrialKey.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, 0);
+    rc = sqlite3_step(upsert);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+  }
+  if (rc != SQLITE_OK) reason = std::string("it refuses writes: ") + sqlite3_errmsg(db);
+  // A rollback, not a commit: even an empty commit would append to the log.
+  if (sqlite3_get_autocommit(db) == 0) {
+    const int undone = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = undone;
+  }
+  return rc;
+}
+
 bool read_through(const std::string& name, int flags, Values& values, std::string& reason) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
@@ -82,6 +117,56 @@ bool read_through(const std::string& name, int flags, Values& values, std::strin
   }
   values = std::move(read);
   return true;
+}
+
+fs::path log_of(const fs::path& file) {
+  return fs::path(file.native() + "-wal");
+}
+
+bool has_log(const fs::path& file) {
+  std::error_code ignored;
+  const auto size = fs::file_size(log_of(file), ignored);
+  return !ignored && size > 0;
+}
+
+// A private folder for copies of the store's files, gone with it.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::error_code& error) {
+    std::string pattern = (fs::temp_directory_path(error) / "furrow-store-XXXXXX").string();
+    if (!error && ::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    } else if (!error) {
+      error.assign(errno, std::generic_category());
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// SQLite reads a log only through its -shm, which it builds beside the file when the -shm is
+// missing; where it cannot, a copy of the file and its log in a folder of our own can. The copies
+// are ours alone, so removing them with their folder touches nothing of the store.
+bool read_through_copy(const fs::path& file, Values& values, std::string& reason) {
+  if (!has_log(file)) return false;
+  std::error_code error;
+  const ScratchFolder scratch(error);
+  const fs::path copy = scratch.path() / file.filename();
+  if (!error) fs::copy_file(file, copy, error);
+  if (!error) fs::copy_file(log_of(file), log_of(copy), error);
+  if (error) {
+    reason = "its log could not be copied to read it: " + error.message();
+    return false;
+  }
+  return read_through(copy.string(), SQLITE_OPEN_READONLY, values, reason);
 }
 
 }  // namespace
@@ -129,10 +214,8 @@ OpenedFile open_file(const fs::path& file) {
     rc = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
                       nullptr);
   }
-  if (rc == SQLITE_OK && (rc = quick_check(raw, opened.reason)) != SQLITE_OK) {
-    opened.verdict = classify(rc);
-    return opened;
-  }
+  std::string reason;
+  if (rc == SQLITE_OK) rc = quick_check(raw, reason);
   if (rc == SQLITE_OK) {
     rc = sqlite3_exec(raw,
                       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
@@ -146,14 +229,16 @@ OpenedFile open_file(const fs::path& file) {
                  opened.upsert);
   }
   if (rc == SQLITE_OK) rc = load_values(raw, opened.values);
+  if (rc == SQLITE_OK) rc = trial_write(raw, opened.upsert.get(), reason);
   if (rc != SQLITE_OK) {
-    opened.verdict = classify(rc);
-    opened.reason = error_of(raw, rc);
+    opened.verdict = classify(raw, rc);
+    if (reason.empty()) reason = error_of(raw, rc);
+    opened.reason = marked_read_only(raw, rc) ? "its header marks it read-only" : reason;
   }
   return opened;
 }
 
-bool read_values(const fs::path& file, Values& values, std::string& reason) {
+bool read_values(const fs::path& file, Values& values, std::string& reason, bool* log_unread) {
   std::error_code ignored;
   if (!fs::exists(file, ignored)) {
     reason = "no such file";
@@ -162,12 +247,20 @@ bool read_values(const fs::path& file, Values& values, std::string& reason) {
   // The ordinary read-only open of a WAL-mode file needs a -shm file it can create or grow,
   // which a read-only folder or a full disk cannot give. Next, with the -shm only read, SQLite
   // reads the log itself into memory; that needs a -shm left by a killed run, whose log holds the
-  // last writes. A clean close leaves no log and no -shm, and the file alone holds everything.
+  // last writes. A log without its -shm is read from a private copy of the pair. A clean close
+  // leaves no log and no -shm, and the file alone holds everything.
   const std::string uri = uri_of(file);
   const int by_uri = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-  return read_through(file.string(), SQLITE_OPEN_READONLY, values, reason) ||
-         read_through(uri + "?readonly_shm=1", by_uri, values, reason) ||
-         read_through(uri + "?immutable=1", by_uri, values, reason);
+  if (read_through(file.string(), SQLITE_OPEN_READONLY, values, reason) ||
+      read_through(uri + "?readonly_shm=1", by_uri, values, reason) ||
+      read_through_copy(file, values, reason)) {
+    return true;
+  }
+  std::string copy_failure = reason;
+  if (!read_through(uri + "?immutable=1", by_uri, values, reason)) return false;
+  if (log_unread != nullptr) *log_unread = has_log(file);
+  reason = copy_failure;
+  return true;
 }
 
 bool write_copy(sqlite3* source, const fs::path& target, std::string& reason) {

@@ -39,9 +39,12 @@ struct OpenedFile {
 /// every value.
 OpenedFile open_file(const std::filesystem::path& file);
 
-/// Reads a store file without writing to it or beside it. A WAL-mode file in a folder that cannot
-/// be written is read as it stands on disk when SQLite cannot open it the ordinary way.
-bool read_values(const std::filesystem::path& file, Values& values, std::string& reason);
+/// Reads a store file without writing to it or beside it, its log (-wal) included. When even a
+/// private copy of the file and its log cannot be read, the file is read as it stands on disk:
+/// `log_unread` (when given) then tells whether a log with later writes was left out, and
+/// `reason` why.
+bool read_values(const std::filesystem::path& file, Values& values, std::string& reason,
+                 bool* log_unread = nullptr);
 
 /// Reads every value of an open store.
 int load_values(sqlite3* db, Values& values);

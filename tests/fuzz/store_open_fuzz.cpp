@@ -2,7 +2,7 @@
 // progress was there before; bit 1, the bytes land on the good copy instead of the main file.
 // Opening must never crash or throw, and whatever it opened must keep what is written to it:
 // a value written reads back at once and, when the store says it is kept on disk and reported
-// no failure, after the next open too.
+// no failure, after the next open too; and a store whose open reported nothing takes its writes.
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* target = mode & 2 ? "prefs.good.sqlite3" : "prefs.sqlite3";
   std::ofstream(dir.path() / target, std::ios::binary | std::ios::trunc) << bytes;
 
-  // A file can pass the open's checks and still refuse writes; the store then says so.
-  bool opened = false, failed = false;
-  const auto watch = [&](std::string_view) { failed = failed || opened; };
+  // An open that reported nothing gave a store that takes writes: one refused later would lose
+  // the run's progress.
+  bool opened = false, open_reported = false, write_failed = false;
+  const auto watch = [&](std::string_view) { (opened ? write_failed : open_reported) = true; };
   bool kept = false;
   {
     const auto store = PreferenceStore::open(dir.path(), watch);
@@ -39,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(store->get_int("coins"));
     store->set_int("fuzz", 12345);
     if (store->get_int("fuzz") != 12345) std::abort();
-    kept = store->is_persistent() && !failed;
+    kept = store->is_persistent() && !write_failed;
   }
+  if (write_failed && !open_reported) std::abort();
   if (kept && PreferenceStore::open(dir.path(), quiet)->get_int("fuzz") != 12345) std::abort();
   return 0;
 }

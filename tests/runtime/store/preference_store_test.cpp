@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -196,11 +197,16 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_FSIZE, &none);
   };
+  const auto read_only_folder_no_temp = [read_only_folder](const fs::path& dir) {
+    read_only_folder(dir);
+    ::setenv("TMPDIR", "/nonexistent", 1);
+  };
   struct Case {
     const char* name;
     std::function<void(PreferenceStoreTest&)> last_run;
     std::function<void(const fs::path&)> confine;
     int coins;
+    std::size_t errors = 1;
   };
   const auto closed_cleanly = [](PreferenceStoreTest&) {};
   const auto killed_after_a_write = [](PreferenceStoreTest& t) { t.write_and_kill("coins", 4000); };
@@ -208,11 +214,19 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
     fs::resize_file(t.store_file(), 0);
   };
   const auto good_copy_gone = [](PreferenceStoreTest& t) { fs::remove(t.good_copy()); };
+  // A log whose -shm is gone (a folder copied without it): the log still holds the last write.
+  const auto log_without_shm = [](PreferenceStoreTest& t) {
+    t.write_and_kill("coins", 4000);
+    fs::remove(t.store_file().string() + "-shm");
+  };
   const std::vector<Case> cases = {
       {"read-only folder, closed cleanly", closed_cleanly, read_only_folder, 3000},
       {"read-only folder, killed after a write", killed_after_a_write, read_only_folder, 4000},
       {"read-only folder, store file emptied", store_file_emptied, read_only_folder, 3000},
       {"read-only folder, good copy gone", good_copy_gone, read_only_folder, 3000},
+      {"read-only folder, log without its -shm", log_without_shm, read_only_folder, 4000},
+      {"read-only folder, log without its -shm, no temporary folder", log_without_shm,
+       read_only_folder_no_temp, 3000, 2},
       {"full disk, closed cleanly", closed_cleanly, full_disk, 3000},
       {"full disk, killed after a write", killed_after_a_write, full_disk, 4000},
   };
@@ -231,9 +245,13 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
       for (const auto& e : errors) out += "\n" + e;
     });
     fs::permissions(dir_, fs::perms::owner_all);
-    const std::string expected = "coins " + std::to_string(c.coins) + ", 1 error(s)\n";
+    const std::string expected =
+        "coins " + std::to_string(c.coins) + ", " + std::to_string(c.errors) + " error(s)\n";
     EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
     EXPECT_NE(report.find("kept for this run only"), std::string::npos) << report;
+    if (c.errors > 1) {
+      EXPECT_NE(report.find("latest changes"), std::string::npos) << report;
+    }
   }
 }
 

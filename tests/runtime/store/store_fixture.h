@@ -63,6 +63,38 @@ class PreferenceStoreTest : public testing::Test {
     out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
   }
 
+  // Damage that SQLite's quick check does not see and every write meets. The header's write
+  // version above 2 marks the file read-only.
+  static void mark_read_only_in_header(const fs::path& file) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(18);
+    out.put('\x03');
+  }
+  // The first entry of the key index gets a column type that does not exist, which only the
+  // search of an insert reads.
+  static void spoil_key_index(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                       "sqlite_schema WHERE type = 'index' AND tbl_name = 'prefs'",
+                       -1, &query, nullptr);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const std::streamoff page =
+        (sqlite3_column_int64(query, 0) - 1) * sqlite3_column_int64(query, 1);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    // A leaf page: its 8-byte header, then the offsets of its cells; a cell starts with its size
+    // and its record's header size, then the key's type.
+    out.seekg(page + 8);
+    const int high = out.get();
+    const std::streamoff cell = high << 8 | out.get();
+    out.seekp(page + cell + 2);
+    out.put('\xff');
+  }
+
   static std::string first_bytes(const fs::path& file, std::size_t count) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes(count, '\0');

@@ -40,6 +40,10 @@ std::vector<Damage> damages() {
          sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'bus2'", nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},
+      {"header marks it read-only",
+       [](StoreRepair& t) { StoreRepair::mark_read_only_in_header(t.store_file()); }},
+      {"key index that only a write trips over",
+       [](StoreRepair& t) { StoreRepair::spoil_key_index(t.store_file()); }},
   };
 }
 
@@ -76,6 +80,30 @@ TEST_F(StoreRepairTest, DamagedStoreBesideAGoodCopyIsRestoredNeverStartedFresh) 
     expect_progress_back();
     EXPECT_TRUE(errors_.empty()) << errors_[0];
     EXPECT_EQ(integrity(store_file()), "ok");
+  }
+}
+
+// A store that reads but refuses every write, with nothing better to restore: its progress is
+// shown and kept for the run, the file left where it is, and the log says so.
+TEST_F(StoreRepairTest, StoreThatRefusesWritesWithoutAGoodCopyKeepsItsProgressForTheRun) {
+  for (const Damage& damage : damages()) {
+    if (damage.name != std::string_view("header marks it read-only") &&
+        damage.name != std::string_view("key index that only a write trips over")) {
+      continue;
+    }
+    SCOPED_TRACE(damage.name);
+    store_progress_then(damage);
+    fs::remove(good_copy());
+    auto store = open();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("kept for this run only"), std::string::npos) << errors_[0];
+    EXPECT_FALSE(store->is_persistent());
+    EXPECT_EQ(store->get_int("coins"), 3000);
+    EXPECT_EQ(store->get_int("bus2"), 1);
+    store->set_int("coins", 3100);
+    EXPECT_EQ(store->get_int("coins"), 3100);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(files_starting_with("prefs.damaged-").empty());
   }
 }
 
