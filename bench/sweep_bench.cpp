@@ -67,6 +67,8 @@ runtime::DriveTuning sweeper_tuning() {
   t.front_axle_z_m = kWheelBase / 2;
   t.rear_axle_z_m = -kWheelBase / 2;
   t.half_track_m = 1.2f;
+  // Light and low, it takes the 6 m half circles at its 5 m/s.
+  t.steer_lateral_m_per_s2 = 4.0f;
   return t;
 }
 
@@ -150,11 +152,7 @@ struct Pilot {
     const float bearing = std::atan2(std::sin(alpha), std::cos(alpha));
     const float wheel = std::atan(2 * kWheelBase * std::sin(bearing) / kLookAhead);
     // The steering lock at this speed, as the drive train has it.
-    const runtime::DriveTuning t = sweeper_tuning();
-    const float fade = std::clamp(
-        (speed_kmh - t.steer_slow_kmh) / (t.steer_fast_kmh - t.steer_slow_kmh), 0.0f, 1.0f);
-    const float lock =
-        (t.steer_slow_deg + (t.steer_fast_deg - t.steer_slow_deg) * fade) * kPi / 180;
+    const float lock = runtime::steering_lock_deg(speed_kmh, sweeper_tuning()) * kPi / 180;
     runtime::PlayerInput in;
     in.steer = std::clamp(wheel / lock, -1.0f, 1.0f);
     const float error = kSpeed - speed_kmh / 3.6f;

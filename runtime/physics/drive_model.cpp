@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kRpmPerRadPerS = 60.0f / (2.0f * 3.14159265358979f);
+constexpr float kDegrees = 180.0f / 3.14159265358979f;
 
 float clamped(float v, float lo, float hi) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
@@ -30,12 +31,6 @@ int shifted(int gear, float kmh, const DriveTuning& tuning) {
   return gear;
 }
 
-float max_steer_deg(float kmh, const DriveTuning& tuning) {
-  const float t = std::clamp(
-      (kmh - tuning.steer_slow_kmh) / (tuning.steer_fast_kmh - tuning.steer_slow_kmh), 0.0f, 1.0f);
-  return lerp(tuning.steer_slow_deg, tuning.steer_fast_deg, t);
-}
-
 }  // namespace
 
 float engine_torque_nm(float rpm, const DriveTuning& t) {
@@ -48,6 +43,14 @@ float engine_torque_nm(float rpm, const DriveTuning& t) {
     return lerp(t.peak_torque_nm, t.governed_torque_nm,
                 (rpm - t.peak_torque_rpm) / (t.governed_rpm - t.peak_torque_rpm));
   return lerp(t.governed_torque_nm, 0, (rpm - t.governed_rpm) / (t.cutoff_rpm - t.governed_rpm));
+}
+
+float steering_lock_deg(float kmh, const DriveTuning& t) {
+  const float v = std::isfinite(kmh) ? std::fabs(kmh) / 3.6f : 0.0f;
+  // A turn of curvature tan(angle) / wheelbase at v pulls v² times that sideways.
+  const float wheelbase = t.front_axle_z_m - t.rear_axle_z_m;
+  const float held = std::atan2(t.steer_lateral_m_per_s2 * wheelbase, v * v) * kDegrees;
+  return std::min(t.steer_lock_deg, held);
 }
 
 float gear_ratio(int gear, const DriveTuning& t) {
@@ -86,8 +89,9 @@ DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool eng
   }
   out.brake_force_n = brake / 4;
 
-  const float want = clamped(input.steer, -1, 1) * max_steer_deg(kmh, t);
-  const float turn = t.steer_rate_deg_per_s * std::max(dt, 0.0f);
+  const float lock = steering_lock_deg(kmh, t);
+  const float want = clamped(input.steer, -1, 1) * lock;
+  const float turn = t.steer_rate_deg_per_s * lock / t.steer_lock_deg * std::max(dt, 0.0f);
   state.steer_deg += std::clamp(want - state.steer_deg, -turn, turn);
   out.steer_deg = state.steer_deg;
   return out;

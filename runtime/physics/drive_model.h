@@ -61,11 +61,14 @@ struct DriveTuning {
   float reverse_switch_m_per_s = 0.8f;
 
   // -- steering --------------------------------------------------------------------------------
-  float steer_slow_deg = 38;
-  float steer_fast_deg = 12;
-  /// The steering angle falls from steer_slow_deg at this speed to steer_fast_deg at the next.
-  float steer_slow_kmh = 5;
-  float steer_fast_kmh = 35;
+  /// The front wheels' lock against their stops, what a standing or creeping tractor turns on.
+  float steer_lock_deg = 38;
+  /// At speed the lock is held to what turns the tractor with at most this sideways
+  /// acceleration (about a quarter g): a tractor's tall body and heavy rear are no car's. Below
+  /// about 11 km/h the stops come first, so manoeuvring in the yard keeps the full lock.
+  float steer_lateral_m_per_s2 = 2.5f;
+  /// How fast the wheels turn at the full lock; with a smaller lock at speed they turn as much
+  /// slower, so the way from straight to full lock takes the same time at every speed.
   float steer_rate_deg_per_s = 110;
 };
 
@@ -89,6 +92,10 @@ struct DriveCommand {
 /// Engine torque at `rpm`: rising from idle to the peak, falling to the governed speed, cut to
 /// zero at the governor's limit.
 float engine_torque_nm(float rpm, const DriveTuning& tuning = {});
+
+/// The largest steering angle at `kmh` (either way), degrees: the wheels' lock, held at speed
+/// to the sideways acceleration the tuning allows.
+float steering_lock_deg(float kmh, const DriveTuning& tuning = {});
 
 /// Overall ratio (engine turns per wheel turn) of a gear; -1 is reverse.
 float gear_ratio(int gear, const DriveTuning& tuning = {});

@@ -73,20 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoNumbersCoast", {.throttle = NAN, .brake = NAN}, true, 5, 0, 1, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Steering, TheAngleFallsWithSpeedAndTurnsAtALimitedRate) {
-  const auto settled = [](float speed) {
-    DriveState state;
-    for (int i = 0; i < 120; ++i) control_drive(state, {.steer = 1}, true, speed, kStep);
-    return state.steer_deg;
+TEST(Steering, TheLockIsHeldAtSpeedAndFullLockTakesTheSameTimeAtEverySpeed) {
+  // The lock at a speed: the wheels' stops, or the angle that pulls a quarter g sideways on the
+  // 2.8 m wheelbase, atan(2.5 m/s² × 2.8 m / v²).
+  struct Case {
+    float kmh;
+    float lock_deg;
   };
-  EXPECT_FLOAT_EQ(settled(0), kTuning.steer_slow_deg);
-  EXPECT_FLOAT_EQ(settled(40 / 3.6f), kTuning.steer_fast_deg);
-  EXPECT_GT(settled(15 / 3.6f), kTuning.steer_fast_deg);
-  EXPECT_LT(settled(15 / 3.6f), kTuning.steer_slow_deg);
-
-  DriveState state;
-  const DriveCommand first = control_drive(state, {.steer = -1}, true, 0, kStep);
-  EXPECT_FLOAT_EQ(first.steer_deg, -kTuning.steer_rate_deg_per_s * kStep);
+  const Case cases[] = {{0, 38}, {5, 38}, {10, 38}, {20, 12.78f}, {21, 11.62f}, {35, 4.24f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+    const float v = c.kmh / 3.6f;
+    const float lock = steering_lock_deg(c.kmh);
+    EXPECT_NEAR(lock, c.lock_deg, 0.02f);
+    DriveState state;
+    int steps = 0;
+    while (state.steer_deg < lock && steps < 600) {
+      control_drive(state, {.steer = 1}, true, v, kStep);
+      ++steps;
+    }
+    EXPECT_EQ(state.steer_deg, lock) << "full right lock";
+    EXPECT_NEAR(steps, 21, 1) << "in about a third of a second";
+    for (int i = 0; i < 60; ++i) control_drive(state, {.steer = -1}, true, v, kStep);
+    EXPECT_EQ(state.steer_deg, -lock) << "and over to the left";
+  }
+  EXPECT_EQ(steering_lock_deg(NAN), 38);
 }
 
 }  // namespace

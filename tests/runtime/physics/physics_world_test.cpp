@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -159,6 +160,36 @@ TEST_F(PhysicsWorldTest, SteeringRightTurnsTowardsPlusX) {
   EXPECT_NEAR(at("tractor").y, 0, 0.05f) << "the tractor stands on its wheels, on the ground";
 }
 
+// Full lock at a steady speed, the throttle holding it: in the yard the tractor turns on its
+// wheels' full lock; at road speed it turns no harder than a quarter g sideways allows.
+TEST_F(PhysicsWorldTest, FullLockTurnsQuicklyWhenSlowAndGentlyAtSpeed) {
+  struct Case {
+    float kmh;
+    float least_deg_per_s, most_deg_per_s;
+  };
+  // Figures in the yard as the full lock always gave them; at speed, 2.5 m/s² is 25 degrees a
+  // second at 21 km/h and 17 at 30 (a little less with the tyres' slip).
+  const Case cases[] = {{5, 16, 20}, {10, 29, 36}, {21, 20, 27}, {30, 14, 19}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+    rt.load_scene_now("driving");
+    for (float x : {-400.0f, 400.0f}) trigger("far", "", {x, 0, 400}, {1, 1, 1});
+    const auto hold = [&](float steer, int frames) {
+      for (int i = 0; i < frames; ++i)
+        world.step({.throttle = std::clamp((c.kmh - speed()) * 0.5f, -0.2f, 1.0f), .steer = steer},
+                   1.0f / 60);
+    };
+    hold(0, 20 * 60);
+    ASSERT_NEAR(speed(), c.kmh, 1.5f);
+    hold(1, 90);
+    const float settled = world.tractor_pose()->heading;
+    hold(1, 60);
+    const float rate = world.tractor_pose()->heading - settled;
+    EXPECT_GE(rate, c.least_deg_per_s);
+    EXPECT_LE(rate, c.most_deg_per_s);
+  }
+}
+
 struct Silence {
   std::string name;
   void (*spoil)(Runtime&);
@@ -263,11 +294,17 @@ TEST_F(PhysicsWorldTest, ATrolleyOnTheHitchFollowsAndFreezesWithTheTractor) {
   run({.throttle = 0.5f, .steer = 1}, 1.5f);
   EXPECT_GT(world.trolley_angle(), -60);
   EXPECT_LT(world.trolley_angle(), -5) << "the tractor turns right ahead of it";
-  run({.throttle = 0.6f, .steer = 1}, 3);
+  // Slowed to a walking pace the tractor turns on its full lock.
+  run({.brake = 1}, 2);
+  run({.throttle = 0.3f, .steer = 1}, 8);
   EXPECT_LT(world.trolley_angle(), -45) << "on full lock it swings far out";
   EXPECT_GT(world.trolley_angle(), -71) << "but no further than the drawbar lets it";
   run({.throttle = 0.6f}, 5);
   EXPECT_GT(world.trolley_angle(), -25) << "pulling ahead straightens it";
+  run({.brake = 1}, 3);
+  run({.throttle = -1, .steer = 1}, 8);
+  EXPECT_GT(world.trolley_angle(), 60) << "reversing on full lock folds it";
+  EXPECT_LT(world.trolley_angle(), 71) << "until the drawbar stops it";
 
   object("tractor").get_component<Rigidbody>()->set_kinematic(true);
   const Vec3 tractor = at("tractor"), behind = at("tractor/ball/trolley");
