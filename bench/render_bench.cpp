@@ -5,7 +5,11 @@
 // most 150 draw calls, and the process stays within 150 MB resident.
 //
 // The window benchmarks need a display (run under xvfb-run -s "-screen 0 1280x720x24"); without
-// one they report an error and the planning ones still run.
+// one they report an error and the planning ones still run. Their rss_MB is the process's
+// resident memory after the frames, peak_rss_MB its high-water mark so far: run one benchmark
+// alone (--benchmark_filter) for its own peak. Most of it is the GL driver's: llvmpipe's code
+// (libLLVM alone keeps some 56 MB resident), its shader compiler and each frame's binned
+// triangles; the game's own share is a few tens of megabytes at most.
 
 #include <benchmark/benchmark.h>
 
@@ -206,6 +210,7 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   state.counters["draw_calls"] = draws / frames;
   state.counters["plan_ms"] = plan_ms / frames;
   state.counters["rss_MB"] = status_mb("VmRSS");
+  state.counters["peak_rss_MB"] = status_mb("VmHWM");
 }
 
 void BM_DrawLevelFrame(benchmark::State& state) {
@@ -214,6 +219,28 @@ void BM_DrawLevelFrame(benchmark::State& state) {
   draw_frames(state, rt, [] {});
 }
 BENCHMARK(BM_DrawLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Moves the tractor to the middle of the shown field: its near patches fill the view, the
+/// heaviest frame of a field level for the driver's memory.
+void park_in_field(runtime::Runtime& rt) {
+  Vec3 sum{0, 0, 0};
+  int patches = 0;
+  rt.for_each_object([&](GameObject& o) {
+    if (!o.active_in_hierarchy() || !o.get_component<FieldPatchLook>()) return;
+    sum = sum + o.transform().position();
+    ++patches;
+  });
+  if (patches)
+    rt.find_script("gameplay")->game_object().transform().set_position(sum * (1.0f / patches));
+}
+
+void BM_DrawLevelInField(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, static_cast<int>(state.range(0)));
+  park_in_field(rt);
+  draw_frames(state, rt, [] {});
+}
+BENCHMARK(BM_DrawLevelInField)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawField(benchmark::State& state) {
   runtime::Runtime rt;
