@@ -127,39 +127,48 @@ Rect banner_rect(const adsim::BannerSnapshot& b, const Rect& safe, float dp) {
 }  // namespace
 
 template <class Add>
-void AdOverlay::add_consent(std::vector<UiNode>&, std::vector<AdAction>&, const Screen& screen,
-                            Add& add) {
+void AdOverlay::add_consent(const Screen& screen, Add& add) {
   consentsim::ConsentService* consent = consentsim::ConsentService::current();
   if (!consent || !consent->form_waiting()) return;
   const float s = screen.scale(), W = static_cast<float>(screen.width),
               H = static_cast<float>(screen.height);
   static const UiStyle dim = make_look({0, 0, 0, 0.6f}, 30, {1, 1, 1, 1}, TextEffect::none, 2);
-  add({0, 0, W, H}, dim, "panel", "", AdAction::none, true);
+  add({0, 0, W, H}, dim, "panel", "", nullptr, true);
   const float w = 880 * s, h = 440 * s, x = (W - w) / 2, y = (H - h) / 2;
-  add({x, y, w, h}, dialog_look(), "panel", "", AdAction::none, true);
-  add({x, y + 30 * s, w, 60 * s}, dialog_look(), "", "Your privacy", AdAction::none, false);
+  add({x, y, w, h}, dialog_look(), "panel", "", nullptr, true);
+  add({x, y + 30 * s, w, 60 * s}, dialog_look(), "", "Your privacy", nullptr, false);
   const char* lines[] = {"This game is free thanks to ads. With your consent,",
                          "our partners may use data from this device to choose them.",
                          "Without it you still see ads, only not chosen for you."};
   float ly = y + 110 * s;
   for (const char* line : lines) {
-    add({x, ly, w, 40 * s}, body_look(), "", line, AdAction::none, false);
+    add({x, ly, w, 40 * s}, body_look(), "", line, nullptr, false);
     ly += 40 * s;
   }
   const float bw = 280 * s, bh = 84 * s, by = y + h - bh - 36 * s;
-  add({W / 2 - bw - 16 * s, by, bw, bh}, decline_look(), "", "Decline", AdAction::decline, true);
-  add({W / 2 + 16 * s, by, bw, bh}, accept_look(), "", "Consent", AdAction::consent, true);
+  add({W / 2 - bw - 16 * s, by, bw, bh}, decline_look(), "", "Decline",
+      buttons_.show(OverlayButton::decline), true);
+  add({W / 2 + 16 * s, by, bw, bh}, accept_look(), "", "Consent",
+      buttons_.show(OverlayButton::consent), true);
 }
 
-void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& actions,
-                       const Screen& screen, std::int64_t real_ns) {
+std::size_t AdOverlay::add_to(std::vector<UiNode>& nodes, const Screen& screen,
+                              std::int64_t real_ns) {
+  buttons_.begin();
+  const std::size_t banners_end = add_shown(nodes, screen, real_ns);
+  buttons_.end();
+  return banners_end;
+}
+
+std::size_t AdOverlay::add_shown(std::vector<UiNode>& nodes, const Screen& screen,
+                                 std::int64_t real_ns) {
   adsim::AdNetwork* net = adsim::AdNetwork::current();
-  if (!net) return;
+  if (!net) return nodes.size();
   const float s = screen.scale();
   const Rect safe{screen.safe.left, screen.safe.top,
                   screen.width - screen.safe.left - screen.safe.right,
                   screen.height - screen.safe.top - screen.safe.bottom};
-  auto add = [&](Rect r, const UiStyle& look, std::string sprite, std::string text, AdAction action,
+  auto add = [&](Rect r, const UiStyle& look, std::string sprite, std::string text, Button* button,
                  bool catches) {
     UiNode n;
     n.rect = r;
@@ -168,35 +177,35 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
     n.sprite = std::move(sprite);
     n.text = std::move(text);
     n.catches_touch = catches;
+    n.button = button;
     nodes.push_back(std::move(n));
-    actions.push_back(action);
   };
   for (const adsim::BannerSnapshot& b : net->banners()) {
     if (!b.visible()) continue;
     // A banner takes the touches it covers, as a real one would open its advertiser.
     add(banner_rect(b, safe, kReferencePerDp * s), banner_look(), "panel",
-        "Test ad  " + std::to_string(b.width_dp) + " x " + std::to_string(b.height_dp),
-        AdAction::none, true);
+        "Test ad  " + std::to_string(b.width_dp) + " x " + std::to_string(b.height_dp), nullptr,
+        true);
   }
 
-  add_consent(nodes, actions, screen, add);
+  const std::size_t banners_end = nodes.size();
+  add_consent(screen, add);
 
   const auto ad = net->on_screen();
   if (!ad) {
     shown_since_.reset();
-    return;
+    return banners_end;
   }
   if (!shown_since_) shown_since_ = real_ns;
   const double seen = static_cast<double>(real_ns - *shown_since_) / 1e9;
   const double wait = ad->rewarded ? kRewardedCountdown : kCountdown;
   const int left = static_cast<int>(std::ceil(wait - seen));
   const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-  add({0, 0, W, H}, screen_look(), "panel", format_label(ad->format), AdAction::none, true);
+  add({0, 0, W, H}, screen_look(), "panel", format_label(ad->format), nullptr, true);
   const float art = 220 * s;
-  add({(W - art) / 2, H / 2 - art - 40 * s, art, art}, art_look(), "tractor", "", AdAction::none,
-      false);
+  add({(W - art) / 2, H / 2 - art - 40 * s, art, art}, art_look(), "tractor", "", nullptr, false);
   add({safe.x + 24 * s, safe.y + 24 * s, 170 * s, 52 * s}, badge_look(), "panel", "TEST AD",
-      AdAction::none, false);
+      nullptr, false);
   const float line = 60 * s;
   std::string status;
   if (ad->rewarded)
@@ -205,7 +214,7 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
   else if (left > 0)
     status = "You can close this ad in " + std::to_string(left) + " s";
   if (!status.empty())
-    add({0, H / 2 + line * 0.6f, W, line}, label_look(), "", status, AdAction::none, false);
+    add({0, H / 2 + line * 0.6f, W, line}, label_look(), "", status, nullptr, false);
   // The video's progress along the bottom.
   static const UiStyle bar = [] {
     UiStyle l = make_look({1, 1, 1, 0.15f}, 20, {1, 1, 1, 1}, TextEffect::none, 8);
@@ -213,13 +222,14 @@ void AdOverlay::add_to(std::vector<UiNode>& nodes, std::vector<AdAction>& action
     return l;
   }();
   add({safe.x + 40 * s, safe.y + safe.h - 50 * s, safe.w - 80 * s, 16 * s}, bar, "panel", "",
-      AdAction::none, false);
+      nullptr, false);
   nodes.back().fill = static_cast<float>(std::clamp(seen / wait, 0.0, 1.0));
   if (left <= 0) {
     const float w = 220 * s, h = 76 * s, m = 24 * s;
     add({safe.x + safe.w - w - m, safe.y + m, w, h}, close_look(), "button", "Close",
-        ad->rewarded ? AdAction::claim_reward_and_close : AdAction::close, true);
+        buttons_.show(OverlayButton::close), true);
   }
+  return banners_end;
 }
 
 }  // namespace furrow::ui

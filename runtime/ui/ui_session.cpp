@@ -8,7 +8,8 @@
 
 namespace furrow::ui {
 
-UiSession::UiSession(runtime::Runtime& rt) : rt_(rt), tops_(rt.graph()), router_(rt.graph()) {}
+UiSession::UiSession(runtime::Runtime& rt)
+    : rt_(rt), tops_(rt.graph()), overlay_(rt.graph()), router_(rt.graph()) {}
 
 void UiSession::set_screen(const Screen& screen) {
   screen_ = screen;
@@ -17,26 +18,15 @@ void UiSession::set_screen(const Screen& screen) {
 const std::vector<UiNode>& UiSession::refresh() {
   nodes_ = layout_ui(tops_.in_order(), screen_);
   overlay_start_ = nodes_.size();
-  actions_.clear();
-  overlay_.add_to(nodes_, actions_, screen_, rt_.real_ns());
+  banners_end_ = overlay_.add_to(nodes_, screen_, rt_.real_ns());
   return nodes_;
 }
 
 void UiSession::finger_down(int id, float x, float y) {
   refresh();
+  // The ads sit over the game: whatever they cover is out of reach, and only their own buttons
+  // take a press.
   const UiHit hit = hit_test(nodes_, x, y);
-  if (hit.node && static_cast<std::size_t>(hit.node - nodes_.data()) >= overlay_start_) {
-    // The ads sit over the game: whatever they cover is out of reach.
-    const AdAction action = actions_[hit.node - nodes_.data() - overlay_start_];
-    if (action == AdAction::consent || action == AdAction::decline) {
-      if (auto* consent = consentsim::ConsentService::current())
-        consent->answer_form(action == AdAction::consent);
-    } else if (adsim::AdNetwork* net = adsim::AdNetwork::current()) {
-      if (action == AdAction::claim_reward_and_close) net->reward();
-      if (action != AdAction::none) net->close();
-    }
-    return;
-  }
   if (hit.button && !hit.control && on_press_) on_press_();
   router_.down(id, x, y, nodes_);
 }
@@ -51,8 +41,7 @@ void UiSession::finger_up(int id) {
 
 std::optional<Vec2> UiSession::find_button(std::string_view operation) {
   refresh();
-  for (std::size_t i = 0; i < overlay_start_; ++i) {
-    const UiNode& n = nodes_[i];
+  for (const UiNode& n : nodes_) {
     if (n.button && describe_button(n.button) == operation)
       return Vec2{n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
   }
@@ -81,8 +70,7 @@ std::string UiSession::check_layout() {
                   screen_.height - screen_.safe.top - screen_.safe.bottom};
   // The buttons a player can reach: a touch on their middle lands on them.
   std::vector<const UiNode*> reachable;
-  for (std::size_t i = 0; i < overlay_start_; ++i) {
-    const UiNode& n = nodes_[i];
+  for (const UiNode& n : nodes_) {
     if (!n.button && !n.control && !n.disabled) continue;
     const UiHit hit = hit_test(nodes_, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
     if (hit.node == &n) reachable.push_back(&n);
@@ -93,9 +81,10 @@ std::string UiSession::check_layout() {
     if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.x + r.w > safe.x + safe.w + kSlack ||
         r.y + r.h > safe.y + safe.h + kSlack)
       return name_of(*n) + " " + where(r) + " is off the screen";
-    for (std::size_t i = overlay_start_; i < nodes_.size(); ++i)
-      if (nodes_[i].rect.overlaps(r) &&
-          !(nodes_[i].rect.w >= screen_.width && nodes_[i].rect.h >= screen_.height))
+    // The overlay's own buttons are drawn over its banners.
+    const bool in_overlay = n >= nodes_.data() + overlay_start_;
+    for (std::size_t i = overlay_start_; i < banners_end_ && !in_overlay; ++i)
+      if (nodes_[i].rect.overlaps(r))
         return name_of(*n) + " " + where(r) + " is under a banner " + where(nodes_[i].rect);
     for (const UiNode* m : reachable)
       if (m < n && m->rect.overlaps(r))

@@ -60,9 +60,9 @@ class UiSession {
   UiTops tops_;
   Screen screen_;
   std::vector<UiNode> nodes_;
-  /// Per node from overlay_start_ on: what a tap on it does.
-  std::vector<AdAction> actions_;
+  /// The overlay's nodes start here; its banners end at banners_end_.
   std::size_t overlay_start_ = 0;
+  std::size_t banners_end_ = 0;
   AdOverlay overlay_;
   TouchRouter router_;
   std::function<void()> on_press_;
