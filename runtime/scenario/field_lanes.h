@@ -26,7 +26,7 @@ struct LaneTuning {
   /// Radius the turns are laid with, metres: a little wider than the tractor's tightest.
   float turn_radius = 8.0f;
   /// Straight run past each end of the field, metres: room to line up before it, and past it
-  /// for the implement, which trails the tractor, to clear the last patches.
+  /// for a trailing implement (the plough) to clear the last patches.
   float lead = 8.0f;
   /// Spacing of the points laid along a turn, metres.
   float turn_step = 1.0f;
