@@ -22,8 +22,8 @@ namespace {
 
 // The app's package identifier on the store; the rate-us page is its store listing.
 constexpr std::string_view kPackageId = "com.furrow.tractorfarming";
-// The maker's privacy policy. A placeholder until the published address is known.
-constexpr std::string_view kPrivacyPolicyUrl = "https://furrow.example/privacy-policy";
+// The maker's privacy policy: a build setting, FURROW_PRIVACY_POLICY_URL (scenes/CMakeLists.txt).
+constexpr std::string_view kPrivacyPolicyUrl = FURROW_PRIVACY_POLICY_URL;
 
 std::string store_page_url(std::string_view package_id) {
   return "https://play.google.com/store/apps/details?id=" + std::string(package_id);
