@@ -80,11 +80,13 @@ class PreferenceStoreTest : public testing::Test {
                        "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
                        "sqlite_schema WHERE type = 'index' AND tbl_name = 'prefs'",
                        -1, &query, nullptr);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    // A file without the index (an empty one) is left as it is.
+    const bool found = sqlite3_step(query) == SQLITE_ROW;
     const std::streamoff page =
-        (sqlite3_column_int64(query, 0) - 1) * sqlite3_column_int64(query, 1);
+        found ? (sqlite3_column_int64(query, 0) - 1) * sqlite3_column_int64(query, 1) : 0;
     sqlite3_finalize(query);
     sqlite3_close(db);
+    if (!found) return;
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     // A leaf page: its 8-byte header, then the offsets of its cells; a cell starts with its size
     // and its record's header size, then the key's type.

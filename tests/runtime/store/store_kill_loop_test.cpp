@@ -127,15 +127,21 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
       ++damages;
       must_show = std::max(0, coins_in(good_copy()));
       damage_pending = true;
-      switch (random() % 3) {
+      switch (random() % 5) {
         case 0:
           if (fs::exists(store_file())) fs::resize_file(store_file(), 0);
           break;
         case 1:
           fs::remove(store_file());
           break;
-        default:
+        case 2:
           if (fs::exists(store_file())) overwrite_header(store_file());
+          break;
+        case 3:
+          if (fs::exists(store_file())) mark_read_only_in_header(store_file());
+          break;
+        default:
+          if (fs::exists(store_file())) spoil_key_index(store_file());
       }
     }
 
