@@ -31,8 +31,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # stb is headers only: Debian's, copied apart so that the machine's /usr/include, whose C library
 # is not the web's, stays out of the compiler's search.
-file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
-     DESTINATION ${CMAKE_BINARY_DIR}/stb/stb)
+file(COPY /usr/include/stb/stb_truetype.h DESTINATION ${CMAKE_BINARY_DIR}/stb/stb)
 set(STB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/stb CACHE PATH "stb headers for the web" FORCE)
 
 # What the web's C++ library lacks (C++20 coroutines outside std::experimental, floating-point

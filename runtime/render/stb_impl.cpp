@@ -1,5 +1,3 @@
-// The single home of the stb libraries' code: the font baker and the PNG writer.
+// The single home of the stb library's code: the font baker.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>

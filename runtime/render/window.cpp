@@ -2,10 +2,12 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "runtime/render/png_stream.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -218,12 +220,21 @@ void Window::present() {
 
 bool Window::save_png(const std::string& path, std::string& error) const {
   const int w = width(), h = height();
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+  PngStream png;
+  if (!png.open(path, w, h)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  // A band of rows at a time, from the top: GL's rows run bottom-up, PNG's top-down.
+  constexpr int kBand = 16;
+  std::vector<unsigned char> band(static_cast<std::size_t>(w) * kBand * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // GL rows run bottom-up; PNG rows top-down.
-  stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+  for (int top = 0; top < h; top += kBand) {
+    const int n = std::min(kBand, h - top);
+    glReadPixels(0, h - top - n, w, n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    for (int i = n - 1; i >= 0; --i) png.add_row(&band[static_cast<std::size_t>(i) * w * 4]);
+  }
+  if (!png.close()) {
     error = "cannot write " + path;
     return false;
   }
