@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -166,7 +167,11 @@ struct Screen {
   static Screen& get() {
     static Screen screen = [] {
       Screen s;
-      s.window = render::Window::open("Furrow bench", 1280, 720, false, s.error);
+      // FURROW_BENCH_SAMPLES=N measures N samples a pixel instead of what a player gets.
+      const char* samples = std::getenv("FURROW_BENCH_SAMPLES");
+      s.window =
+          render::Window::open("Furrow bench", 1280, 720, false, s.error,
+                               samples ? std::atoi(samples) : render::Window::kAutomaticSamples);
       if (s.window) {
         s.view = std::make_unique<render::SceneView>();
         if (!s.view->init(s.error)) s.view.reset();
@@ -177,8 +182,8 @@ struct Screen {
   }
 };
 
-/// Real frames in a 1280x720 window: plan, shadow map, world, sky, particles, minimap and the
-/// edge pass, then the swap (the HUD is the UI's own and left out). CPU time is the main
+/// Real frames in a 1280x720 window: plan, shadow map, world, sky, particles and minimap, then
+/// the swap (the HUD is the UI's own and left out). CPU time is the main
 /// thread's: planning, and the GL driver's share that runs on the calling thread.
 void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::function<void()>& each) {
   Screen& screen = Screen::get();
@@ -211,6 +216,9 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   state.counters["plan_ms"] = plan_ms / frames;
   state.counters["rss_MB"] = status_mb("VmRSS");
   state.counters["peak_rss_MB"] = status_mb("VmHWM");
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  state.counters["samples"] = samples;
 }
 
 void BM_DrawLevelFrame(benchmark::State& state) {

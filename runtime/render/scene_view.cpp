@@ -25,6 +25,11 @@ constexpr float kShadowReach = 48.0f;
 constexpr float kFarPlane = 700.0f;
 // How far from the eye a field's patches keep their stalks and furrows.
 constexpr float kPatchDetailReach = 45.0f;
+// The minimap is drawn into a picture that reaches this much further than the map shows, and
+// drawn again when its target nears the picture's edge or after this many seconds of play; in
+// between, the map pans over the picture, so it costs a few pixels a frame.
+constexpr float kMapMargin = 1.25f;
+constexpr float kMapRefresh = 0.1f;
 
 // The farm's sky and air, linear RGB.
 constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
@@ -88,6 +93,22 @@ std::vector<float> flat_vertices(const looks::MeshData& mesh) {
   return out;
 }
 
+/// Whether a frame can ask for `variant` of `kind`: glints, headlights and shadows belong to
+/// the player's view, and the far field's cells are a textured item square.
+bool valid_variant(shaders::LitKind kind, int v) {
+  using namespace shaders;
+  if (!(v & kInWorld) && (v & (kSpots | kShine))) return false;
+  if (v & kFieldCells) return kind == LitKind::item && (v & kTextured);
+  return true;
+}
+
+/// The variant bits that a material brings.
+int material_variant(MaterialId id) {
+  const looks::Material& m = looks::AssetRegistry::get().material(id);
+  return (m.texture != looks::Texture::none ? shaders::kTextured : 0) |
+         (m.shine > 0 ? shaders::kShine : 0);
+}
+
 GLuint upload_texture(looks::Texture kind) {
   const looks::TextureImage image = looks::make_texture(kind);
   GLuint t = 0;
@@ -96,7 +117,7 @@ GLuint upload_texture(looks::Texture kind) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.size, image.size, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -132,16 +153,17 @@ bool SceneView::init(std::string& error) {
     const std::string& vertex;
     const std::string& fragment;
   };
-  for (const Source& s : {Source{&item_, shaders::kItemVertex, shaders::kLitFragment},
-                          Source{&patch_, shaders::kPatchVertex, shaders::kLitFragment},
-                          Source{&field_, shaders::kItemVertex, shaders::kFieldFragment},
-                          Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
+  for (const Source& s : {Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
                           Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                           Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
-                          Source{&edges_, shaders::kEdgeVertex, shaders::kEdgeFragment}}) {
+                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment}}) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
+  // Every lit variant a frame can ask for, built now so that none stalls a frame later.
+  for (const shaders::LitKind kind : {shaders::LitKind::item, shaders::LitKind::patch})
+    for (int v = 0; v < shaders::kLitVariants; ++v)
+      if (valid_variant(kind, v) && !lit_program(kind, v, error)) return false;
   for (int k = 0; k < static_cast<int>(textures_.size()); ++k)
     textures_[k] = upload_texture(static_cast<looks::Texture>(k));
 
@@ -203,7 +225,12 @@ SceneView::~SceneView() {
   for (auto& [chunk, gpu] : chunks_) glDeleteBuffers(2, gpu.vbo);
   for (auto& [field, gpu] : fields_) glDeleteTextures(1, &gpu.cells);
   release(unit_square_);
-  for (Program* p : {&item_, &patch_, &field_, &shadow_, &sky_, &particle_, &edges_})
+  for (auto& programs : lit_)
+    for (Program& p : programs) glDeleteProgram(p.id);
+  glDeleteFramebuffers(1, &map_cache_.fbo);
+  glDeleteTextures(1, &map_cache_.colour);
+  glDeleteRenderbuffers(1, &map_cache_.depth);
+  for (Program* p : {&shadow_, &sky_, &particle_, &map_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
@@ -213,53 +240,6 @@ SceneView::~SceneView() {
   glDeleteBuffers(1, &particle_vbo_);
   glDeleteVertexArrays(1, &particle_vao_);
   glDeleteVertexArrays(1, &empty_vao_);
-  glDeleteFramebuffers(1, &frame_fbo_);
-  glDeleteTextures(1, &frame_colour_);
-  glDeleteRenderbuffers(1, &frame_depth_);
-}
-
-bool SceneView::target(int width, int height) {
-  if (!frame_fbo_ || width != frame_width_ || height != frame_height_) {
-    if (!frame_fbo_) {
-      glGenFramebuffers(1, &frame_fbo_);
-      glGenTextures(1, &frame_colour_);
-      glGenRenderbuffers(1, &frame_depth_);
-    }
-    glBindTexture(GL_TEXTURE_2D, frame_colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_colour_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
-    frame_width_ = width;
-    frame_height_ = height;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return false;
-}
-
-void SceneView::smooth_edges(int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(edges_.id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame_colour_);
-  glUniform1i(edges_.at("frame"), 0);
-  glUniform2f(edges_.at("texel"), 1.0f / width, 1.0f / height);
-  glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  count_draw();
-  glBindVertexArray(0);
 }
 
 SceneView::GpuMesh SceneView::upload(const std::vector<float>& vertices,
@@ -438,21 +418,52 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
   }
 }
 
-void SceneView::set_lighting(Program& p, const Lighting& l, const Vec3& eye, bool with_shadow) {
-  glUseProgram(p.id);
-  glUniform3f(p.at("eye"), eye.x, eye.y, eye.z);
+SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant, std::string& error) {
+  Program& p = lit_[static_cast<int>(kind)][variant];
+  if (!p.id) {
+    p.id = build_program(shaders::lit_vertex(kind, variant).c_str(),
+                         shaders::lit_fragment(variant).c_str(), error);
+    if (!p.id) return nullptr;
+  }
+  return &p;
+}
+
+SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material, int extra) {
+  int variant = pass_.variant | material_variant(material) | extra;
+  if (!(variant & shaders::kInWorld)) variant &= ~shaders::kShine;
+  std::string error;
+  Program* p = lit_program(kind, variant, error);
+  if (!p) return nullptr;
+  glUseProgram(p->id);
+  if (p->pass != pass_.serial) set_lighting(*p);
+  set_material(*p, material);
+  return p;
+}
+
+void SceneView::begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world) {
+  ++pass_.serial;
+  pass_.view_proj = view_proj;
+  pass_.light = &light;
+  pass_.eye = eye;
+  pass_.variant = in_world ? shaders::kInWorld | (light.spots > 0 ? shaders::kSpots : 0) : 0;
+}
+
+void SceneView::set_lighting(Program& p) {
+  const Lighting& l = *pass_.light;
+  p.pass = pass_.serial;
+  glUniformMatrix4fv(p.at("view_proj"), 1, GL_FALSE, pass_.view_proj.data());
+  glUniform3f(p.at("eye"), pass_.eye.x, pass_.eye.y, pass_.eye.z);
   glUniform3f(p.at("sun_dir"), l.sun_dir.x, l.sun_dir.y, l.sun_dir.z);
   glUniform3f(p.at("sun_colour"), l.sun_colour.x, l.sun_colour.y, l.sun_colour.z);
   glUniform3f(p.at("sky_ambient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
   glUniform3f(p.at("ground_ambient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
   glUniform3f(p.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(p.at("fog_density"), with_shadow ? kFogDensity : 0.0f);
+  glUniform1f(p.at("fog_density"), kFogDensity);
   glUniform1f(p.at("time"), time_s_);
   glUniform1i(p.at("albedo_map"), 0);
   glUniform1i(p.at("shadow_map"), 1);
-  glUniform1f(p.at("shadow_on"), with_shadow && l.has_sun ? 1.0f : 0.0f);
+  glUniform1i(p.at("cells"), 2);
   glUniformMatrix4fv(p.at("shadow_view_proj"), 1, GL_FALSE, l.shadow_view_proj.data());
-  glUniform1i(p.at("spot_count"), with_shadow ? l.spots : 0);
   glUniform3fv(p.at("spot_pos"), 2, l.spot_pos);
   glUniform3fv(p.at("spot_dir"), 2, l.spot_dir);
   glUniform3fv(p.at("spot_colour"), 2, l.spot_colour);
@@ -483,11 +494,11 @@ void SceneView::bind_instances(std::size_t first) {
   }
 }
 
-void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program& p) {
+void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program* depth_only) {
   for (const DrawRange& r : ranges) {
     const GpuMesh& mesh = gpu_mesh(r.mesh);
     if (!mesh.count) continue;
-    if (&p != &shadow_) set_material(p, r.material);
+    if (!depth_only && !use_lit(shaders::LitKind::item, r.material)) continue;
     glBindVertexArray(mesh.vao);
     bind_instances(r.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
@@ -498,17 +509,15 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program& p) {
   glBindVertexArray(0);
 }
 
-void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Program& far_program,
-                            Vec3 eye) {
+void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
   // A field reads from afar as one square over its cells, one draw whatever its size; the
   // chunks within the detail reach draw every patch over it (crops are open panels, seen from
   // both sides).
   glDisable(GL_CULL_FACE);
-  glUseProgram(far_program.id);
-  glUniform1i(far_program.at("cells"), 2);
   glBindVertexArray(unit_square_.vao);
   for (const FieldCells* field : plan.fields) {
-    set_material(far_program, field->material);
+    Program* far_program = use_lit(shaders::LitKind::item, field->material, shaders::kFieldCells);
+    if (!far_program) continue;
     const float w = field->cols * field->cell_step, d = field->rows * field->cell_step;
     const float columns[4][4] = {{w, 0, 0, 0},
                                  {0, 1, 0, 0},
@@ -518,9 +527,9 @@ void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Progra
       glDisableVertexAttribArray(4 + c);
       glVertexAttrib4fv(4 + c, columns[c]);
     }
-    glUniform4f(far_program.at("cells_rect"), field->cells_x, field->cells_z, w, d);
-    glUniform3f(far_program.at("far_off"), field->far[0].r, field->far[0].g, field->far[0].b);
-    glUniform3f(far_program.at("far_on"), field->far[1].r, field->far[1].g, field->far[1].b);
+    glUniform4f(far_program->at("cells_rect"), field->cells_x, field->cells_z, w, d);
+    glUniform3f(far_program->at("far_off"), field->far[0].r, field->far[0].g, field->far[0].b);
+    glUniform3f(far_program->at("far_on"), field->far[1].r, field->far[1].g, field->far[1].b);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, fields_[field].cells);
     glActiveTexture(GL_TEXTURE0);
@@ -529,8 +538,6 @@ void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Progra
     stats_.patches += static_cast<int>(field->patches);
   }
 
-  MaterialId bound{~0u};
-  glUseProgram(near_program.id);
   for (const PatchChunk* chunk : plan.chunks) {
     const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
                        std::clamp(eye.y, chunk->low.y, chunk->high.y),
@@ -540,10 +547,7 @@ void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Progra
     for (int list = 0; list < 2; ++list) {
       const GpuMesh& mesh = gpu_mesh(chunk->mesh[list]);
       if (!gpu.count[list] || !mesh.count) continue;
-      if (!(chunk->material == bound)) {
-        set_material(near_program, chunk->material);
-        bound = chunk->material;
-      }
+      if (!use_lit(shaders::LitKind::patch, chunk->material)) continue;
       glBindVertexArray(mesh.vao);
       glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
       glEnableVertexAttribArray(8);
@@ -558,10 +562,9 @@ void SceneView::draw_fields(const FramePlan& plan, Program& near_program, Progra
   glBindVertexArray(0);
 }
 
-void SceneView::draw_ribbons(Program& p) {
+void SceneView::draw_ribbons() {
   for (auto& [ribbon, gpu] : ribbons_) {
-    if (!gpu.mesh.count) continue;
-    set_material(p, ribbon->material);
+    if (!gpu.mesh.count || !use_lit(shaders::LitKind::item, ribbon->material)) continue;
     glBindVertexArray(gpu.mesh.vao);
     for (int c = 0; c < 4; ++c) {
       glDisableVertexAttribArray(4 + c);
@@ -573,31 +576,23 @@ void SceneView::draw_ribbons(Program& p) {
   glBindVertexArray(0);
 }
 
-void SceneView::draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light,
-                           Vec3 eye, bool with_shadow) {
+void SceneView::draw_world(const FramePlan& plan) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+  glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   // The models' faces run clockwise on screen seen from outside (mesh_builder.h).
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-
-  set_lighting(item_, light, eye, with_shadow);
-  glUniformMatrix4fv(item_.at("view_proj"), 1, GL_FALSE, view_proj.data());
-  draw_items(plan.opaque, item_);
+  draw_items(plan.opaque);
   // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -4);
-  draw_ribbons(item_);
+  draw_ribbons();
   glDisable(GL_POLYGON_OFFSET_FILL);
-
-  set_lighting(patch_, light, eye, with_shadow);
-  glUniformMatrix4fv(patch_.at("view_proj"), 1, GL_FALSE, view_proj.data());
-  set_lighting(field_, light, eye, with_shadow);
-  glUniformMatrix4fv(field_.at("view_proj"), 1, GL_FALSE, view_proj.data());
-  draw_fields(plan, patch_, field_, eye);
+  draw_fields(plan, pass_.eye);
 }
 
 void SceneView::draw_see_through(const FramePlan& plan) {
@@ -606,8 +601,7 @@ void SceneView::draw_see_through(const FramePlan& plan) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    glUseProgram(item_.id);
-    draw_items(plan.transparent, item_);
+    draw_items(plan.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -623,7 +617,7 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
   glDisable(GL_CULL_FACE);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
-  draw_items(plan.shadow, shadow_);
+  draw_items(plan.shadow, &shadow_);
 }
 
 void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
@@ -688,27 +682,46 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   const int h = static_cast<int>(map->viewport_height * scale);
   const int y = height - static_cast<int>(map->viewport_y * scale) - h;
   if (w <= 0 || h <= 0) return;
+
+  const Vec3 at = map->target->transform().position();
+  const float reach = map->distance_m;
+  // Where the target stands in the cached picture, -1..1 across it.
+  auto place = [&at](const Mat4& m) {
+    return std::array<float, 2>{m[0] * at.x + m[4] * at.y + m[8] * at.z + m[12],
+                                m[1] * at.x + m[5] * at.y + m[9] * at.z + m[13]};
+  };
+  std::array<float, 2> centre = place(map_cache_.view_proj);
+  const float slack = 1 - 1 / kMapMargin;
+  const bool stale = !map_cache_.fbo || map_cache_.width != w || map_cache_.height != h ||
+                     map_cache_.target != map->target || map_cache_.reach != reach ||
+                     time_s_ < map_cache_.drawn_at ||
+                     time_s_ - map_cache_.drawn_at >= kMapRefresh || std::fabs(centre[0]) > slack ||
+                     std::fabs(centre[1]) > slack;
+  if (stale) {
+    draw_map_picture(registry, *map, at, w, h);
+    centre = place(map_cache_.view_proj);
+  }
+
   // A dark frame round the map, so that it reads against the fields behind it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x - 3, y - 3, w + 6, h + 6);
   glClearColor(0.1f, 0.09f, 0.07f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glScissor(x, y, w, h);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glViewport(x, y, w, h);
-
-  const Vec3 at = map->target->transform().position();
-  const float reach = map->distance_m;
-  const Mat4 view_proj =
-      multiply(orthographic(reach, reach, 1, 600), look_at(at + Vec3{0, 300, 0}, at, {0, 0, 1}));
-  planner_.collect(registry, view_proj, nullptr, map_plan_);
-  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
-               map_plan_.instances.data(), GL_STREAM_DRAW);
-  Lighting flat;
-  flat.sun_dir = normalized({0.3f, 1, 0.2f});
-  flat.has_sun = true;
-  draw_world(map_plan_, view_proj, flat, at + Vec3{0, 300, 0}, false);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(map_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, map_cache_.colour);
+  glUniform1i(map_.at("picture"), 0);
+  glUniform4f(map_.at("window"), centre[0] * 0.5f + 0.5f, centre[1] * 0.5f + 0.5f,
+              0.5f / kMapMargin, 0.5f / kMapMargin);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw();
 
   // The tractor's marker, over everything, pointing where it heads.
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
@@ -720,14 +733,67 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   map_plan_.clear();
   map_plan_.instances.assign(marker.begin(), marker.end());
   map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
-  glDisable(GL_DEPTH_TEST);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
-  glUseProgram(item_.id);
-  glDisable(GL_CULL_FACE);
-  draw_items(map_plan_.opaque, item_);
-  glDisable(GL_SCISSOR_TEST);
+  const Lighting flat = map_light();
+  begin_pass(map_view_proj(at, reach), flat, at + Vec3{0, 300, 0}, false);
+  draw_items(map_plan_.opaque);
   glViewport(0, 0, width, height);
+}
+
+SceneView::Lighting SceneView::map_light() {
+  Lighting flat;
+  flat.sun_dir = normalized({0.3f, 1, 0.2f});
+  flat.has_sun = true;
+  return flat;
+}
+
+Mat4 SceneView::map_view_proj(Vec3 at, float half_side) {
+  return multiply(orthographic(half_side, half_side, 1, 600),
+                  look_at(at + Vec3{0, 300, 0}, at, {0, 0, 1}));
+}
+
+void SceneView::draw_map_picture(const DrawRegistry& registry, const Camera& map, Vec3 at, int w,
+                                 int h) {
+  MapCache& c = map_cache_;
+  const int pw = static_cast<int>(std::ceil(w * kMapMargin));
+  const int ph = static_cast<int>(std::ceil(h * kMapMargin));
+  if (!c.fbo || c.width != w || c.height != h) {
+    if (!c.fbo) {
+      glGenFramebuffers(1, &c.fbo);
+      glGenTextures(1, &c.colour);
+      glGenRenderbuffers(1, &c.depth);
+    }
+    glBindTexture(GL_TEXTURE_2D, c.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pw, ph);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c.depth);
+    c.width = w;
+    c.height = h;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+  glViewport(0, 0, pw, ph);
+  glClearColor(0.1f, 0.09f, 0.07f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  c.view_proj = map_view_proj(at, map.distance_m * kMapMargin);
+  c.target = map.target;
+  c.reach = map.distance_m;
+  c.drawn_at = time_s_;
+  planner_.collect(registry, c.view_proj, nullptr, map_plan_);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
+  const Lighting flat = map_light();
+  begin_pass(c.view_proj, flat, at + Vec3{0, 300, 0}, false);
+  draw_world(map_plan_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneView::settle(const DrawRegistry& registry, float seconds) {
@@ -788,15 +854,16 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
                plan_.instances.data(), GL_STREAM_DRAW);
 
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
-  const bool offscreen = target(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  draw_world(plan_, view_proj, light, view.eye, true);
+  // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  begin_pass(view_proj, light, view.eye, true);
+  draw_world(plan_);
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
   draw_minimap(registry, width, height);
-  if (offscreen) smooth_edges(width, height);
 }
 
 }  // namespace furrow::render

@@ -10,9 +10,9 @@
 //   3. opaque items (small first, the ground last), patch chunks and ribbons, lit and fogged
 //   4. the sky gradient where nothing was drawn
 //   5. see-through items, then particles, blended
-//   6. the minimap, if a minimap camera is live
-// All of it goes to a picture of the window's size, which a last pass copies to the window with
-// its stair-stepped edges smoothed.
+//   6. the minimap, if a minimap camera is live: a picture drawn from above a few times a
+//      second, panned with its target in between
+// All of it goes straight to the window, whose multisampling smooths the edges (window.h).
 // Meshes reach the GPU on first use and stay; a patch chunk's instances are uploaded again only
 // when one of its patches changed.
 
@@ -26,6 +26,7 @@
 
 #include "runtime/render/camera.h"
 #include "runtime/render/frame_plan.h"
+#include "runtime/render/shaders.h"
 
 namespace furrow::render {
 
@@ -79,35 +80,65 @@ class SceneView {
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
+    /// The pass whose view and light this program last took (lit programs only).
+    unsigned pass = 0;
     GLint at(const char* name);
   };
   struct Lighting;
+  /// A lit pass: its view, its light and the variant bits that every surface in it shares.
+  struct Pass {
+    unsigned serial = 0;
+    Mat4 view_proj{};
+    const Lighting* light = nullptr;
+    Vec3 eye;
+    int variant = 0;
+  };
 
   const GpuMesh& gpu_mesh(MeshId id);
   GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
   void sync_ribbons(const DrawRegistry& registry);
-  void set_lighting(Program& p, const Lighting& light, const Vec3& eye, bool with_shadow);
+  /// The lit program for `kind` with `variant`, built on first use; nullptr (and the reason in
+  /// `error`) if the driver cannot build it.
+  Program* lit_program(shaders::LitKind kind, int variant, std::string& error);
+  /// Binds the lit program for `kind` in the current pass with `material`'s own variant bits
+  /// and `extra`, setting the pass's view and light on it once per pass; nullptr if it cannot
+  /// be built.
+  Program* use_lit(shaders::LitKind kind, MaterialId material, int extra = 0);
+  void begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world);
+  void set_lighting(Program& p);
   void set_material(Program& p, MaterialId id);
-  void draw_items(const std::vector<DrawRange>& ranges, Program& p);
-  void draw_fields(const FramePlan& plan, Program& near_program, Program& far_program, Vec3 eye);
-  void draw_ribbons(Program& p);
-  void draw_world(const FramePlan& plan, const Mat4& view_proj, const Lighting& light, Vec3 eye,
-                  bool with_shadow);
+  /// Lit by the current pass, or only depth through `depth_only` (the shadow map).
+  void draw_items(const std::vector<DrawRange>& ranges, Program* depth_only = nullptr);
+  void draw_fields(const FramePlan& plan, Vec3 eye);
+  void draw_ribbons();
+  void draw_world(const FramePlan& plan);
   void draw_see_through(const FramePlan& plan);
   void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
   void draw_minimap(const DrawRegistry& registry, int width, int height);
+  /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
+  void draw_map_picture(const DrawRegistry& registry, const Camera& map, Vec3 at, int w, int h);
+  static Lighting map_light();
+  static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
-  /// Makes the offscreen picture `width` x `height` and draws into it; false if the driver
-  /// cannot, and the world then goes straight to the window.
-  bool target(int width, int height);
-  void smooth_edges(int width, int height);
   void count_draw() { ++stats_.draw_calls; }
 
-  Program item_, patch_, field_, shadow_, sky_, particle_, edges_;
+  std::array<std::array<Program, shaders::kLitVariants>, 2> lit_;
+  Pass pass_;
+  /// The minimap's picture of the world about its target, drawn a few times a second.
+  struct MapCache {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    Mat4 view_proj{};
+    const GameObject* target = nullptr;
+    float reach = 0;
+    float drawn_at = 0;
+  };
+  Program shadow_, sky_, particle_, map_;
+  MapCache map_cache_;
   GpuMesh unit_square_;
   std::vector<GpuMesh> meshes_;
   std::array<GLuint, 6> textures_{};
@@ -118,8 +149,6 @@ class SceneView {
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_depth_ = 0;
   GLuint empty_vao_ = 0;
-  GLuint frame_fbo_ = 0, frame_colour_ = 0, frame_depth_ = 0;
-  int frame_width_ = 0, frame_height_ = 0;
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
   FrameStats stats_;

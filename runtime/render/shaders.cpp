@@ -18,18 +18,34 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_colour;
 out vec2 v_uv;
+#ifdef IN_WORLD
+// Where the surface falls in the sun's shadow map: the sun's view is orthographic, so this is
+// exact when interpolated, and nudged along the normal so a face never shadows itself.
+uniform mat4 shadow_view_proj;
+out vec3 v_shadow;
+void shadow_at(vec3 world, vec3 n) {
+  vec4 s = shadow_view_proj * vec4(world + normalize(n) * 0.08, 1.0);
+  v_shadow = s.xyz / s.w * 0.5 + 0.5;
+}
+#else
+void shadow_at(vec3 world, vec3 n) {}
+#endif
 )";
 // Linear light to the sRGB of the screen.
 constexpr const char* kSrgb = R"(
 vec3 to_srgb(vec3 c) {
   c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+  // The power curve through three square roots, within a quarter of a step of the exact one:
+  // square roots are cheap where the powers are not, on every pixel of a software driver.
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+  return mix(c * 12.92, curve, step(0.0031308, c));
 }
 )";
 
 }  // namespace
 
-const std::string kItemVertex = std::string(kHeader) + kSurface + R"(
+constexpr const char* kItemMain = R"(
 layout(location = 4) in mat4 model;
 void main() {
   vec4 world = model * vec4(position, 1.0);
@@ -39,11 +55,12 @@ void main() {
   v_normal = mat3(model) * normal;
   v_colour = colour;
   v_uv = uv;
+  shadow_at(world.xyz, v_normal);
   gl_Position = view_proj * world;
 }
 )";
 
-const std::string kPatchVertex = std::string(kHeader) + kSurface + R"(
+constexpr const char* kPatchMain = R"(
 layout(location = 8) in vec4 patch_at;
 void main() {
   // Each patch turns by a quarter turn and varies its shade a little, from where it stands, so
@@ -59,6 +76,7 @@ void main() {
   v_normal = vec3(n.x, normal.y, n.y);
   v_colour = colour * mix(0.9, 1.1, fract(h * 13.0));
   v_uv = uv;
+  shadow_at(world, v_normal);
   gl_Position = view_proj * vec4(world, 1.0);
 }
 )";
@@ -72,27 +90,31 @@ in vec3 v_normal;
 in vec3 v_colour;
 in vec2 v_uv;
 uniform sampler2D albedo_map;
-uniform sampler2DShadow shadow_map;
-uniform mat4 shadow_view_proj;
-uniform float shadow_on;
 uniform vec3 eye;
 uniform vec3 sun_dir;
 uniform vec3 sun_colour;
 uniform vec3 sky_ambient;
 uniform vec3 ground_ambient;
-uniform vec3 fog_colour;
-uniform float fog_density;
 uniform vec4 tint;
 uniform vec3 emission;
 uniform float world_uv;
 uniform float uv_scale;
-uniform float shine;
-uniform int spot_count;
+#ifdef IN_WORLD
+in vec3 v_shadow;
+uniform sampler2DShadow shadow_map;
+uniform vec3 fog_colour;
+uniform float fog_density;
+#endif
+#ifdef SPOTS
 uniform vec3 spot_pos[2];
 uniform vec3 spot_dir[2];
 uniform vec3 spot_colour[2];
 uniform float spot_cos[2];
 uniform float spot_range[2];
+#endif
+#ifdef SHINE
+uniform float shine;
+#endif
 #ifdef FIELD_CELLS
 // A field's chunk seen from afar: one square over a grid of its patches' states.
 uniform sampler2D cells;
@@ -102,60 +124,81 @@ uniform vec3 far_on;
 #endif
 out vec4 frag;
 
-float sunlit(vec3 world, vec3 n) {
-  if (shadow_on < 0.5) return 1.0;
-  vec4 s = shadow_view_proj * vec4(world + n * 0.08, 1.0);
-  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+float sunlit() {
+#ifdef IN_WORLD
+  vec3 p = v_shadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // One comparison, filtered by the sampler over the four nearest texels.
   return texture(shadow_map, vec3(p.xy, p.z - 0.0015));
+#else
+  return 1.0;
+#endif
 }
-
 
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = v_colour * tint.rgb;
+#if defined(TEXTURED) && !defined(FIELD_CELLS)
   if (v_uv.x >= 0.0) {
     vec2 uv = world_uv > 0.0 ? v_world.xz / world_uv : v_uv * uv_scale;
     base *= texture(albedo_map, uv).rgb;
   }
+#endif
 #ifdef FIELD_CELLS
   float state = texture(cells, (v_world.xz - cells_rect.xy) / cells_rect.zw).r;
   if (state < 0.25) discard;
   base = (state > 0.75 ? far_on : far_off) * texture(albedo_map, v_world.xz / world_uv).rgb;
 #endif
-  float lit = sunlit(v_world, n);
+  float lit = sunlit();
   vec3 light = mix(ground_ambient, sky_ambient, n.y * 0.5 + 0.5);
   light += sun_colour * max(dot(n, sun_dir), 0.0) * lit;
+#ifdef SPOTS
   for (int i = 0; i < 2; ++i) {
-    if (i >= spot_count) break;
     vec3 to = spot_pos[i] - v_world;
     float d = length(to);
     vec3 l = to / max(d, 0.001);
     float cone = smoothstep(spot_cos[i], mix(spot_cos[i], 1.0, 0.35), dot(-l, spot_dir[i]));
-    float fall = clamp(1.0 - d / spot_range[i], 0.0, 1.0);
+    float fall = clamp(1.0 - d / max(spot_range[i], 0.001), 0.0, 1.0);
     light += spot_colour[i] * cone * fall * fall * max(dot(n, l), 0.0);
   }
+#endif
   vec3 c = base * light + emission;
-  if (shine > 0.0) {
-    vec3 v = normalize(eye - v_world);
-    float spec = pow(max(dot(n, normalize(v + sun_dir)), 0.0), 48.0);
-    c += sun_colour * spec * shine * lit;
-  }
-  float d = length(v_world - eye);
-  float fog = 1.0 - exp(-d * d * fog_density * fog_density);
+#ifdef SHINE
+  vec3 v = normalize(eye - v_world);
+  float spec = pow(max(dot(n, normalize(v + sun_dir)), 0.0), 48.0);
+  c += sun_colour * spec * shine * lit;
+#endif
   // A soft shoulder for bright light, so that sunlit paint keeps its colour.
   c = vec3(1.0) - exp(-c * 1.3);
+#ifdef IN_WORLD
+  vec3 to_eye = v_world - eye;
+  float fog = 1.0 - exp(-dot(to_eye, to_eye) * fog_density * fog_density);
   c = mix(c, fog_colour, clamp(fog, 0.0, 1.0));
+#endif
   frag = vec4(to_srgb(c), tint.a);
 }
 )";
 }  // namespace
 
-const std::string kLitFragment = std::string(kHeader) + kSrgb + kLitBody;
-const std::string kFieldFragment =
-    std::string(kHeader) + "#define FIELD_CELLS\n" + kSrgb + kLitBody;
+std::string lit_defines(int variant) {
+  std::string out;
+  if (variant & kInWorld) out += "#define IN_WORLD\n";
+  if (variant & kSpots) out += "#define SPOTS\n";
+  if (variant & kShine) out += "#define SHINE\n";
+  if (variant & kTextured) out += "#define TEXTURED\n";
+  if (variant & kFieldCells) out += "#define FIELD_CELLS\n";
+  return out;
+}
+
+std::string lit_vertex(LitKind kind, int variant) {
+  return kHeader + lit_defines(variant) + kSurface +
+         (kind == LitKind::patch ? kPatchMain : kItemMain);
+}
+
+std::string lit_fragment(int variant) {
+  return kHeader + lit_defines(variant) + kSrgb + kLitBody;
+}
 
 const std::string kShadowItemVertex = std::string(kHeader) + R"(
 layout(location = 0) in vec3 position;
@@ -236,46 +279,22 @@ void main() {
 }
 )";
 
-const std::string kEdgeVertex = std::string(kHeader) + R"(
+const std::string kMapVertex = std::string(kHeader) + R"(
+uniform vec4 window;  // the map's centre in its picture, then half the map's width and height
 out vec2 v_uv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  // One triangle over the whole viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_uv = window.xy + p * window.zw;
+  gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-// Edge smoothing after the whole picture is drawn: where the brightness jumps, blend along the
-// edge's direction (the run of a stair-stepped line), found from the four diagonal neighbours.
-// Flat areas are copied as they are.
-const std::string kEdgeFragment = std::string(kHeader) + R"(
+const std::string kMapFragment = std::string(kHeader) + R"(
 in vec2 v_uv;
-uniform sampler2D frame;
-uniform vec2 texel;
+uniform sampler2D picture;
 out vec4 frag;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-  vec3 m = texture(frame, v_uv).rgb;
-  float lm = luma(m);
-  float nw = luma(texture(frame, v_uv + vec2(-1.0, -1.0) * texel).rgb);
-  float ne = luma(texture(frame, v_uv + vec2(1.0, -1.0) * texel).rgb);
-  float sw = luma(texture(frame, v_uv + vec2(-1.0, 1.0) * texel).rgb);
-  float se = luma(texture(frame, v_uv + vec2(1.0, 1.0) * texel).rgb);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.05, hi * 0.12)) {
-    frag = vec4(m, 1.0);
-    return;
-  }
-  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * texel;
-  vec3 a = 0.5 * (texture(frame, v_uv - dir / 6.0).rgb + texture(frame, v_uv + dir / 6.0).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(frame, v_uv - dir * 0.5).rgb +
-                             texture(frame, v_uv + dir * 0.5).rgb);
-  float lb = luma(b);
-  frag = vec4(lb < lo || lb > hi ? a : b, 1.0);
-}
+void main() { frag = vec4(texture(picture, v_uv).rgb, 1.0); }
 )";
 
 }  // namespace furrow::render::shaders

@@ -4,7 +4,8 @@
 // Every lit surface is shaded in linear light and written as sRGB: the sun with a shadow map
 // (four-tap filtered), a sky-to-ground hemispheric ambient, up to two spot lights (the
 // headlights), a glint for shiny materials, light of the material's own, and fog that fades
-// into the sky's horizon colour with distance.
+// into the sky's horizon colour with distance. Each of these is compiled in only where it is
+// needed (LitVariant).
 //
 // Vertex attributes: 0 position, 1 normal, 2 colour, 3 uv (u below 0: untextured); items take
 // their model matrix at 4..7 per instance, patches a vec4 (x, y, z, scale) at 8 per instance,
@@ -14,18 +15,36 @@
 
 namespace furrow::render::shaders {
 
-extern const std::string kItemVertex;
-extern const std::string kPatchVertex;
-extern const std::string kLitFragment;
-/// kLitFragment for a field's chunk seen from afar (cells of patch states over one square).
-extern const std::string kFieldFragment;
+/// What a lit surface's shaders leave out when it does not need it: every pixel of the screen
+/// pays for each of these on a phone's GPU or a software driver.
+enum LitVariant : int {
+  /// The player's view: shadows and fog (the minimap has neither).
+  kInWorld = 1,
+  /// The headlights, when on.
+  kSpots = 2,
+  /// The sun's glint on glass and metal.
+  kShine = 4,
+  /// The material has a texture.
+  kTextured = 8,
+  /// A field's chunk seen from afar: cells of patch states over one square.
+  kFieldCells = 16,
+};
+inline constexpr int kLitVariants = 32;
+
+/// The vertex stream a lit surface comes from: items take their model matrix per instance,
+/// patches a vec4 (x, y, z, scale).
+enum class LitKind { item, patch };
+
+std::string lit_vertex(LitKind kind, int variant);
+std::string lit_fragment(int variant);
 extern const std::string kShadowItemVertex;
 extern const std::string kShadowFragment;
 extern const std::string kSkyVertex;
 extern const std::string kSkyFragment;
 extern const std::string kParticleVertex;
 extern const std::string kParticleFragment;
-extern const std::string kEdgeVertex;
-extern const std::string kEdgeFragment;
+/// The minimap's cached picture over its viewport.
+extern const std::string kMapVertex;
+extern const std::string kMapFragment;
 
 }  // namespace furrow::render::shaders

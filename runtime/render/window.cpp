@@ -22,6 +22,39 @@ constexpr Uint32 kHighDpi = 0;
 #else
 constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
+constexpr int kSamples = 4;
+
+/// Whether the GL driver draws with the processor: there every sample costs as much as a pixel,
+/// and four samples double the frame, where a GPU resolves them in its own memory.
+bool software_renderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string renderer = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+/// The samples a pixel for this display: `asked` if given, else four on a GPU and none on a
+/// software driver, learnt from a hidden window's context.
+int samples_for(int asked) {
+  if (asked >= 0) return asked;
+#ifdef __EMSCRIPTEN__
+  return kSamples;
+#else
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return kSamples;
+  int samples = kSamples;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    if (software_renderer()) samples = 0;
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return samples;
+#endif
+}
 }  // namespace
 
 struct Window::Impl {
@@ -59,7 +92,7 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
-                                     bool fullscreen, std::string& error) {
+                                     bool fullscreen, std::string& error, int samples) {
 #ifdef __EMSCRIPTEN__
   // The web build also runs under Node, which has no page to draw on.
   if (!EM_ASM_INT({ return typeof document != "undefined"; })) {
@@ -86,27 +119,32 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Edges are smoothed by the scene's own pass (scene_view.h), cheaper than multisampling on
-  // the software drivers this must run on.
   // Full screen opens at the display's own size, so that the surface is that size from the
   // first frame even where no window manager resizes it.
   if (SDL_DisplayMode desktop; fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     width = desktop.w;
     height = desktop.h;
   }
-  impl->window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kHighDpi |
-                           (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (!impl->window) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) {
+  // Samples smooth the edges of fences, stalks and the tractor's outline; a display that
+  // cannot multisample still gets a window, with plain edges.
+  for (const int n : {samples_for(samples), 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, n > 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, n);
+    impl->window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kHighDpi |
+            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!impl->window) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      continue;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context) break;
     error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
-    return nullptr;
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
   }
+  if (!impl->context) return nullptr;
   // The game paces itself on the display's refresh where it can.
   SDL_GL_SetSwapInterval(1);
   return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -229,11 +267,34 @@ bool Window::save_png(const std::string& path, std::string& error) const {
   constexpr int kBand = 16;
   std::vector<unsigned char> band(static_cast<std::size_t>(w) * kBand * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // A multisampled window cannot be read as it is: its samples are resolved into a picture of
+  // one sample a pixel first.
+  GLint sample_buffers = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+  GLuint resolved = 0, colour = 0;
+  if (sample_buffers > 0) {
+    // The resolve needs the window's own format: with alpha or without.
+    GLint alpha_bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha_bits);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+    glGenFramebuffers(1, &resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+  }
   for (int top = 0; top < h; top += kBand) {
     const int n = std::min(kBand, h - top);
     glReadPixels(0, h - top - n, w, n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
     for (int i = n - 1; i >= 0; --i) png.add_row(&band[static_cast<std::size_t>(i) * w * 4]);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &resolved);
+  glDeleteRenderbuffers(1, &colour);
   if (!png.close()) {
     error = "cannot write " + path;
     return false;

@@ -37,9 +37,12 @@ struct WindowInput {
 class Window {
  public:
   /// Opens a window of that size; nothing when there is no display or no GL ES 3 driver, with
-  /// the reason in `error`.
+  /// the reason in `error`. `samples` a pixel smooth the edges: by default four on a GPU and
+  /// none on a driver that draws with the processor.
   static std::unique_ptr<Window> open(const std::string& title, int width, int height,
-                                      bool fullscreen, std::string& error);
+                                      bool fullscreen, std::string& error,
+                                      int samples = kAutomaticSamples);
+  static constexpr int kAutomaticSamples = -1;
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
