@@ -9,7 +9,7 @@
 // resident memory after the frames, peak_rss_MB its high-water mark so far: run one benchmark
 // alone (--benchmark_filter) for its own peak. Most of it is the GL driver's: llvmpipe's code
 // (libLLVM alone keeps some 56 MB resident), its shader compiler and each frame's binned
-// triangles; the game's own share is a few tens of megabytes at most.
+// triangles (some 20 MB in the middle of level 9's field); the game's own heap is some 14 MB.
 
 #include <benchmark/benchmark.h>
 
