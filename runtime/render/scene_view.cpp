@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/look_kit.h"
+#include "platform/services.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
 #include "runtime/looks/textures.h"
@@ -93,15 +94,6 @@ std::vector<float> flat_vertices(const looks::MeshData& mesh) {
   return out;
 }
 
-/// Whether a frame can ask for `variant` of `kind`: glints, headlights and shadows belong to
-/// the player's view, and the far field's cells are a textured item square.
-bool valid_variant(shaders::LitKind kind, int v) {
-  using namespace shaders;
-  if (!(v & kInWorld) && (v & (kSpots | kShine))) return false;
-  if (v & kFieldCells) return kind == LitKind::item && (v & kTextured);
-  return true;
-}
-
 /// The variant bits that a material brings.
 int material_variant(MaterialId id) {
   const looks::Material& m = looks::AssetRegistry::get().material(id);
@@ -160,10 +152,6 @@ bool SceneView::init(std::string& error) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
-  // Every lit variant a frame can ask for, built now so that none stalls a frame later.
-  for (const shaders::LitKind kind : {shaders::LitKind::item, shaders::LitKind::patch})
-    for (int v = 0; v < shaders::kLitVariants; ++v)
-      if (valid_variant(kind, v) && !lit_program(kind, v, error)) return false;
   for (int k = 0; k < static_cast<int>(textures_.size()); ++k)
     textures_[k] = upload_texture(static_cast<looks::Texture>(k));
 
@@ -419,13 +407,19 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
 }
 
 SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant, std::string& error) {
+  // Built on first use: a level asks for a handful of the variants, and the driver keeps over
+  // a megabyte for each program linked (a millisecond's link, its code compiled at the first
+  // draw either way). One that fails is said once and not tried again.
   Program& p = lit_[static_cast<int>(kind)][variant];
-  if (!p.id) {
+  if (!p.id && !p.failed) {
     p.id = build_program(shaders::lit_vertex(kind, variant).c_str(),
                          shaders::lit_fragment(variant).c_str(), error);
-    if (!p.id) return nullptr;
+    if (!p.id) {
+      p.failed = true;
+      debug::log_error("lit shader variant " + std::to_string(variant) + ": " + error);
+    }
   }
-  return &p;
+  return p.id ? &p : nullptr;
 }
 
 SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material, int extra) {

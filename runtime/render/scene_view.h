@@ -82,6 +82,8 @@ class SceneView {
     std::unordered_map<std::string, GLint> uniforms;
     /// The pass whose view and light this program last took (lit programs only).
     unsigned pass = 0;
+    /// It did not build; it is not tried again.
+    bool failed = false;
     GLint at(const char* name);
   };
   struct Lighting;
