@@ -24,6 +24,7 @@ constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
 constexpr int kSamples = 4;
 
+#ifndef __EMSCRIPTEN__
 /// Whether the GL driver draws with the processor: there every sample costs as much as a pixel,
 /// and four samples double the frame, where a GPU resolves them in its own memory.
 bool software_renderer() {
@@ -34,6 +35,7 @@ bool software_renderer() {
     if (renderer.find(soft) != std::string::npos) return true;
   return false;
 }
+#endif
 
 /// The samples a pixel for this display: `asked` if given, else four on a GPU and none on a
 /// software driver, learnt from a hidden window's context.
