@@ -119,6 +119,7 @@ LookKit make_kit() {
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
+    k.distant_patches[i] = add([=] { return distant_patch(static_cast<PatchLook>(i)); });
   }
   return k;
 }

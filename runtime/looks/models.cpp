@@ -535,6 +535,29 @@ MeshData plough_zone(float w, float d) {
   return b.build();
 }
 
+namespace {
+
+/// A standing crop's stalks: their height, and their colour at the foot and at the tips.
+struct Stalks {
+  float height;
+  Colour base, tip;
+};
+
+Stalks stalks_of(PatchLook look) {
+  switch (look) {
+    case PatchLook::rice:
+      return {0.7f, {0.12f, 0.35f, 0.06f}, {0.35f, 0.55f, 0.12f}};
+    case PatchLook::green_wheat:
+      return {0.9f, {0.1f, 0.32f, 0.05f}, {0.25f, 0.55f, 0.1f}};
+    case PatchLook::grice:
+      return {0.95f, {0.35f, 0.42f, 0.08f}, {0.72f, 0.68f, 0.18f}};
+    default:
+      return {1.0f, {0.55f, 0.4f, 0.1f}, {0.9f, 0.7f, 0.2f}};
+  }
+}
+
+}  // namespace
+
 MeshData patch(PatchLook look) {
   MeshBuilder b;
   const Colour soil{1, 1, 1}, dry_soil{1.45f, 1.3f, 1.05f};
@@ -542,10 +565,17 @@ MeshData patch(PatchLook look) {
     case PatchLook::soil:
       soil_base(b, dry_soil);
       b.textured(false);
-      for (int i = 0; i < 3; ++i)
+      // Weeds: a few low pyramids, four faces each, since a field shows thousands of them.
+      for (int i = 0; i < 3; ++i) {
+        const Vec3 c{-0.6f + wobble(i, 1) * 1.2f, 0, -0.6f + wobble(i, 2) * 1.2f};
+        const Vec3 top = c + Vec3{0, 0.16f, 0};
+        const Vec3 x{0.16f, 0, 0}, z{0, 0, 0.16f};
         b.colour({0.22f, 0.35f, 0.08f})
-            .tapered_box({-0.6f + wobble(i, 1) * 1.2f, 0.06f, -0.6f + wobble(i, 2) * 1.2f},
-                         {0.3f, 0.12f, 0.3f}, 0.5f);
+            .triangle(c - x - z, top, c + x - z)
+            .triangle(c + x - z, top, c + x + z)
+            .triangle(c + x + z, top, c - x + z)
+            .triangle(c - x + z, top, c - x - z);
+      }
       break;
     case PatchLook::furrows:
       soil_base(b, {0.55f, 0.5f, 0.45f});
@@ -574,25 +604,15 @@ MeshData patch(PatchLook look) {
       }
       break;
     case PatchLook::rice:
-      soil_base(b, {0.7f, 0.75f, 0.8f});
-      for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 0.7f, 5, {0.12f, 0.35f, 0.06f}, {0.35f, 0.55f, 0.12f});
-      break;
     case PatchLook::green_wheat:
-      soil_base(b, soil);
-      for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 0.9f, 5, {0.1f, 0.32f, 0.05f}, {0.25f, 0.55f, 0.1f});
-      break;
     case PatchLook::wheat:
-      soil_base(b, soil);
-      for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 1.0f, 5, {0.55f, 0.4f, 0.1f}, {0.9f, 0.7f, 0.2f});
+    case PatchLook::grice: {
+      // Rice stands in water.
+      soil_base(b, look == PatchLook::rice ? Colour{0.7f, 0.75f, 0.8f} : soil);
+      const Stalks s = stalks_of(look);
+      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, s.height, 5, s.base, s.tip);
       break;
-    case PatchLook::grice:
-      soil_base(b, soil);
-      for (int i = 0; i < 3; ++i)
-        stalk_row(b, -0.65f + i * 0.65f, 0.95f, 5, {0.35f, 0.42f, 0.08f}, {0.72f, 0.68f, 0.18f});
-      break;
+    }
     case PatchLook::stubble:
     case PatchLook::green_stubble:
     case PatchLook::cotton_stalks: {
@@ -603,6 +623,35 @@ MeshData patch(PatchLook look) {
       for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 6, c, c);
       break;
     }
+  }
+  return b.build();
+}
+
+MeshData distant_patch(PatchLook look) {
+  // One of the stand's rows where the near patch has three, and no soil under it: from a
+  // little way off the rows behind it and the field's square fill in the rest.
+  MeshBuilder b;
+  switch (look) {
+    case PatchLook::cotton:
+      b.textured(false);
+      b.colour({0.12f, 0.28f, 0.06f}).tapered_box({0, 0.45f, 0}, {1.2f, 0.9f, 1.2f}, 0.4f);
+      for (int k = 0; k < 2; ++k)
+        b.colour({0.95f, 0.95f, 0.92f}).box({-0.2f + k * 0.4f, 0.85f, 0}, {0.3f, 0.25f, 0.3f});
+      break;
+    case PatchLook::rice:
+    case PatchLook::green_wheat:
+    case PatchLook::wheat:
+    case PatchLook::grice: {
+      const Stalks s = stalks_of(look);
+      stalk_row(b, 0, s.height, 5, s.base, s.tip);
+      break;
+    }
+    case PatchLook::soil:
+    case PatchLook::furrows:
+    case PatchLook::stubble:
+    case PatchLook::green_stubble:
+    case PatchLook::cotton_stalks:
+      break;
   }
   return b.build();
 }

@@ -51,6 +51,9 @@ MeshData plough_zone(float width, float depth);
 
 /// Crop patches on a 2 m square centred on the origin, soil underneath (textured).
 MeshData patch(PatchLook look);
+/// What stands for patch `look` a little way off: standing crops as one row of their stand,
+/// low looks (soil, furrows, stubble) as nothing, since the field's square shows them.
+MeshData distant_patch(PatchLook look);
 /// What the patch reads as from afar, a tint over the soil texture.
 Colour far_colour(PatchLook look);
 

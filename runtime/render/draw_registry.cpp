@@ -11,7 +11,11 @@ namespace {
 
 // Patches are grouped in squares of this side, so that culling drops the far parts of a big
 // field and a worked patch re-uploads one square's list, not the field's.
-constexpr float kChunkSide = 32.0f;
+constexpr float kChunkSide = 16.0f;
+
+float fraction(float v) {
+  return v - std::floor(v);
+}
 
 std::uint64_t next_version() {
   static std::uint64_t counter = 0;
@@ -154,6 +158,19 @@ FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
   return f;
 }
 
+PatchInstance patch_instance(Vec3 at, float scale) {
+  const float h = fraction(std::sin(at.x * 12.9898f + at.z * 78.233f) * 43758.5453f);
+  const float turn = std::floor(h * 4) * 1.5707963f;
+  return {at.x,
+          at.y,
+          at.z,
+          scale,
+          std::cos(turn),
+          std::sin(turn),
+          0.85f + 0.3f * fraction(h * 7),
+          0.9f + 0.2f * fraction(h * 13)};
+}
+
 PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   const auto cx = static_cast<std::int64_t>(std::floor(at.x / kChunkSide));
   const auto cz = static_cast<std::int64_t>(std::floor(at.z / kChunkSide));
@@ -243,7 +260,7 @@ void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
   if (patch.state) patch_by_state_[patch.state] = &patch;
   ++chunk.field->patches;
   const int list = patch.state && patch.state->enabled() ? 1 : 0;
-  add_to_list(chunk, list, patch, {at.x, at.y, at.z, patch.scale});
+  add_to_list(chunk, list, patch, patch_instance(at, patch.scale));
 }
 
 void DrawRegistry::move_patch(const FieldPatchLook& patch, int list) {

@@ -37,10 +37,16 @@ struct DrawItem {
   const LimbSwing* limb = nullptr;
 };
 
-/// One patch as the GPU takes it: where it stands and its size.
+/// One patch as the GPU takes it: where it stands and its size, then how it differs from its
+/// neighbours so that a field does not read as one tile repeated (a quarter turn, as cosine
+/// and sine, its stalks' height and its shade), fixed by where it stands.
 struct PatchInstance {
   float x, y, z, scale;
+  float turn_cos, turn_sin, height, shade;
 };
+
+/// The instance of a patch of `scale` standing at `at`.
+PatchInstance patch_instance(Vec3 at, float scale);
 
 /// A whole field as it reads from afar: one square over a grid of cells, a byte a patch: 0 no
 /// patch, 128 its renderer off, 255 on. One draw for the field, whatever its size.

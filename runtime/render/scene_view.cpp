@@ -24,8 +24,10 @@ constexpr GLsizei kShadowSize = 1024;
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 48.0f;
 constexpr float kFarPlane = 700.0f;
-// How far from the eye a field's patches keep their stalks and furrows.
-constexpr float kPatchDetailReach = 45.0f;
+// How far from the eye a field's patches keep their stalks, weeds and furrows, and how far their
+// distant stand-ins reach before the field's square alone shows them.
+constexpr float kPatchDetailReach = 14.0f;
+constexpr float kPatchStandInReach = 40.0f;
 // The minimap is drawn into a picture that reaches this much further than the map shows, and
 // drawn again when its target nears the picture's edge or after this many seconds of play; in
 // between, the map pans over the picture, so it costs a few pixels a frame.
@@ -504,10 +506,37 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program* depth_
 }
 
 void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
-  // A field reads from afar as one square over its cells, one draw whatever its size; the
-  // chunks within the detail reach draw every patch over it (crops are open panels, seen from
-  // both sides).
+  // The chunks within the detail reach draw every patch (crops are open panels, seen from both
+  // sides); then a field reads from afar as one square over its cells, one draw whatever its
+  // size, drawn last so that the depth test spares it wherever the patches already stand.
   glDisable(GL_CULL_FACE);
+  for (const PatchChunk* chunk : plan.chunks) {
+    const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
+                       std::clamp(eye.y, chunk->low.y, chunk->high.y),
+                       std::clamp(eye.z, chunk->low.z, chunk->high.z)};
+    const float distance = (nearest - eye).length();
+    if (distance > kPatchStandInReach) continue;
+    const GpuChunk& gpu = chunks_[chunk];
+    for (int list = 0; list < 2; ++list) {
+      const MeshId full = chunk->mesh[list];
+      const GpuMesh& mesh =
+          gpu_mesh(distance > kPatchDetailReach ? looks::look_kit().distant_patch(full) : full);
+      if (!gpu.count[list] || !mesh.count) continue;
+      if (!use_lit(shaders::LitKind::patch, chunk->material)) continue;
+      glBindVertexArray(mesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
+      for (int a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(8 + a);
+        glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(PatchInstance),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 16)));
+        glVertexAttribDivisor(8 + a, 1);
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[list]);
+      for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
+      count_draw();
+    }
+  }
+
   glBindVertexArray(unit_square_.vao);
   for (const FieldCells* field : plan.fields) {
     Program* far_program = use_lit(shaders::LitKind::item, field->material, shaders::kFieldCells);
@@ -530,27 +559,6 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
     glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
     count_draw();
     stats_.patches += static_cast<int>(field->patches);
-  }
-
-  for (const PatchChunk* chunk : plan.chunks) {
-    const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
-                       std::clamp(eye.y, chunk->low.y, chunk->high.y),
-                       std::clamp(eye.z, chunk->low.z, chunk->high.z)};
-    if ((nearest - eye).length() > kPatchDetailReach) continue;
-    const GpuChunk& gpu = chunks_[chunk];
-    for (int list = 0; list < 2; ++list) {
-      const GpuMesh& mesh = gpu_mesh(chunk->mesh[list]);
-      if (!gpu.count[list] || !mesh.count) continue;
-      if (!use_lit(shaders::LitKind::patch, chunk->material)) continue;
-      glBindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
-      glEnableVertexAttribArray(8);
-      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(PatchInstance), nullptr);
-      glVertexAttribDivisor(8, 1);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[list]);
-      glDisableVertexAttribArray(8);
-      count_draw();
-    }
   }
   glEnable(GL_CULL_FACE);
   glBindVertexArray(0);

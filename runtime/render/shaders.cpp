@@ -61,20 +61,17 @@ void main() {
 )";
 
 constexpr const char* kPatchMain = R"(
-layout(location = 8) in vec4 patch_at;
+layout(location = 8) in vec4 patch_at;    // x, y, z, scale
+layout(location = 9) in vec4 patch_look;  // its quarter turn's cosine and sine, height, shade
 void main() {
-  // Each patch turns by a quarter turn and varies its shade a little, from where it stands, so
-  // that a field does not read as one tile repeated.
-  float h = fract(sin(dot(patch_at.xz, vec2(12.9898, 78.233))) * 43758.5453);
-  float a = floor(h * 4.0) * 1.5707963;
-  mat2 turn = mat2(cos(a), sin(a), -sin(a), cos(a));
+  mat2 turn = mat2(patch_look.x, patch_look.y, -patch_look.y, patch_look.x);
   vec2 xz = turn * position.xz * patch_at.w;
-  vec3 world = patch_at.xyz + vec3(xz.x, position.y * mix(0.85, 1.15, fract(h * 7.0)), xz.y);
+  vec3 world = patch_at.xyz + vec3(xz.x, position.y * patch_look.z, xz.y);
   world.x += sway * position.y * sin(time * 1.7 + world.x * 0.35 + world.z * 0.21);
   v_world = world;
   vec2 n = turn * normal.xz;
   v_normal = vec3(n.x, normal.y, n.y);
-  v_colour = colour * mix(0.9, 1.1, fract(h * 13.0));
+  v_colour = colour * patch_look.w;
   v_uv = uv;
   shadow_at(world, v_normal);
   gl_Position = view_proj * vec4(world, 1.0);

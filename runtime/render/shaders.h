@@ -8,7 +8,8 @@
 // needed (LitVariant).
 //
 // Vertex attributes: 0 position, 1 normal, 2 colour, 3 uv (u below 0: untextured); items take
-// their model matrix at 4..7 per instance, patches a vec4 (x, y, z, scale) at 8 per instance,
+// their model matrix at 4..7 per instance, patches a vec4 (x, y, z, scale) at 8 and a vec4
+// (turn's cosine and sine, height, shade) at 9 per instance,
 // particles a vec4 (x, y, z, size) at 9 and a colour at 10 per instance over a unit quad at 0.
 
 #include <string>
