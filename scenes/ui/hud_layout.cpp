@@ -192,7 +192,7 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   backdrop(panel);
   panel.add_component<Image>().set_sprite({"panel"});
   look(panel).tint = kDim;
-  GameObject& c = card(panel, "card", At::centre, {0, 50}, {680, 440});
+  GameObject& c = card(panel, "card", At::centre, {0, 50}, {800, 440});
   GameObject& t = text(c, "title", std::move(title), At::top, {0, 22}, {620, 90}, 64);
   look(t).text_colour = kCream;
   if (complete) {
@@ -210,13 +210,15 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
                         {"next_button", "Next", "next", kGreen},
                         {"restart_button", "Restart", "restart", kBlue},
                         {"menu_button", "Menu", "home", kWood}};
+  // Wide enough for "Resume" and "Restart" beside their icons at the size "Menu" has, so that
+  // the row's words match.
   int i = 0;
   for (const Slot& s : slots) {
     GameObject* b = panel.find_child(s.name);
     if (!b) continue;
     b->create_child("label").add_component<Text>().set_text(s.words);
-    const float x = (static_cast<float>(i) - 1) * 218;
-    button_face(*b, At::centre, {x, 170}, {206, 90}, s.colour, 34, s.icon);
+    const float x = (static_cast<float>(i) - 1) * 252;
+    button_face(*b, At::centre, {x, 170}, {240, 90}, s.colour, 34, s.icon);
     ++i;
   }
   // The ad-break notice of the panel: a pill under the title.
