@@ -192,7 +192,11 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   backdrop(panel);
   panel.add_component<Image>().set_sprite({"panel"});
   look(panel).tint = kDim;
-  GameObject& c = card(panel, "card", At::centre, {0, 50}, {800, 440});
+  // The card ends where the buttons do; without the reward's row it starts lower, so that a
+  // paused card has no empty band under its title.
+  const float reward_row = complete ? 90 : 0;
+  GameObject& c =
+      card(panel, "card", At::centre, {0, 95 - reward_row / 2}, {800, 350 + reward_row});
   GameObject& t = text(c, "title", std::move(title), At::top, {0, 22}, {620, 90}, 64);
   look(t).text_colour = kCream;
   if (complete) {
