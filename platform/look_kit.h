@@ -56,21 +56,12 @@ struct LookKit {
   MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
   std::array<MeshId, 4> trees;
   MeshId ground, map_arrow;
-  /// Patch looks by PatchLook, the colour each reads as from afar, and what stands for each a
-  /// little way off, where stalks and weeds can no longer be told apart (one row of crop, or
-  /// nothing over the field's own square).
+  /// Patch looks by PatchLook, and the colour each reads as from afar.
   std::array<MeshId, 10> patches;
   std::array<Colour, 10> far_colours;
-  std::array<MeshId, 10> distant_patches;
 
   MeshId patch(PatchLook look) const { return patches[static_cast<int>(look)]; }
   Colour far_colour(PatchLook look) const { return far_colours[static_cast<int>(look)]; }
-  /// The distant stand-in of patch mesh `full`; `full` itself if it is no patch look.
-  MeshId distant_patch(MeshId full) const {
-    for (std::size_t i = 0; i < patches.size(); ++i)
-      if (patches[i] == full) return distant_patches[i];
-    return full;
-  }
 };
 
 /// The kit, made on the first call.

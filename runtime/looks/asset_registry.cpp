@@ -1,5 +1,7 @@
 #include "runtime/looks/asset_registry.h"
 
+#include <limits>
+
 namespace furrow::looks {
 
 AssetRegistry& AssetRegistry::get() {
@@ -8,11 +10,24 @@ AssetRegistry& AssetRegistry::get() {
 }
 
 // Slot 0 of each list is what a default handle means: no mesh, plain white.
-AssetRegistry::AssetRegistry() : meshes_(1), materials_(1) {}
+AssetRegistry::AssetRegistry() : materials_(1) {
+  meshes_.push_back({nullptr, {}, {{}, std::numeric_limits<float>::infinity()}});
+}
 
 MeshId AssetRegistry::add_mesh(std::function<MeshData()> make) {
-  meshes_.push_back({std::move(make), {}});
-  return {static_cast<std::uint32_t>(meshes_.size() - 1)};
+  const MeshId id{static_cast<std::uint32_t>(meshes_.size())};
+  meshes_.push_back({std::move(make), {}, {id, std::numeric_limits<float>::infinity()}});
+  return id;
+}
+
+void AssetRegistry::set_distant(MeshId full, MeshId distant, float beyond_m) {
+  if (full.index > 0 && full.index < meshes_.size())
+    meshes_[full.index].distant = {distant, beyond_m};
+}
+
+AssetRegistry::Distant AssetRegistry::distant(MeshId full) const {
+  if (full.index < meshes_.size()) return meshes_[full.index].distant;
+  return {full, std::numeric_limits<float>::infinity()};
 }
 
 MaterialId AssetRegistry::add_material(const Material& material) {

@@ -45,6 +45,15 @@ class AssetRegistry {
 
   /// Registers a mesh that `make` builds on the first read.
   MeshId add_mesh(std::function<MeshData()> make);
+  /// Draws `distant` for `full` wherever it is seen from further than `beyond_m`: fewer faces
+  /// where they could no longer be told apart. An empty `distant` draws nothing there.
+  void set_distant(MeshId full, MeshId distant, float beyond_m);
+  /// What stands for `full` from further than `beyond_m`; `full` itself, never, without one.
+  struct Distant {
+    MeshId mesh;
+    float beyond_m;
+  };
+  Distant distant(MeshId full) const;
   MaterialId add_material(const Material& material);
 
   /// The mesh of `id`, built now if this is its first read; an invalid or unknown id gives the
@@ -61,6 +70,7 @@ class AssetRegistry {
     /// Empty once built.
     std::function<MeshData()> make;
     MeshData mesh;
+    Distant distant;
   };
   AssetRegistry();
   mutable std::vector<Entry> meshes_;

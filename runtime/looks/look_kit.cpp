@@ -113,13 +113,18 @@ LookKit make_kit() {
   k.cotton_bushes = add([] { return tiled(patch(PatchLook::cotton), 3, 2); });
   k.wheat_stook = add([] { return tiled(patch(PatchLook::wheat), 3, 2); });
   k.rice_pond = add([] { return tiled(patch(PatchLook::rice), 3, 2); });
-  for (int i = 0; i < 4; ++i) k.trees[i] = add([=] { return tree(i); });
+  for (int i = 0; i < 4; ++i) {
+    k.trees[i] = add([=] { return tree(i); });
+    AssetRegistry::get().set_distant(k.trees[i], add([=] { return distant_tree(i); }), 45);
+  }
   k.ground = add([] { return ground_plane(); });
   k.map_arrow = add([] { return map_arrow(); });
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
-    k.distant_patches[i] = add([=] { return distant_patch(static_cast<PatchLook>(i)); });
+    // A little way off, stalks and weeds can no longer be told apart.
+    AssetRegistry::get().set_distant(
+        k.patches[i], add([=] { return distant_patch(static_cast<PatchLook>(i)); }), 14);
   }
   return k;
 }

@@ -397,27 +397,41 @@ MeshData hay_stack(float w, float d, float h) {
   return b.build();
 }
 
-MeshData tree(int variant) {
+namespace {
+
+/// A tree of `variant`, its round parts made of `sides` faces about.
+MeshData tree_of(int variant, int sides, int rings) {
   MeshBuilder b;
   b.textured(false);
   const float s = 0.8f + 0.5f * wobble(variant, 9);
-  b.colour({0.25f, 0.15f, 0.07f}).cylinder({0, 1.5f * s, 0}, 0.25f * s, 3.0f * s, Axis::y, 6);
+  b.colour({0.25f, 0.15f, 0.07f})
+      .cylinder({0, 1.5f * s, 0}, 0.25f * s, 3.0f * s, Axis::y, sides - 1);
   if (variant % 2 == 0) {
     // A pine: three stacked cones.
     const Colour pine{0.05f, 0.2f, 0.07f};
     for (int i = 0; i < 3; ++i)
       b.colour({pine.r, pine.g + i * 0.03f, pine.b})
-          .cone({0, (2.0f + i * 1.6f) * s, 0}, (2.4f - i * 0.6f) * s, 2.8f * s, 7);
+          .cone({0, (2.0f + i * 1.6f) * s, 0}, (2.4f - i * 0.6f) * s, 2.8f * s, sides);
   } else {
     // A broadleaf: a few leafy balls.
     for (int i = 0; i < 3; ++i) {
       const float a = i * 2.1f + variant;
       b.colour({kLeaf.r + 0.04f * i, kLeaf.g + 0.05f * i, kLeaf.b})
           .sphere({std::cos(a) * 0.9f * s, (3.8f + 0.5f * i) * s, std::sin(a) * 0.9f * s},
-                  (1.9f - 0.2f * i) * s, 3, 7);
+                  (1.9f - 0.2f * i) * s, rings, sides);
     }
   }
   return b.build();
+}
+
+}  // namespace
+
+MeshData tree(int variant) {
+  return tree_of(variant, 7, 3);
+}
+
+MeshData distant_tree(int variant) {
+  return tree_of(variant, 4, 2);
 }
 
 MeshData windmill() {

@@ -51,6 +51,8 @@ MeshData plough_zone(float width, float depth);
 
 /// Crop patches on a 2 m square centred on the origin, soil underneath (textured).
 MeshData patch(PatchLook look);
+/// Tree `variant` as it reads from afar: the same shape in a third of the faces.
+MeshData distant_tree(int variant);
 /// What stands for patch `look` a little way off: standing crops as one row of their stand,
 /// low looks (soil, furrows, stubble) as nothing, since the field's square shows them.
 MeshData distant_patch(PatchLook look);

@@ -223,13 +223,20 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
                  m[1] * mesh.centre.x + m[5] * mesh.centre.y + m[9] * mesh.centre.z + m[13],
                  m[2] * mesh.centre.x + m[6] * mesh.centre.y + m[10] * mesh.centre.z + m[14]};
     const float radius = mesh.radius * max_scale(r.scale());
-    const std::uint64_t key = group_key(r.mesh(), r.material());
+    // Seen from far enough, a mesh with a distant stand-in is drawn, and throws its shadow, as
+    // that; the distance is the view's depth, so an orthographic view keeps the full mesh.
+    const float depth =
+        view_proj[3] * c.x + view_proj[7] * c.y + view_proj[11] * c.z + view_proj[15];
+    const looks::AssetRegistry::Distant far = assets.distant(r.mesh());
+    const MeshId shown = depth - radius > far.beyond_m ? far.mesh : r.mesh();
+    if (!shown.valid()) continue;
+    const std::uint64_t key = group_key(shown, r.material());
     if (view.sphere_visible(c, radius)) {
       const bool see_through = assets.material(r.material()).opacity < 1;
       (see_through ? transparent_groups_ : opaque_groups_)[key].push_back(m);
     }
     if (shadow_view_proj && r.casts_shadow() && shadow.sphere_visible(c, radius))
-      shadow_groups_[group_key(r.mesh(), {})].push_back(m);
+      shadow_groups_[group_key(shown, {})].push_back(m);
   }
   flatten(opaque_groups_, out, out.opaque);
   // Small things first and the ground last, so that what they cover of it is never shaded.

@@ -24,9 +24,8 @@ constexpr GLsizei kShadowSize = 1024;
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 48.0f;
 constexpr float kFarPlane = 700.0f;
-// How far from the eye a field's patches keep their stalks, weeds and furrows, and how far their
-// distant stand-ins reach before the field's square alone shows them.
-constexpr float kPatchDetailReach = 14.0f;
+// How far from the eye a field's patches, or their distant stand-ins (the asset registry's),
+// stand on the field's square, which alone shows the rest.
 constexpr float kPatchStandInReach = 40.0f;
 // The minimap is drawn into a picture that reaches this much further than the map shows, and
 // drawn again when its target nears the picture's edge or after this many seconds of play; in
@@ -519,8 +518,8 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
     const GpuChunk& gpu = chunks_[chunk];
     for (int list = 0; list < 2; ++list) {
       const MeshId full = chunk->mesh[list];
-      const GpuMesh& mesh =
-          gpu_mesh(distance > kPatchDetailReach ? looks::look_kit().distant_patch(full) : full);
+      const looks::AssetRegistry::Distant far = looks::AssetRegistry::get().distant(full);
+      const GpuMesh& mesh = gpu_mesh(distance > far.beyond_m ? far.mesh : full);
       if (!gpu.count[list] || !mesh.count) continue;
       if (!use_lit(shaders::LitKind::patch, chunk->material)) continue;
       glBindVertexArray(mesh.vao);

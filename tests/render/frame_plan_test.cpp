@@ -82,6 +82,39 @@ TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
   EXPECT_EQ(plan.instances.size(), 30u * 16);
 }
 
+// A tree far off is drawn, and throws its shadow, as its distant stand-in; one near as itself.
+TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
+  const auto& kit = looks::look_kit();
+  const MeshId stand_in = looks::AssetRegistry::get().distant(kit.trees[0]).mesh;
+  ASSERT_NE(stand_in, kit.trees[0]);
+  runtime::Runtime rt;
+  rt.register_scene({1, "row", [&] {
+                       for (const float z : {20.0f, 200.0f}) {
+                         GameObject& o = create_object("tree");
+                         o.transform().set_local_position({0, 0, z});
+                         o.add_component<MeshRenderer>().set_mesh(kit.trees[0]);
+                       }
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  const Mat4 view_proj =
+      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+  // The sun's box takes in both trees.
+  const Mat4 sun = multiply(orthographic(300, 300, 1, 600), look_at({0, 300, 100}, {0, 0, 100}));
+  FramePlanner planner;
+  FramePlan plan;
+  planner.collect(registry, view_proj, &sun, plan);
+  for (const auto* ranges : {&plan.opaque, &plan.shadow}) {
+    ASSERT_EQ(ranges->size(), 2u);
+    for (const DrawRange& r : *ranges) {
+      EXPECT_EQ(r.count, 1u);
+      EXPECT_TRUE(r.mesh == kit.trees[0] || r.mesh == stand_in);
+    }
+    EXPECT_NE((*ranges)[0].mesh, (*ranges)[1].mesh);
+  }
+}
+
 // The level scene holds all twenty levels' fences and sheds, each its own model; only the shown
 // level's may take memory.
 TEST(FramePlan, BuildsTheModelsOfWhatIsShownOnly) {
