@@ -112,8 +112,9 @@ void lay_out_levels(GameObject& p) {
 void lay_out_trolleys(GameObject& p, mainmanu& menu) {
   // No backdrop: the trolley on show stands in the 3D view behind this panel.
   fill(p);
-  GameObject& title = card(p, "title_card", At::top, {0, kBannerBand + 6}, {560, 70}, kCard);
-  GameObject& t = text(title, "title", "Choose your trolley", At::centre, {}, {540, 64}, 40);
+  // Narrow enough to stay clear of the coin counter on a 4:3 screen, 960 units wide.
+  GameObject& title = card(p, "title_card", At::top, {0, kBannerBand + 6}, {430, 70}, kCard);
+  GameObject& t = text(title, "title", "Choose your trolley", At::centre, {}, {410, 64}, 40);
   fill(t);
   // The arrows keep their place whether or not the other one is shown.
   round_button(*menu.leftbtn, kBlue, "arrow_left");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/ui/ui_session.h"
@@ -92,6 +93,24 @@ TEST_F(MenuScreens, TheShopShowsAPlainPriceAndItsNoticeClearOfTheTrolleyAndButto
     if (n.button) {
       EXPECT_FALSE(notice->rect.overlaps(n.rect)) << "over " << ui::describe_button(n.button);
     }
+  }
+}
+
+// The shop's title card stands clear of the coin counter beside it, down to a 4:3 screen.
+TEST_F(MenuScreens, TheShopTitleLeavesTheCoinCounterFree) {
+  open_menu();
+  ASSERT_TRUE(tap("play"));
+  ASSERT_TRUE(tap("levelno1"));
+  frames(1);
+  for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+    ui::Screen screen;
+    screen.width = w;
+    screen.height = h;
+    session.set_screen(screen);
+    const std::optional<ui::UiNode> title = shown("title_card");
+    const std::optional<ui::UiNode> coins = shown(&menu().cointxt->game_object());
+    ASSERT_TRUE(title && coins);
+    EXPECT_FALSE(title->rect.overlaps(coins->rect)) << w << "x" << h;
   }
 }
 
