@@ -468,14 +468,17 @@ void SceneView::set_lighting(Program& p) {
 
 void SceneView::set_material(Program& p, MaterialId id) {
   const looks::Material& m = looks::AssetRegistry::get().material(id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_[static_cast<int>(m.texture)]);
+  // A program keeps its uniforms: the driver need not take the same material again.
+  if (p.material == id) return;
+  p.material = id;
   glUniform4f(p.at("tint"), m.tint.r, m.tint.g, m.tint.b, m.opacity);
   glUniform3f(p.at("emission"), m.emission.r, m.emission.g, m.emission.b);
   glUniform1f(p.at("world_uv"), m.world_uv_m);
   glUniform1f(p.at("uv_scale"), m.uv_scale);
   glUniform1f(p.at("shine"), m.shine);
   glUniform1f(p.at("sway"), m.sway);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_[static_cast<int>(m.texture)]);
 }
 
 void SceneView::bind_instances(std::size_t first) {

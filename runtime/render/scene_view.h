@@ -80,8 +80,10 @@ class SceneView {
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
-    /// The pass whose view and light this program last took (lit programs only).
+    /// The pass whose view and light this program last took, and the material it last took
+    /// (lit programs only).
     unsigned pass = 0;
+    MaterialId material{~0u};
     /// It did not build; it is not tried again.
     bool failed = false;
     GLint at(const char* name);
