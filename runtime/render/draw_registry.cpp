@@ -10,8 +10,9 @@ namespace furrow::render {
 namespace {
 
 // Patches are grouped in squares of this side, so that culling drops the far parts of a big
-// field and a worked patch re-uploads one square's list, not the field's.
-constexpr float kChunkSide = 16.0f;
+// field, a worked patch re-uploads one square's list, not the field's, and only the squares
+// close to the eye draw their patches in full.
+constexpr float kChunkSide = 8.0f;
 
 float fraction(float v) {
   return v - std::floor(v);
