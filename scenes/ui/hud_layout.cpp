@@ -82,7 +82,10 @@ const GameObject* next_target(const gameplay& g) {
 void lay_out_top(gameplay& g, GameObject& hud) {
   const int level = mainmanu_statics::levelno;
   // The goal, with the field's count when it has one.
-  GameObject& goal = card(hud, "goal", At::top, {0, 20}, {560, 64});
+  // The goal and its bar sit a little left of the middle, in the band between the pause button
+  // and the minimap, so that a 4:3 screen still has them clear of the minimap.
+  constexpr float kTopBandX = -30;
+  GameObject& goal = card(hud, "goal", At::top, {kTopBandX, 20}, {520, 64});
   ui::UiStyle& gs = look(goal);
   gs.text_size = 32;
   GameObject* hud_ptr = &hud;
@@ -100,7 +103,7 @@ void lay_out_top(gameplay& g, GameObject& hud) {
   };
   for (GameObject* c : hud.children())
     if (c->get_component<Slider>()) {
-      place(*c, At::top, {0, 92}, {520, 30});
+      place(*c, At::top, {kTopBandX, 92}, {520, 30});
       c->add_component<Image>().set_sprite({"panel"});
       ui::UiStyle& s = look(*c);
       s.tint = {0.1f, 0.1f, 0.1f, 0.6f};

@@ -1,0 +1,124 @@
+// The level's HUD as laid out on a 16:9 window, a 20:9 phone and a 4:3 screen: the panels'
+// words at their own size, and the top of the screen shared without overlaps.
+
+#include <gtest/gtest.h>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "level/character.h"
+#include "level/gameplay.h"
+#include "platform/looks.h"
+#include "runtime/core/runtime.h"
+#include "runtime/ui/ui_layout.h"
+#include "scenes/scenes.h"
+
+namespace furrow::scenes {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+/// The UI font's advance widths, as the window measures a text.
+class FontWidths {
+ public:
+  bool load() {
+    std::ifstream in(kFontPath, std::ios::binary);
+    ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !ttf_.empty() && stbtt_InitFont(&info_, ttf_.data(), 0);
+  }
+  float width(std::string_view text, float pixel_height) const {
+    int sum = 0;
+    for (char ch : text) {
+      int advance = 0, bearing = 0;
+      stbtt_GetCodepointHMetrics(&info_, ch, &advance, &bearing);
+      sum += advance;
+    }
+    return static_cast<float>(sum) * stbtt_ScaleForPixelHeight(&info_, pixel_height);
+  }
+
+ private:
+  std::vector<unsigned char> ttf_;
+  stbtt_fontinfo info_{};
+};
+
+class HudScreens : public ::testing::Test {
+ protected:
+  void build(int level) {
+    mainmanu_statics::levelno = level;
+    rt.register_scene({3, "gameplay", &build_gameplay});
+    ASSERT_TRUE(rt.load_scene_now("gameplay"));
+  }
+  gameplay& game() { return *static_cast<gameplay*>(rt.find_script("gameplay")); }
+  character& driver() { return *static_cast<character*>(rt.find_script("character")); }
+  static std::vector<ui::Screen> screens() {
+    std::vector<ui::Screen> all;
+    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+      ui::Screen screen;
+      screen.width = w;
+      screen.height = h;
+      all.push_back(screen);
+    }
+    return all;
+  }
+  runtime::Runtime rt;
+};
+
+// A label too long for its button is drawn smaller, and one row of buttons with words of three
+// sizes looks unfinished.
+TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
+  FontWidths font;
+  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  build(0);
+  for (GameObject* panel : {game().pasuse_pnl, game().complete_pnl, driver().pasuse_pnl}) {
+    panel->set_active(true);
+    for (const ui::Screen& screen : screens()) {
+      int labels = 0;
+      for (const ui::UiNode& n : ui::layout_ui({panel}, screen)) {
+        if (!n.object || n.object->name() != "label" || !n.look) continue;
+        ++labels;
+        // The window keeps a text 8% of its height clear of either end of its place.
+        const float room = n.rect.w - 2 * 0.08f * n.rect.h;
+        EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), room)
+            << panel->name() << " \"" << n.text << "\" at " << screen.width << "x" << screen.height;
+      }
+      EXPECT_EQ(labels, 3) << panel->name();
+    }
+    panel->set_active(false);
+  }
+}
+
+// The minimap is drawn over the UI in the top right corner: the goal and the field's progress
+// bar must end before it.
+TEST_F(HudScreens, TheGoalAndItsBarStayClearOfTheMinimap) {
+  build(2);
+  const auto* map = game().minimap->get_component<Camera>();
+  ASSERT_NE(map, nullptr);
+  // Each field kind has its own bar, shown by its level's script: show them all.
+  int bars = 0;
+  for (GameObject* c : game().simple_canvus->children())
+    if (c->get_component<Slider>()) c->set_active(true), ++bars;
+  ASSERT_GT(bars, 0);
+  for (const ui::Screen& screen : screens()) {
+    const float scale = screen.scale();
+    const float minimap_left =
+        static_cast<float>(screen.width) - (map->viewport_x + map->viewport_width) * scale;
+    int checked = 0;
+    for (const ui::UiNode& n : ui::layout_ui({game().simple_canvus}, screen)) {
+      if (!n.object || (n.object->name() != "goal" && !n.object->get_component<Slider>())) continue;
+      ++checked;
+      EXPECT_LE(n.rect.x + n.rect.w, minimap_left)
+          << n.object->name() << " at " << screen.width << "x" << screen.height;
+    }
+    EXPECT_EQ(checked, 1 + bars) << "the goal and the bars at " << screen.width << "x"
+                                 << screen.height;
+  }
+}
+
+}  // namespace
+}  // namespace furrow::scenes
