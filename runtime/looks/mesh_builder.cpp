@@ -75,6 +75,12 @@ MeshBuilder& MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
   return *this;
 }
 
+MeshBuilder& MeshBuilder::blade(Vec3 a, Vec3 b, Vec3 c, Colour tip) {
+  triangle(a, b, c);
+  mesh_.vertices.back().colour = tip;
+  return *this;
+}
+
 MeshBuilder& MeshBuilder::box(Vec3 centre, Vec3 size) {
   return tapered_box(centre, size, 0);
 }

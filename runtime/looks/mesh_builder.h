@@ -65,6 +65,9 @@ class MeshBuilder {
   MeshBuilder& quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float u_span = 1, float v_span = 1);
   /// A triangle a-b-c facing along (b - a) x (c - a).
   MeshBuilder& triangle(Vec3 a, Vec3 b, Vec3 c);
+  /// A triangle from the current colour at `a` and `b` to `tip` at `c`: a blade of a crop,
+  /// shaded from its foot to its tip in one face.
+  MeshBuilder& blade(Vec3 a, Vec3 b, Vec3 c, Colour tip);
 
   MeshData build();
 

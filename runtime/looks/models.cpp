@@ -27,16 +27,17 @@ float wobble(int i, int salt) {
   return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-/// A stand of stalks across the patch: one jagged panel, drawn from both sides.
+/// A stand of stalks across the patch: one jagged panel of blades, drawn from both sides. One
+/// face a blade, since a field shows thousands of them.
 void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, Colour tip) {
   const float w = 1.9f, x0 = -w / 2, step = w / spikes;
   b.textured(false);
   for (int i = 0; i < spikes; ++i) {
     const float xa = x0 + i * step, xb = xa + step;
     const float h = height * (0.8f + 0.4f * wobble(i, static_cast<int>(z * 100)));
-    const Vec3 a{xa, 0, z}, c{xb, 0, z}, top{(xa + xb) / 2, h, z};
-    b.colour(base).quad(a, {xa, h * 0.6f, z}, {xb, h * 0.6f, z}, c);
-    b.colour(tip).triangle({xa, h * 0.6f, z}, top, {xb, h * 0.6f, z});
+    // Each blade's foot overlaps its neighbours', so that the row stands dense.
+    const float o = step * 0.3f;
+    b.colour(base).blade({xa - o, 0, z}, {xb + o, 0, z}, {(xa + xb) / 2, h, z}, tip);
   }
   b.textured(true);
 }
