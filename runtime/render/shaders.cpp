@@ -239,40 +239,39 @@ void main() {
 }
 )";
 
-const std::string kParticleVertex = std::string(kHeader) + R"(
+const std::string kParticleVertex = std::string(kHeader) + kSrgb + R"(
 layout(location = 0) in vec3 corner;
 layout(location = 9) in vec4 at;
 layout(location = 10) in vec4 colour;
 uniform mat4 view_proj;
 uniform vec3 right;
 uniform vec3 up;
+uniform vec3 eye;
+uniform vec3 fog_colour;
+uniform float fog_density;
 out vec2 v_corner;
 out vec4 v_colour;
-out vec3 v_world;
 void main() {
   vec3 world = at.xyz + (right * corner.x + up * corner.y) * at.w;
   v_corner = corner.xy;
-  v_colour = colour;
-  v_world = world;
+  // A particle is one colour, fogged by its distance: worked out at its corners, not at each of
+  // the many pixels that a cloud of dust lays over each other.
+  vec3 to_eye = world - eye;
+  float fog = 1.0 - exp(-dot(to_eye, to_eye) * fog_density * fog_density);
+  v_colour = vec4(to_srgb(mix(colour.rgb, fog_colour, fog)), colour.a);
   gl_Position = view_proj * vec4(world, 1.0);
 }
 )";
 
-const std::string kParticleFragment = std::string(kHeader) + kSrgb + R"(
+const std::string kParticleFragment = std::string(kHeader) + R"(
 in vec2 v_corner;
 in vec4 v_colour;
-in vec3 v_world;
-uniform vec3 eye;
-uniform vec3 fog_colour;
-uniform float fog_density;
 out vec4 frag;
 void main() {
   float r = length(v_corner) * 2.0;
   float a = v_colour.a * smoothstep(1.0, 0.6, r);
   if (a < 0.01) discard;
-  float d = length(v_world - eye);
-  float fog = 1.0 - exp(-d * d * fog_density * fog_density);
-  frag = vec4(to_srgb(mix(v_colour.rgb, fog_colour, fog)), a);
+  frag = vec4(v_colour.rgb, a);
 }
 )";
 
