@@ -18,6 +18,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/ui/ui_layout.h"
 #include "scenes/scenes.h"
+#include "state/level_kinds.h"
 
 namespace furrow::scenes {
 namespace {
@@ -117,6 +118,30 @@ TEST_F(HudScreens, TheGoalAndItsBarStayClearOfTheMinimap) {
     }
     EXPECT_EQ(checked, 1 + bars) << "the goal and the bars at " << screen.width << "x"
                                  << screen.height;
+  }
+}
+
+// A field's goal with its count at the end ("Cut the green wheat  2050 / 2050") keeps its size.
+TEST(HudGoal, EveryFieldGoalReadsAtItsOwnSize) {
+  FontWidths font;
+  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  for (int level = 1; level <= 20; ++level) {
+    if (!state::is_field_level(level)) continue;
+    mainmanu_statics::levelno = level;
+    runtime::Runtime rt;
+    rt.register_scene({3, "gameplay", &build_gameplay});
+    ASSERT_TRUE(rt.load_scene_now("gameplay"));
+    rt.step_frame();
+    GameObject& hud = *static_cast<gameplay*>(rt.find_script("gameplay"))->simple_canvus;
+    for (GameObject* c : hud.children())
+      if (auto* bar = c->get_component<Slider>()) bar->set_value(bar->max_value());
+    ui::Screen screen;
+    for (const ui::UiNode& n : ui::layout_ui({&hud}, screen)) {
+      if (!n.object || n.object->name() != "goal") continue;
+      EXPECT_NE(n.text.find(" / "), std::string::npos) << "level " << level << ": " << n.text;
+      EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), n.rect.w - 2 * 0.08f * n.rect.h)
+          << "level " << level << ": " << n.text;
+    }
   }
 }
 
