@@ -610,12 +610,12 @@ MeshData patch(PatchLook look) {
       b.textured(false);
       for (int i = 0; i < 2; ++i) {
         const Vec3 at{-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f};
-        b.colour({0.12f, 0.28f, 0.06f})
-            .tapered_box(at + Vec3{0, 0.45f, 0}, {0.8f, 0.9f, 0.8f}, 0.4f);
+        // A round leafy bush with bolls sitting out of its top.
+        b.colour({0.12f, 0.28f, 0.06f}).sphere(at + Vec3{0, 0.5f, 0}, 0.45f, 3, 6);
         for (int k = 0; k < 3; ++k)
           b.colour({0.95f, 0.95f, 0.92f})
-              .box(at + Vec3{-0.25f + k * 0.25f, 0.75f + 0.12f * (k % 2), 0.1f * (k - 1)},
-                   {0.2f, 0.18f, 0.2f});
+              .box(at + Vec3{-0.22f + k * 0.22f, 0.82f + 0.08f * (k % 2), 0.12f * (k - 1)},
+                   {0.18f, 0.16f, 0.18f});
       }
       break;
     case PatchLook::rice:
@@ -649,9 +649,9 @@ MeshData distant_patch(PatchLook look) {
   switch (look) {
     case PatchLook::cotton:
       b.textured(false);
-      b.colour({0.12f, 0.28f, 0.06f}).tapered_box({0, 0.45f, 0}, {1.2f, 0.9f, 1.2f}, 0.4f);
+      b.colour({0.12f, 0.28f, 0.06f}).sphere({0, 0.5f, 0}, 0.6f, 2, 5);
       for (int k = 0; k < 2; ++k)
-        b.colour({0.95f, 0.95f, 0.92f}).box({-0.2f + k * 0.4f, 0.85f, 0}, {0.3f, 0.25f, 0.3f});
+        b.colour({0.95f, 0.95f, 0.92f}).box({-0.2f + k * 0.4f, 0.95f, 0}, {0.3f, 0.22f, 0.3f});
       break;
     case PatchLook::rice:
     case PatchLook::green_wheat:

@@ -161,7 +161,8 @@ FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
 
 PatchInstance patch_instance(Vec3 at, float scale) {
   const float h = fraction(std::sin(at.x * 12.9898f + at.z * 78.233f) * 43758.5453f);
-  const float turn = std::floor(h * 4) * 1.5707963f;
+  // Half turns only: a field's rows and furrows run one way across it, as they are sown.
+  const float turn = std::floor(h * 2) * 3.14159265f;
   return {at.x,
           at.y,
           at.z,

@@ -38,8 +38,8 @@ struct DrawItem {
 };
 
 /// One patch as the GPU takes it: where it stands and its size, then how it differs from its
-/// neighbours so that a field does not read as one tile repeated (a quarter turn, as cosine
-/// and sine, its stalks' height and its shade), fixed by where it stands.
+/// neighbours so that a field does not read as one tile repeated (a half turn or none, as
+/// cosine and sine, its stalks' height and its shade), fixed by where it stands.
 struct PatchInstance {
   float x, y, z, scale;
   float turn_cos, turn_sin, height, shade;

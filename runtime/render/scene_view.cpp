@@ -722,8 +722,13 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, map_cache_.colour);
   glUniform1i(map_.at("picture"), 0);
-  glUniform4f(map_.at("window"), centre[0] * 0.5f + 0.5f, centre[1] * 0.5f + 0.5f,
-              0.5f / kMapMargin, 0.5f / kMapMargin);
+  // The map's corner on a texel of the picture, so that each pixel shows one texel whole and
+  // thin lines (a fence) do not shimmer as the map pans.
+  const float half_u = 0.5f / kMapMargin, half_v = 0.5f / kMapMargin;
+  const float pw = std::ceil(w * kMapMargin), ph = std::ceil(h * kMapMargin);
+  const float u0 = std::round((centre[0] * 0.5f + 0.5f - half_u) * pw) / pw;
+  const float v0 = std::round((centre[1] * 0.5f + 0.5f - half_v) * ph) / ph;
+  glUniform4f(map_.at("window"), u0 + half_u, v0 + half_v, half_u, half_v);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw();

@@ -62,7 +62,7 @@ void main() {
 
 constexpr const char* kPatchMain = R"(
 layout(location = 8) in vec4 patch_at;    // x, y, z, scale
-layout(location = 9) in vec4 patch_look;  // its quarter turn's cosine and sine, height, shade
+layout(location = 9) in vec4 patch_look;  // its turn's cosine and sine, height, shade
 void main() {
   mat2 turn = mat2(patch_look.x, patch_look.y, -patch_look.y, patch_look.x);
   vec2 xz = turn * position.xz * patch_at.w;
