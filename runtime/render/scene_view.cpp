@@ -22,7 +22,7 @@ constexpr int kFloatsPerVertex = 11;
 constexpr GLsizei kShadowSize = 1024;
 // Half the side of the sun's shadow box about the view's target, and the far plane: what lies
 // beyond is faded into the fog anyway.
-constexpr float kShadowReach = 48.0f;
+constexpr float kShadowReach = 34.0f;
 constexpr float kFarPlane = 700.0f;
 // How far from the eye a field's patches, or their distant stand-ins (the asset registry's),
 // stand on the field's square, which alone shows the rest.
