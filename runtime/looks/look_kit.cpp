@@ -115,7 +115,7 @@ LookKit make_kit() {
   k.rice_pond = add([] { return tiled(patch(PatchLook::rice), 3, 2); });
   for (int i = 0; i < 4; ++i) {
     k.trees[i] = add([=] { return tree(i); });
-    AssetRegistry::get().set_distant(k.trees[i], add([=] { return distant_tree(i); }), 45);
+    AssetRegistry::get().set_distant(k.trees[i], add([=] { return distant_tree(i); }), 25);
   }
   k.ground = add([] { return ground_plane(); });
   k.map_arrow = add([] { return map_arrow(); });
