@@ -250,6 +250,18 @@ void BM_DrawLevelInField(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLevelInField)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// The tractor driven straight on at 20 km/h: what moves throws its shadow afresh each frame,
+/// and the still casters' map is drawn again each time the sun's box follows it a step.
+void BM_DrawLevelDriving(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, static_cast<int>(state.range(0)));
+  Transform& tractor = rt.find_script("gameplay")->game_object().transform();
+  draw_frames(state, rt, [&] {
+    tractor.set_position(tractor.position() + tractor.rotation().rotate({0, 0, 1}) * (5.6f / 60));
+  });
+}
+BENCHMARK(BM_DrawLevelDriving)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DrawField(benchmark::State& state) {
   runtime::Runtime rt;
   std::vector<MeshRenderer*> states;

@@ -39,6 +39,13 @@ void flatten(std::unordered_map<std::uint64_t, std::vector<Mat4>>& groups, Frame
   }
 }
 
+/// Folds `bytes` into an FNV-1a hash.
+std::uint64_t fold(std::uint64_t hash, const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+  return hash;
+}
+
 float max_scale(Vec3 s) {
   return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
@@ -97,6 +104,8 @@ void FramePlan::clear() {
   opaque.clear();
   transparent.clear();
   shadow.clear();
+  still_shadow.clear();
+  still_shadow_key = 0;
   chunks.clear();
   fields.clear();
 }
@@ -214,6 +223,11 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
   const looks::AssetRegistry& assets = looks::AssetRegistry::get();
   const Frustum view(view_proj);
   const Frustum shadow(shadow_view_proj ? *shadow_view_proj : view_proj);
+  std::uint64_t still_key = 0xcbf29ce484222325ull;
+  if (shadow_view_proj) {
+    still_key = fold(still_key, shadow_view_proj->data(), sizeof(Mat4));
+    for (auto& [renderer, last] : last_models_) last.seen = false;
+  }
   for (const DrawItem& item : registry.items()) {
     const MeshRenderer& r = *item.renderer;
     if (!r.mesh().valid()) continue;
@@ -235,8 +249,18 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
       const bool see_through = assets.material(r.material()).opacity < 1;
       (see_through ? transparent_groups_ : opaque_groups_)[key].push_back(m);
     }
-    if (shadow_view_proj && r.casts_shadow() && shadow.sphere_visible(c, radius))
-      shadow_groups_[group_key(shown, {})].push_back(m);
+    if (shadow_view_proj && r.casts_shadow() && shadow.sphere_visible(c, radius)) {
+      auto [it, first_seen] = last_models_.try_emplace(&r, LastModel{m, true});
+      const bool still = !first_seen && it->second.model == m;
+      it->second = {m, true};
+      (still ? still_shadow_groups_ : shadow_groups_)[group_key(shown, {})].push_back(m);
+      if (still) {
+        const MeshRenderer* who = &r;
+        still_key = fold(still_key, &who, sizeof who);
+        still_key = fold(still_key, &shown, sizeof shown);
+        still_key = fold(still_key, m.data(), sizeof(Mat4));
+      }
+    }
   }
   flatten(opaque_groups_, out, out.opaque);
   // Small things first and the ground last, so that what they cover of it is never shaded.
@@ -245,6 +269,11 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
   });
   flatten(transparent_groups_, out, out.transparent);
   flatten(shadow_groups_, out, out.shadow);
+  flatten(still_shadow_groups_, out, out.still_shadow);
+  if (shadow_view_proj) {
+    out.still_shadow_key = still_key;
+    std::erase_if(last_models_, [](const auto& entry) { return !entry.second.seen; });
+  }
   for (const auto& chunk : registry.chunks())
     if (view.box_visible(chunk->low, chunk->high)) out.chunks.push_back(chunk.get());
   for (const auto& field : registry.fields()) {

@@ -38,7 +38,11 @@ struct FramePlan {
   std::vector<float> instances;
   std::vector<DrawRange> opaque;
   std::vector<DrawRange> transparent;
+  /// What throws a shadow and moved since the last frame, and what stood still: the sun's map
+  /// of the still casters is kept, and drawn again only when `still_shadow_key` changes.
   std::vector<DrawRange> shadow;
+  std::vector<DrawRange> still_shadow;
+  std::uint64_t still_shadow_key = 0;
   std::vector<const PatchChunk*> chunks;
   std::vector<const FieldCells*> fields;
   /// Live particles, 8 floats each: x, y, z, size, r, g, b, a.
@@ -51,7 +55,8 @@ class FramePlanner {
   /// Moves the animated parts and the particles on by `game_dt` seconds.
   void advance(const DrawRegistry& registry, float game_dt);
   /// Fills `out` with what `view_proj` sees; with `shadow_view_proj`, also what throws a
-  /// shadow inside the sun's box.
+  /// shadow inside the sun's box, parted into what moved since the last such call and what
+  /// stood still.
   void collect(const DrawRegistry& registry, const Mat4& view_proj, const Mat4* shadow_view_proj,
                FramePlan& out);
 
@@ -86,10 +91,16 @@ class FramePlanner {
   std::unordered_map<const MeshRenderer*, float> poses_;
   std::unordered_map<const MeshRenderer*, Swing> swings_;
   std::unordered_map<const ParticleEmitter*, Spray> sprays_;
+  struct LastModel {
+    Mat4 model;
+    bool seen = false;
+  };
+  /// Each caster's world matrix at the last shadowed collect, to tell what stood still.
+  std::unordered_map<const MeshRenderer*, LastModel> last_models_;
   std::uint32_t random_ = 12345;
   // Kept between frames so that planning allocates nothing once warm.
   std::unordered_map<std::uint64_t, std::vector<Mat4>> opaque_groups_, transparent_groups_,
-      shadow_groups_;
+      shadow_groups_, still_shadow_groups_;
 };
 
 /// A rotation and translation as a matrix.

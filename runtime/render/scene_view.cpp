@@ -23,6 +23,7 @@ constexpr GLsizei kShadowSize = 1024;
 // Half the side of the sun's shadow box about the view's target, and the far plane: what lies
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 34.0f;
+constexpr float kShadowBoxStepTexels = 48;
 constexpr float kFarPlane = 700.0f;
 // How far from the eye a field's patches, or their distant stand-ins (the asset registry's),
 // stand on the field's square, which alone shows the rest.
@@ -183,24 +184,28 @@ bool SceneView::init(std::string& error) {
   }
   glBindVertexArray(0);
 
-  glGenTextures(1, &shadow_depth_);
-  glBindTexture(GL_TEXTURE_2D, shadow_depth_);
-  // Sixteen bits part depths 6 mm apart over the sun's 400 m: far finer than the shadow's bias.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_depth_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = true;
+  for (auto [fbo, depth] :
+       {std::pair{&shadow_fbo_, &shadow_depth_}, std::pair{&still_fbo_, &still_depth_}}) {
+    glGenTextures(1, depth);
+    glBindTexture(GL_TEXTURE_2D, *depth);
+    // Sixteen bits part depths 6 mm apart over the sun's 400 m: far finer than the shadow's bias.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *depth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     error = "the GL driver cannot draw the sun's shadow map";
@@ -225,6 +230,8 @@ SceneView::~SceneView() {
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
   glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteTextures(1, &still_depth_);
+  glDeleteFramebuffers(1, &still_fbo_);
   glDeleteBuffers(1, &instance_vbo_);
   glDeleteBuffers(1, &particle_quad_);
   glDeleteBuffers(1, &particle_vbo_);
@@ -613,15 +620,27 @@ void SceneView::draw_see_through(const FramePlan& plan) {
 }
 
 void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   // Both faces: thin parts (the cab roof, fence rails) still throw their shadow.
   glDisable(GL_CULL_FACE);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
+  // Fences, sheds and trees stand still: their map is drawn again only when one of them, or the
+  // sun's box, moved. Each frame starts from a copy of it and adds what moves.
+  if (!still_drawn_ || plan.still_shadow_key != still_key_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, still_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_items(plan.still_shadow, &shadow_);
+    still_key_ = plan.still_shadow_key;
+    still_drawn_ = true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+  glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   draw_items(plan.shadow, &shadow_);
 }
 
@@ -843,10 +862,11 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   const Mat4 view_proj = multiply(perspective(view.fov_degrees, aspect, view.near_plane, kFarPlane),
                                   look_at(view.eye, view.target));
-  // The sun's box follows the view's target in whole texels, so shadows do not crawl.
-  const float texel = 2 * kShadowReach / kShadowSize;
-  const Vec3 focus{std::round(view.target.x / texel) * texel, 0,
-                   std::round(view.target.z / texel) * texel};
+  // The sun's box follows the view's target in steps of whole texels, so that shadows do not
+  // crawl, and of some metres, so that the still casters' map lasts a while.
+  const float step = 2 * kShadowReach / kShadowSize * kShadowBoxStepTexels;
+  const Vec3 focus{std::round(view.target.x / step) * step, 0,
+                   std::round(view.target.z / step) * step};
   light.shadow_view_proj = multiply(orthographic(kShadowReach, kShadowReach, 1, 400),
                                     look_at(focus + light.sun_dir * 200.0f, focus));
 

@@ -152,6 +152,11 @@ class SceneView {
   GLuint instance_vbo_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_depth_ = 0;
+  /// The still casters' map, copied under the moving ones each frame; drawn again only when
+  /// its key changes.
+  GLuint still_fbo_ = 0, still_depth_ = 0;
+  std::uint64_t still_key_ = 0;
+  bool still_drawn_ = false;
   GLuint empty_vao_ = 0;
   FramePlanner planner_;
   FramePlan plan_, map_plan_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/look_kit.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
@@ -21,13 +23,35 @@ struct Case {
 };
 
 // The camera stands at the origin looking along +z with a 60 degree view out to 500 m.
+Mat4 view_from_origin() {
+  return multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+}
+
+/// Trees of the first kind standing at `places`, in a loaded scene with its draw list.
+struct Grove {
+  runtime::Runtime rt;
+  std::vector<GameObject*> trees;
+  std::unique_ptr<DrawRegistry> registry;
+  explicit Grove(std::initializer_list<Vec3> places) {
+    rt.register_scene({1, "grove", [&] {
+                         for (const Vec3& at : places) {
+                           GameObject& o = create_object("tree");
+                           o.transform().set_local_position(at);
+                           o.add_component<MeshRenderer>().set_mesh(looks::look_kit().trees[0]);
+                           trees.push_back(&o);
+                         }
+                       }});
+    rt.load_scene_now(1);
+    registry = std::make_unique<DrawRegistry>(rt.graph());
+    registry->refresh();
+  }
+};
+
 FramePlan plan_from_origin(DrawRegistry& registry) {
   registry.refresh();
-  const Mat4 view_proj =
-      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
   FramePlanner planner;
   FramePlan plan;
-  planner.collect(registry, view_proj, nullptr, plan);
+  planner.collect(registry, view_from_origin(), nullptr, plan);
   return plan;
 }
 
@@ -87,24 +111,12 @@ TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
   const auto& kit = looks::look_kit();
   const MeshId stand_in = looks::AssetRegistry::get().distant(kit.trees[0]).mesh;
   ASSERT_NE(stand_in, kit.trees[0]);
-  runtime::Runtime rt;
-  rt.register_scene({1, "row", [&] {
-                       for (const float z : {20.0f, 200.0f}) {
-                         GameObject& o = create_object("tree");
-                         o.transform().set_local_position({0, 0, z});
-                         o.add_component<MeshRenderer>().set_mesh(kit.trees[0]);
-                       }
-                     }});
-  rt.load_scene_now(1);
-  DrawRegistry registry(rt.graph());
-  registry.refresh();
-  const Mat4 view_proj =
-      multiply(perspective(60, 16.0f / 9, 0.3f, 500), look_at({0, 2, 0}, {0, 2, 10}));
+  Grove row({{0, 0, 20}, {0, 0, 200}});
   // The sun's box takes in both trees.
   const Mat4 sun = multiply(orthographic(300, 300, 1, 600), look_at({0, 300, 100}, {0, 0, 100}));
   FramePlanner planner;
   FramePlan plan;
-  planner.collect(registry, view_proj, &sun, plan);
+  planner.collect(*row.registry, view_from_origin(), &sun, plan);
   for (const auto* ranges : {&plan.opaque, &plan.shadow}) {
     ASSERT_EQ(ranges->size(), 2u);
     for (const DrawRange& r : *ranges) {
@@ -113,6 +125,35 @@ TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
     }
     EXPECT_NE((*ranges)[0].mesh, (*ranges)[1].mesh);
   }
+}
+
+// What throws a shadow and stands still goes to the sun's kept map, whose key holds while
+// nothing there moves; what moved is drawn afresh each frame.
+TEST(FramePlan, StillCastersKeepTheirShadowMapUntilOneMoves) {
+  Grove pair({{-5, 0, 30}, {5, 0, 30}});
+  DrawRegistry& registry = *pair.registry;
+  const Mat4 view_proj = view_from_origin();
+  const Mat4 sun = multiply(orthographic(60, 60, 1, 600), look_at({0, 300, 30}, {0, 0, 30}));
+  FramePlanner planner;
+  FramePlan plan;
+  auto casters = [](const std::vector<DrawRange>& ranges) {
+    std::size_t n = 0;
+    for (const DrawRange& r : ranges) n += r.count;
+    return n;
+  };
+  planner.collect(registry, view_proj, &sun, plan);
+  EXPECT_EQ(casters(plan.shadow), 2u);  // never seen before: drawn afresh
+  planner.collect(registry, view_proj, &sun, plan);
+  EXPECT_EQ(casters(plan.still_shadow), 2u);
+  EXPECT_EQ(casters(plan.shadow), 0u);
+  const std::uint64_t key = plan.still_shadow_key;
+  planner.collect(registry, view_proj, &sun, plan);
+  EXPECT_EQ(plan.still_shadow_key, key);
+  pair.trees[1]->transform().set_local_position({5, 0, 32});
+  planner.collect(registry, view_proj, &sun, plan);
+  EXPECT_EQ(casters(plan.shadow), 1u);
+  EXPECT_EQ(casters(plan.still_shadow), 1u);
+  EXPECT_NE(plan.still_shadow_key, key);
 }
 
 // The level scene holds all twenty levels' fences and sheds, each its own model; only the shown
