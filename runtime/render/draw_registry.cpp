@@ -191,6 +191,7 @@ PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
   chunk->field = &field_of(patch, at);
   chunk->low = chunk->high = at;
   chunk->version = next_version();
+  chunk_set_ = next_version();
   PatchChunk& ref = *chunk;
   chunks_.push_back(std::move(chunk));
   chunk_by_key_.emplace(key, &ref);
@@ -249,6 +250,7 @@ void DrawRegistry::set_patch(const FieldPatchLook& patch, bool live) {
     if (slot.chunk->instances[0].empty() && slot.chunk->instances[1].empty()) {
       std::erase_if(chunk_by_key_, [&](const auto& e) { return e.second == slot.chunk; });
       std::erase_if(chunks_, [&](const auto& c) { return c.get() == slot.chunk; });
+      chunk_set_ = next_version();
     }
     return;
   }

@@ -91,6 +91,9 @@ class DrawRegistry : public runtime::SceneListener {
 
   const std::vector<DrawItem>& items() const { return items_; }
   const std::vector<std::unique_ptr<PatchChunk>>& chunks() const { return chunks_; }
+  /// Changes whenever a chunk is made or dropped, and differs between registries, so that a GPU
+  /// copy need not look for gone chunks every frame.
+  std::uint64_t chunk_set() const { return chunk_set_; }
   const std::vector<std::unique_ptr<FieldCells>>& fields() const { return fields_; }
   const std::vector<const Light*>& lights() const { return lights_.live; }
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
@@ -139,6 +142,7 @@ class DrawRegistry : public runtime::SceneListener {
   std::vector<HeldItem> held_items_;
   std::vector<DrawItem> items_;
   std::unordered_map<const MeshRenderer*, std::size_t> item_index_;
+  std::uint64_t chunk_set_ = 0;
   std::vector<std::unique_ptr<PatchChunk>> chunks_;
   std::unordered_map<std::uint64_t, PatchChunk*> chunk_by_key_;
   std::vector<std::unique_ptr<FieldCells>> fields_;

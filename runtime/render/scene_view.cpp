@@ -284,8 +284,14 @@ const SceneView::GpuMesh& SceneView::gpu_mesh(MeshId id) {
 }
 
 void SceneView::sync_chunks(const DrawRegistry& registry) {
-  for (auto& [chunk, gpu] : chunks_) gpu.seen = false;
+  // A big field has thousands of chunks: only when one was made or dropped are they all looked
+  // up, to free what is gone; otherwise only the changed ones are.
+  const bool sweep = registry.chunk_set() != chunk_set_;
+  chunk_set_ = registry.chunk_set();
+  if (sweep)
+    for (auto& [chunk, gpu] : chunks_) gpu.seen = false;
   for (const auto& chunk : registry.chunks()) {
+    if (!sweep && !chunk->changed[0] && !chunk->changed[1]) continue;
     GpuChunk& gpu = chunks_[chunk.get()];
     gpu.seen = true;
     for (int list = 0; list < 2; ++list) {
@@ -335,7 +341,7 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
     glDeleteTextures(1, &it->second.cells);
     it = fields_.erase(it);
   }
-  for (auto it = chunks_.begin(); it != chunks_.end();) {
+  for (auto it = chunks_.begin(); sweep && it != chunks_.end();) {
     if (it->second.seen) {
       ++it;
       continue;

@@ -147,6 +147,7 @@ class SceneView {
   std::vector<GpuMesh> meshes_;
   std::array<GLuint, 6> textures_{};
   std::unordered_map<const PatchChunk*, GpuChunk> chunks_;
+  std::uint64_t chunk_set_ = ~0ull;
   std::unordered_map<const FieldCells*, GpuField> fields_;
   std::unordered_map<const RibbonLook*, GpuRibbon> ribbons_;
   GLuint instance_vbo_ = 0;
