@@ -421,12 +421,13 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
   }
 }
 
-SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant, std::string& error) {
+SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant) {
   // Built on first use: a level asks for a handful of the variants, and the driver keeps over
   // a megabyte for each program linked (a millisecond's link, its code compiled at the first
   // draw either way). One that fails is said once and not tried again.
   Program& p = lit_[static_cast<int>(kind)][variant];
   if (!p.id && !p.failed) {
+    std::string error;
     p.id = build_program(shaders::lit_vertex(kind, variant).c_str(),
                          shaders::lit_fragment(variant).c_str(), error);
     if (!p.id) {
@@ -440,8 +441,7 @@ SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant, s
 SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material, int extra) {
   int variant = pass_.variant | material_variant(material) | extra;
   if (!(variant & shaders::kInWorld)) variant &= ~shaders::kShine;
-  std::string error;
-  Program* p = lit_program(kind, variant, error);
+  Program* p = lit_program(kind, variant);
   if (!p) return nullptr;
   glUseProgram(p->id);
   if (p->pass != pass_.serial) set_lighting(*p);

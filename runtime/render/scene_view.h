@@ -103,9 +103,9 @@ class SceneView {
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
   void sync_ribbons(const DrawRegistry& registry);
-  /// The lit program for `kind` with `variant`, built on first use; nullptr (and the reason in
-  /// `error`) if the driver cannot build it.
-  Program* lit_program(shaders::LitKind kind, int variant, std::string& error);
+  /// The lit program for `kind` with `variant`, built on first use; nullptr, and the reason in
+  /// the error log once, if the driver cannot build it.
+  Program* lit_program(shaders::LitKind kind, int variant);
   /// Binds the lit program for `kind` in the current pass with `material`'s own variant bits
   /// and `extra`, setting the pass's view and light on it once per pass; nullptr if it cannot
   /// be built.
