@@ -202,17 +202,19 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   // The driver compiles its shader variants on first use; that is start-up, not a frame.
   for (int i = 0; i < 10; ++i) frame();
   glFinish();
-  double draws = 0, plan_ms = 0;
+  double draws = 0, triangles = 0, plan_ms = 0;
   for (auto _ : state) {
     each();
     frame();
     glFinish();
     draws += screen.view->stats().draw_calls;
+    triangles += static_cast<double>(screen.view->stats().triangles);
     plan_ms += screen.view->stats().plan_ms;
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = draws / frames;
+  state.counters["triangles"] = triangles / frames;
   state.counters["plan_ms"] = plan_ms / frames;
   state.counters["rss_MB"] = status_mb("VmRSS");
   state.counters["peak_rss_MB"] = status_mb("VmHWM");

@@ -576,9 +576,10 @@ Stalks stalks_of(PatchLook look) {
 MeshData patch(PatchLook look) {
   MeshBuilder b;
   const Colour soil{1, 1, 1}, dry_soil{1.45f, 1.3f, 1.05f};
+  // The soil goes in last: what stands on it is drawn first and hides it from the depth test.
+  Colour ground = dry_soil;
   switch (look) {
     case PatchLook::soil:
-      soil_base(b, dry_soil);
       b.textured(false);
       // Weeds: a few low pyramids, four faces each, since a field shows thousands of them.
       for (int i = 0; i < 3; ++i) {
@@ -593,7 +594,7 @@ MeshData patch(PatchLook look) {
       }
       break;
     case PatchLook::furrows:
-      soil_base(b, {0.55f, 0.5f, 0.45f});
+      ground = {0.55f, 0.5f, 0.45f};
       // Ridges along the lanes the tractor drives, turned soil catching the light on one side.
       for (int i = 0; i < 4; ++i) {
         const float x = -0.75f + i * 0.5f;
@@ -606,7 +607,7 @@ MeshData patch(PatchLook look) {
       }
       break;
     case PatchLook::cotton:
-      soil_base(b, soil);
+      ground = soil;
       b.textured(false);
       for (int i = 0; i < 2; ++i) {
         const Vec3 at{-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f};
@@ -623,7 +624,7 @@ MeshData patch(PatchLook look) {
     case PatchLook::wheat:
     case PatchLook::grice: {
       // Rice stands in water.
-      soil_base(b, look == PatchLook::rice ? Colour{0.7f, 0.75f, 0.8f} : soil);
+      ground = look == PatchLook::rice ? Colour{0.7f, 0.75f, 0.8f} : soil;
       const Stalks s = stalks_of(look);
       for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, s.height, 5, s.base, s.tip);
       break;
@@ -631,7 +632,6 @@ MeshData patch(PatchLook look) {
     case PatchLook::stubble:
     case PatchLook::green_stubble:
     case PatchLook::cotton_stalks: {
-      soil_base(b, dry_soil);
       const Colour c = look == PatchLook::stubble         ? Colour{0.7f, 0.55f, 0.25f}
                        : look == PatchLook::green_stubble ? Colour{0.35f, 0.45f, 0.12f}
                                                           : Colour{0.3f, 0.2f, 0.1f};
@@ -639,6 +639,8 @@ MeshData patch(PatchLook look) {
       break;
     }
   }
+  b.textured(true);
+  soil_base(b, ground);
   return b.build();
 }
 

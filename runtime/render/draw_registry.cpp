@@ -9,11 +9,6 @@ namespace furrow::render {
 
 namespace {
 
-// Patches are grouped in squares of this side, so that culling drops the far parts of a big
-// field, a worked patch re-uploads one square's list, not the field's, and only the squares
-// close to the eye draw their patches in full.
-constexpr float kChunkSide = 8.0f;
-
 float fraction(float v) {
   return v - std::floor(v);
 }
@@ -174,8 +169,8 @@ PatchInstance patch_instance(Vec3 at, float scale) {
 }
 
 PatchChunk& DrawRegistry::chunk_for(const FieldPatchLook& patch, Vec3 at) {
-  const auto cx = static_cast<std::int64_t>(std::floor(at.x / kChunkSide));
-  const auto cz = static_cast<std::int64_t>(std::floor(at.z / kChunkSide));
+  const auto cx = static_cast<std::int64_t>(std::floor(at.x / kPatchChunkSide));
+  const auto cz = static_cast<std::int64_t>(std::floor(at.z / kPatchChunkSide));
   const GameObject* field = patch.game_object().parent();
   std::uint64_t key = reinterpret_cast<std::uintptr_t>(field) * 0x9E3779B97F4A7C15ull;
   key ^= (static_cast<std::uint64_t>(cx) & 0xffffff) << 24 ^

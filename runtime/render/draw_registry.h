@@ -63,6 +63,11 @@ struct FieldCells {
   std::size_t patches = 0;
 };
 
+/// Patches are grouped in squares of this side, so that culling drops the far parts of a big
+/// field, a worked patch re-uploads one square's list, not the field's, and only the squares
+/// close to the eye draw their patches in full.
+constexpr float kPatchChunkSide = 8.0f;
+
 /// The live patches of one field inside one square of the ground.
 struct PatchChunk {
   MeshId mesh[2];  // [0] renderer off, [1] renderer on

@@ -274,8 +274,19 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
     out.still_shadow_key = still_key;
     std::erase_if(last_models_, [](const auto& entry) { return !entry.second.seen; });
   }
-  for (const auto& chunk : registry.chunks())
-    if (view.box_visible(chunk->low, chunk->high)) out.chunks.push_back(chunk.get());
+  // Patch chunks nearest first: a crop's blades hide what stands behind them, which the depth
+  // test then spares.
+  chunk_depths_.clear();
+  for (const auto& chunk : registry.chunks()) {
+    if (!view.box_visible(chunk->low, chunk->high)) continue;
+    const Vec3 c = (chunk->low + chunk->high) * 0.5f;
+    chunk_depths_.push_back(
+        {view_proj[3] * c.x + view_proj[7] * c.y + view_proj[11] * c.z + view_proj[15],
+         chunk.get()});
+  }
+  std::sort(chunk_depths_.begin(), chunk_depths_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, chunk] : chunk_depths_) out.chunks.push_back(chunk);
   for (const auto& field : registry.fields()) {
     const Vec3 lo{field->cells_x, field->ground_y, field->cells_z};
     const Vec3 hi{field->cells_x + field->cols * field->cell_step, field->ground_y + 1.5f,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/render/camera.h"
@@ -43,6 +44,7 @@ struct FramePlan {
   std::vector<DrawRange> shadow;
   std::vector<DrawRange> still_shadow;
   std::uint64_t still_shadow_key = 0;
+  /// The patch chunks in view, nearest first.
   std::vector<const PatchChunk*> chunks;
   std::vector<const FieldCells*> fields;
   /// Live particles, 8 floats each: x, y, z, size, r, g, b, a.
@@ -101,6 +103,7 @@ class FramePlanner {
   // Kept between frames so that planning allocates nothing once warm.
   std::unordered_map<std::uint64_t, std::vector<Mat4>> opaque_groups_, transparent_groups_,
       shadow_groups_, still_shadow_groups_;
+  std::vector<std::pair<float, const PatchChunk*>> chunk_depths_;
 };
 
 /// A rotation and translation as a matrix.

@@ -22,6 +22,15 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
+bool software_renderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string renderer = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 GLuint build_program(const char* vertex_source, const char* fragment_source, std::string& error) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
   if (!vs) return 0;

@@ -8,6 +8,11 @@
 
 namespace furrow::render {
 
+/// Whether the current context's GL driver draws with the processor (llvmpipe, softpipe,
+/// SwiftShader): there every sample costs as much as a pixel, and the rasteriser's threads wait
+/// for what the calling thread hands them.
+bool software_renderer();
+
 /// Compiles and links a vertex and fragment shader; 0 with the log in `error` on failure.
 GLuint build_program(const char* vertex_source, const char* fragment_source, std::string& error);
 

@@ -20,6 +20,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
 constexpr GLsizei kShadowSize = 1024;
+constexpr long kSoftwareFlushTriangles = 3000;
 // Half the side of the sun's shadow box about the view's target, and the far plane: what lies
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 34.0f;
@@ -158,6 +159,7 @@ bool SceneView::init(std::string& error) {
     textures_[k] = upload_texture(static_cast<looks::Texture>(k));
 
   glGenBuffers(1, &instance_vbo_);
+  glGenBuffers(1, &near_patch_vbo_);
   glGenVertexArrays(1, &empty_vao_);
   // A far chunk's square: 0..1 on the ground, scaled over the chunk's cells.
   unit_square_ = upload({0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0,
@@ -183,6 +185,10 @@ bool SceneView::init(std::string& error) {
     glVertexAttribDivisor(9 + a, 1);
   }
   glBindVertexArray(0);
+
+  // A software driver sorts triangles into screen tiles on this thread and draws them on its
+  // own threads only once told to start: handed over in parts, the frame keeps both busy.
+  flush_every_ = software_renderer() ? kSoftwareFlushTriangles : 0;
 
   bool complete = true;
   for (auto [fbo, depth] :
@@ -233,6 +239,7 @@ SceneView::~SceneView() {
   glDeleteTextures(1, &still_depth_);
   glDeleteFramebuffers(1, &still_fbo_);
   glDeleteBuffers(1, &instance_vbo_);
+  glDeleteBuffers(1, &near_patch_vbo_);
   glDeleteBuffers(1, &particle_quad_);
   glDeleteBuffers(1, &particle_vbo_);
   glDeleteVertexArrays(1, &particle_vao_);
@@ -506,7 +513,17 @@ void SceneView::bind_instances(std::size_t first) {
   }
 }
 
-void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program* depth_only) {
+void SceneView::count_draw(long triangles) {
+  ++stats_.draw_calls;
+  stats_.triangles += triangles;
+  unflushed_ += triangles;
+  if (flush_every_ && unflushed_ >= flush_every_) {
+    glFlush();
+    unflushed_ = 0;
+  }
+}
+
+void SceneView::draw_items(std::span<const DrawRange> ranges, Program* depth_only) {
   for (const DrawRange& r : ranges) {
     const GpuMesh& mesh = gpu_mesh(r.mesh);
     if (!mesh.count) continue;
@@ -515,7 +532,7 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program* depth_
     bind_instances(r.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(r.count));
-    count_draw();
+    count_draw(mesh.count / 3 * static_cast<long>(r.count));
     stats_.items += static_cast<int>(r.count);
   }
   glBindVertexArray(0);
@@ -523,34 +540,65 @@ void SceneView::draw_items(const std::vector<DrawRange>& ranges, Program* depth_
 
 void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
   // The chunks within the detail reach draw every patch (crops are open panels, seen from both
-  // sides); then a field reads from afar as one square over its cells, one draw whatever its
-  // size, drawn last so that the depth test spares it wherever the patches already stand.
-  glDisable(GL_CULL_FACE);
+  // sides), nearest first, so that the depth test spares what their blades hide. Their
+  // patches are put in that order each frame; only the few chunks near the eye are.
+  std::vector<ShownChunk>& shown = shown_chunks_;
+  shown.clear();
+  near_patches_.clear();
+  const looks::AssetRegistry& assets = looks::AssetRegistry::get();
   for (const PatchChunk* chunk : plan.chunks) {
     const Vec3 nearest{std::clamp(eye.x, chunk->low.x, chunk->high.x),
                        std::clamp(eye.y, chunk->low.y, chunk->high.y),
                        std::clamp(eye.z, chunk->low.z, chunk->high.z)};
     const float distance = (nearest - eye).length();
     if (distance > kPatchStandInReach) continue;
-    const GpuChunk& gpu = chunks_[chunk];
     for (int list = 0; list < 2; ++list) {
+      const auto& patches = chunk->instances[list];
+      if (patches.empty()) continue;
       const MeshId full = chunk->mesh[list];
-      const looks::AssetRegistry::Distant far = looks::AssetRegistry::get().distant(full);
-      const GpuMesh& mesh = gpu_mesh(distance > far.beyond_m ? far.mesh : full);
-      if (!gpu.count[list] || !mesh.count) continue;
-      if (!use_lit(shaders::LitKind::patch, chunk->material)) continue;
-      glBindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo[list]);
-      for (int a = 0; a < 2; ++a) {
-        glEnableVertexAttribArray(8 + a);
-        glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(PatchInstance),
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 16)));
-        glVertexAttribDivisor(8 + a, 1);
+      const looks::AssetRegistry::Distant far = assets.distant(full);
+      if (distance > far.beyond_m) {
+        shown.push_back({chunk, list, far.mesh, kOwnCopy});
+        continue;
       }
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[list]);
-      for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
-      count_draw();
+      patch_order_.clear();
+      for (std::uint32_t i = 0; i < patches.size(); ++i) {
+        const PatchInstance& p = patches[i];
+        const Vec3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
+        patch_order_.push_back({d.x * d.x + d.y * d.y + d.z * d.z, i});
+      }
+      std::sort(patch_order_.begin(), patch_order_.end());
+      shown.push_back({chunk, list, full, near_patches_.size()});
+      for (const auto& [key, i] : patch_order_) near_patches_.push_back(patches[i]);
     }
+  }
+  if (!near_patches_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, near_patch_vbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(near_patches_.size() * sizeof(PatchInstance)),
+                 near_patches_.data(), GL_STREAM_DRAW);
+  }
+
+  glDisable(GL_CULL_FACE);
+  for (const ShownChunk& s : shown) {
+    const GpuChunk& gpu = chunks_[s.chunk];
+    const GpuMesh& mesh = gpu_mesh(s.mesh);
+    if (!gpu.count[s.list] || !mesh.count) continue;
+    if (!use_lit(shaders::LitKind::patch, s.chunk->material)) continue;
+    const bool own = s.first == kOwnCopy;
+    const std::size_t first = own ? 0 : s.first;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, own ? gpu.vbo[s.list] : near_patch_vbo_);
+    for (int a = 0; a < 2; ++a) {
+      glEnableVertexAttribArray(8 + a);
+      glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(PatchInstance),
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(
+                                first * sizeof(PatchInstance) + a * 16)));
+      glVertexAttribDivisor(8 + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[s.list]);
+    for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
+    count_draw(mesh.count / 3 * static_cast<long>(gpu.count[s.list]));
   }
 
   glBindVertexArray(unit_square_.vao);
@@ -573,7 +621,7 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
     glBindTexture(GL_TEXTURE_2D, fields_[field].cells);
     glActiveTexture(GL_TEXTURE0);
     glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
-    count_draw();
+    count_draw(unit_square_.count / 3);
     stats_.patches += static_cast<int>(field->patches);
   }
   glEnable(GL_CULL_FACE);
@@ -589,7 +637,7 @@ void SceneView::draw_ribbons() {
       glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
     }
     glDrawElements(GL_TRIANGLES, gpu.mesh.count, GL_UNSIGNED_INT, nullptr);
-    count_draw();
+    count_draw(gpu.mesh.count / 3);
   }
   glBindVertexArray(0);
 }
@@ -604,13 +652,21 @@ void SceneView::draw_world(const FramePlan& plan) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  draw_items(plan.opaque);
+  // Smallest first (the plan is in that order), the crops before anything bigger than a patch
+  // chunk, and the ground last: each hides more of what follows than it is hidden by, and the
+  // depth test spares what is hidden.
+  const looks::AssetRegistry& assets = looks::AssetRegistry::get();
+  const auto big = std::find_if(plan.opaque.begin(), plan.opaque.end(), [&](const DrawRange& r) {
+    return assets.mesh(r.mesh).radius > kPatchChunkSide;
+  });
+  draw_items({plan.opaque.begin(), big});
+  draw_fields(plan, pass_.eye);
   // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -4);
   draw_ribbons();
   glDisable(GL_POLYGON_OFFSET_FILL);
-  draw_fields(plan, pass_.eye);
+  draw_items({big, plan.opaque.end()});
 }
 
 void SceneView::draw_see_through(const FramePlan& plan) {
@@ -663,7 +719,7 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glUniform3f(sky_.at("sun_dir"), light.sun_dir.x, light.sun_dir.y, light.sun_dir.z);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  count_draw();
+  count_draw(1);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -695,7 +751,7 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(float)),
                plan.particles.data(), GL_STREAM_DRAW);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(plan.particles.size() / 8));
-  count_draw();
+  count_draw(2 * static_cast<long>(plan.particles.size() / 8));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -756,7 +812,7 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   glUniform4f(map_.at("window"), u0 + half_u, v0 + half_v, half_u, half_v);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  count_draw();
+  count_draw(1);
 
   // The tractor's marker, over everything, pointing where it heads.
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});

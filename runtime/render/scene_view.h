@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,8 @@ class DrawRegistry;
 /// What the last frame cost.
 struct FrameStats {
   int draw_calls = 0;
+  /// Triangles handed to the driver, instances counted.
+  long triangles = 0;
   int items = 0;
   int patches = 0;
   /// Main-thread time spent planning the frame (step 1), milliseconds.
@@ -114,7 +117,7 @@ class SceneView {
   void set_lighting(Program& p);
   void set_material(Program& p, MaterialId id);
   /// Lit by the current pass, or only depth through `depth_only` (the shadow map).
-  void draw_items(const std::vector<DrawRange>& ranges, Program* depth_only = nullptr);
+  void draw_items(std::span<const DrawRange> ranges, Program* depth_only = nullptr);
   void draw_fields(const FramePlan& plan, Vec3 eye);
   void draw_ribbons();
   void draw_world(const FramePlan& plan);
@@ -128,7 +131,9 @@ class SceneView {
   static Lighting map_light();
   static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
-  void count_draw() { ++stats_.draw_calls; }
+  /// Counts a draw of `triangles`; on a software driver, hands what was drawn so far to its
+  /// rasteriser's threads once enough has piled up.
+  void count_draw(long triangles);
 
   std::array<std::array<Program, shaders::kLitVariants>, 2> lit_;
   Pass pass_;
@@ -151,6 +156,20 @@ class SceneView {
   std::unordered_map<const FieldCells*, GpuField> fields_;
   std::unordered_map<const RibbonLook*, GpuRibbon> ribbons_;
   GLuint instance_vbo_ = 0;
+  /// This frame's full patches, each chunk's nearest first, streamed to the GPU each frame.
+  GLuint near_patch_vbo_ = 0;
+  std::vector<PatchInstance> near_patches_;
+  std::vector<std::pair<float, std::uint32_t>> patch_order_;
+  /// A chunk's list as this frame draws it: from `first` in `near_patches_`, or from the
+  /// chunk's own copy (`kOwnCopy`) as its stand-in.
+  struct ShownChunk {
+    const PatchChunk* chunk;
+    int list;
+    MeshId mesh;
+    std::size_t first;
+  };
+  static constexpr std::size_t kOwnCopy = ~std::size_t{0};
+  std::vector<ShownChunk> shown_chunks_;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_vbo_ = 0;
   GLuint shadow_fbo_ = 0, shadow_depth_ = 0;
   /// The still casters' map, copied under the moving ones each frame; drawn again only when
@@ -162,6 +181,9 @@ class SceneView {
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
   FrameStats stats_;
+  /// Triangles after which a software driver is told to start drawing; 0 on a GPU.
+  long flush_every_ = 0;
+  long unflushed_ = 0;
   float time_s_ = 0;
 };
 

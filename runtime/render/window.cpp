@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/render/gl_program.h"
 #include "runtime/render/png_stream.h"
 
 #ifdef __EMSCRIPTEN__
@@ -24,21 +25,9 @@ constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
 constexpr int kSamples = 4;
 
-#ifndef __EMSCRIPTEN__
-/// Whether the GL driver draws with the processor: there every sample costs as much as a pixel,
-/// and four samples double the frame, where a GPU resolves them in its own memory.
-bool software_renderer() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!name) return false;
-  const std::string renderer = name;
-  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (renderer.find(soft) != std::string::npos) return true;
-  return false;
-}
-#endif
-
 /// The samples a pixel for this display: `asked` if given, else four on a GPU and none on a
-/// software driver, learnt from a hidden window's context.
+/// software driver, learnt from a hidden window's context. Four samples double a software
+/// driver's frame, where a GPU resolves them in its own memory.
 int samples_for(int asked) {
   if (asked >= 0) return asked;
 #ifdef __EMSCRIPTEN__

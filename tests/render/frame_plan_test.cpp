@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/look_kit.h"
+#include "platform/looks.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/looks/asset_registry.h"
@@ -104,6 +105,30 @@ TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
   for (const DrawRange& r : plan.transparent) copies += r.count;
   EXPECT_EQ(copies, 30u);
   EXPECT_EQ(plan.instances.size(), 30u * 16);
+}
+
+// A field's chunks come nearest first, so that the crop near the eye hides what stands behind
+// it before that is drawn; the patches are laid out far to near.
+TEST(FramePlan, ListsPatchChunksNearestFirst) {
+  runtime::Runtime rt;
+  rt.register_scene({1, "field", [&] {
+                       GameObject& field = create_object("field");
+                       for (int i = 30; i >= 0; --i) {
+                         GameObject& patch = field.create_child("patch");
+                         patch.transform().set_local_position({(i % 3) * 9.0f - 9, 0, 4.0f * i});
+                         auto& look = patch.add_component<FieldPatchLook>();
+                         look.state = &patch.add_component<MeshRenderer>();
+                         look.mesh_when_off = looks::look_kit().patches[0];
+                         look.mesh_when_on = looks::look_kit().patches[1];
+                       }
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  const FramePlan plan = plan_from_origin(registry);
+  ASSERT_GT(plan.chunks.size(), 5u);
+  auto distance = [](const PatchChunk* c) { return ((c->low + c->high) * 0.5f).length(); };
+  for (std::size_t i = 1; i < plan.chunks.size(); ++i)
+    EXPECT_LE(distance(plan.chunks[i - 1]), distance(plan.chunks[i]) + 0.01f) << i;
 }
 
 // A tree far off is drawn, and throws its shadow, as its distant stand-in; one near as itself.
