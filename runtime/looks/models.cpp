@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/looks/textures.h"
+
 namespace furrow::looks {
 
 namespace {
@@ -573,6 +575,23 @@ Stalks stalks_of(PatchLook look) {
 
 }  // namespace
 
+namespace {
+
+bool stands_tall(PatchLook look) {
+  switch (look) {
+    case PatchLook::cotton:
+    case PatchLook::rice:
+    case PatchLook::green_wheat:
+    case PatchLook::wheat:
+    case PatchLook::grice:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 MeshData patch(PatchLook look) {
   MeshBuilder b;
   const Colour soil{1, 1, 1}, dry_soil{1.45f, 1.3f, 1.05f};
@@ -639,8 +658,16 @@ MeshData patch(PatchLook look) {
       break;
     }
   }
-  b.textured(true);
-  soil_base(b, ground);
+  // Under a standing crop the soil shows only in glimpses between the stalks: plain there, in
+  // its picture's colour, so that the crop's patch is lit at its corners, not at each pixel.
+  if (stands_tall(look)) {
+    const Colour mean = mean_colour(Texture::soil);
+    b.textured(false);
+    soil_base(b, {ground.r * mean.r, ground.g * mean.g, ground.b * mean.b});
+  } else {
+    b.textured(true);
+    soil_base(b, ground);
+  }
   return b.build();
 }
 

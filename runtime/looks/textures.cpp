@@ -121,4 +121,22 @@ TextureImage make_texture(Texture texture) {
   return image;
 }
 
+Colour mean_colour(Texture texture) {
+  constexpr int kSamples = 64;
+  Colour sum{0, 0, 0};
+  for (int y = 0; y < kSamples; ++y)
+    for (int x = 0; x < kSamples; ++x) {
+      const Rgb c = texel(texture, (x + 0.5f) / kSamples, (y + 0.5f) / kSamples);
+      auto linear = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+      };
+      sum.r += linear(c.r);
+      sum.g += linear(c.g);
+      sum.b += linear(c.b);
+    }
+  const float n = kSamples * kSamples;
+  return {sum.r / n, sum.g / n, sum.b / n};
+}
+
 }  // namespace furrow::looks

@@ -18,4 +18,7 @@ struct TextureImage {
 /// The picture of `texture`; none gives a single white pixel.
 TextureImage make_texture(Texture texture);
 
+/// The picture's colour on average, in linear light: what it reads as where it is left out.
+Colour mean_colour(Texture texture);
+
 }  // namespace furrow::looks

@@ -21,6 +21,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
+constexpr float kVertexLitRadius = 4.0f;
 // Half the side of the sun's shadow box about the view's target, and the far plane: what lies
 // beyond is faded into the fog anyway.
 constexpr float kShadowReach = 34.0f;
@@ -286,6 +287,10 @@ const SceneView::GpuMesh& SceneView::gpu_mesh(MeshId id) {
   if (!g.vao && id.valid()) {
     const looks::MeshData& mesh = looks::AssetRegistry::get().mesh(id);
     g = upload(flat_vertices(mesh), mesh.indices);
+    // Light changes little across small faces; fog and the headlights' pools do across big ones.
+    g.vertex_lit = mesh.radius <= kVertexLitRadius &&
+                   std::none_of(mesh.vertices.begin(), mesh.vertices.end(),
+                                [](const looks::Vertex& v) { return v.u >= 0; });
   }
   return g;
 }
@@ -445,9 +450,13 @@ SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant) {
   return p.id ? &p : nullptr;
 }
 
-SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material, int extra) {
+SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material,
+                                       const GpuMesh& mesh, int extra) {
   int variant = pass_.variant | material_variant(material) | extra;
   if (!(variant & shaders::kInWorld)) variant &= ~shaders::kShine;
+  // A glint moves across a face and a texture varies along it: those stay lit at each pixel.
+  if (mesh.vertex_lit && !(variant & (shaders::kShine | shaders::kFieldCells)))
+    variant = (variant & ~shaders::kTextured) | shaders::kVertexLit;
   Program* p = lit_program(kind, variant);
   if (!p) return nullptr;
   glUseProgram(p->id);
@@ -527,7 +536,7 @@ void SceneView::draw_items(std::span<const DrawRange> ranges, Program* depth_onl
   for (const DrawRange& r : ranges) {
     const GpuMesh& mesh = gpu_mesh(r.mesh);
     if (!mesh.count) continue;
-    if (!depth_only && !use_lit(shaders::LitKind::item, r.material)) continue;
+    if (!depth_only && !use_lit(shaders::LitKind::item, r.material, mesh)) continue;
     glBindVertexArray(mesh.vao);
     bind_instances(r.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
@@ -539,9 +548,11 @@ void SceneView::draw_items(std::span<const DrawRange> ranges, Program* depth_onl
 }
 
 void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
-  // The chunks within the detail reach draw every patch (crops are open panels, seen from both
-  // sides), nearest first, so that the depth test spares what their blades hide. Their
-  // patches are put in that order each frame; only the few chunks near the eye are.
+  // The chunks within the detail reach draw every patch in view (crops are open panels, seen
+  // from both sides), nearest first, so that the depth test spares what their blades hide.
+  // Their patches are culled and put in that order each frame; only the few chunks near the
+  // eye are.
+  const Frustum view(pass_.view_proj);
   std::vector<ShownChunk>& shown = shown_chunks_;
   shown.clear();
   near_patches_.clear();
@@ -558,17 +569,22 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
       const MeshId full = chunk->mesh[list];
       const looks::AssetRegistry::Distant far = assets.distant(full);
       if (distance > far.beyond_m) {
-        shown.push_back({chunk, list, far.mesh, kOwnCopy});
+        shown.push_back({chunk, list, far.mesh, kOwnCopy, static_cast<GLsizei>(patches.size())});
         continue;
       }
       patch_order_.clear();
       for (std::uint32_t i = 0; i < patches.size(); ++i) {
         const PatchInstance& p = patches[i];
+        // A patch spans its scale each way from its middle, and its crop stands up to about
+        // a metre and a half (the chunk's own box).
+        if (!view.sphere_visible({p.x, p.y + 0.75f, p.z}, p.scale * 1.42f + 0.75f)) continue;
         const Vec3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
         patch_order_.push_back({d.x * d.x + d.y * d.y + d.z * d.z, i});
       }
+      if (patch_order_.empty()) continue;
       std::sort(patch_order_.begin(), patch_order_.end());
-      shown.push_back({chunk, list, full, near_patches_.size()});
+      shown.push_back(
+          {chunk, list, full, near_patches_.size(), static_cast<GLsizei>(patch_order_.size())});
       for (const auto& [key, i] : patch_order_) near_patches_.push_back(patches[i]);
     }
   }
@@ -583,8 +599,8 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
   for (const ShownChunk& s : shown) {
     const GpuChunk& gpu = chunks_[s.chunk];
     const GpuMesh& mesh = gpu_mesh(s.mesh);
-    if (!gpu.count[s.list] || !mesh.count) continue;
-    if (!use_lit(shaders::LitKind::patch, s.chunk->material)) continue;
+    if (!s.count || !mesh.count) continue;
+    if (!use_lit(shaders::LitKind::patch, s.chunk->material, mesh)) continue;
     const bool own = s.first == kOwnCopy;
     const std::size_t first = own ? 0 : s.first;
     glBindVertexArray(mesh.vao);
@@ -596,14 +612,15 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
                                 first * sizeof(PatchInstance) + a * 16)));
       glVertexAttribDivisor(8 + a, 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, gpu.count[s.list]);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, s.count);
     for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
-    count_draw(mesh.count / 3 * static_cast<long>(gpu.count[s.list]));
+    count_draw(mesh.count / 3 * static_cast<long>(s.count));
   }
 
   glBindVertexArray(unit_square_.vao);
   for (const FieldCells* field : plan.fields) {
-    Program* far_program = use_lit(shaders::LitKind::item, field->material, shaders::kFieldCells);
+    Program* far_program =
+        use_lit(shaders::LitKind::item, field->material, unit_square_, shaders::kFieldCells);
     if (!far_program) continue;
     const float w = field->cols * field->cell_step, d = field->rows * field->cell_step;
     const float columns[4][4] = {{w, 0, 0, 0},
@@ -630,7 +647,7 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
 
 void SceneView::draw_ribbons() {
   for (auto& [ribbon, gpu] : ribbons_) {
-    if (!gpu.mesh.count || !use_lit(shaders::LitKind::item, ribbon->material)) continue;
+    if (!gpu.mesh.count || !use_lit(shaders::LitKind::item, ribbon->material, gpu.mesh)) continue;
     glBindVertexArray(gpu.mesh.vao);
     for (int c = 0; c < 4; ++c) {
       glDisableVertexAttribArray(4 + c);

@@ -64,6 +64,8 @@ class SceneView {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    /// Whether it may be lit at its corners (shaders::kVertexLit) where its material allows.
+    bool vertex_lit = false;
   };
   struct GpuChunk {
     GLuint vbo[2] = {0, 0};
@@ -110,9 +112,9 @@ class SceneView {
   /// the error log once, if the driver cannot build it.
   Program* lit_program(shaders::LitKind kind, int variant);
   /// Binds the lit program for `kind` in the current pass with `material`'s own variant bits
-  /// and `extra`, setting the pass's view and light on it once per pass; nullptr if it cannot
-  /// be built.
-  Program* use_lit(shaders::LitKind kind, MaterialId material, int extra = 0);
+  /// and `extra`, lit at the corners where `mesh` and the material allow, setting the pass's
+  /// view and light on it once per pass; nullptr if it cannot be built.
+  Program* use_lit(shaders::LitKind kind, MaterialId material, const GpuMesh& mesh, int extra = 0);
   void begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world);
   void set_lighting(Program& p);
   void set_material(Program& p, MaterialId id);
@@ -167,6 +169,7 @@ class SceneView {
     int list;
     MeshId mesh;
     std::size_t first;
+    GLsizei count;
   };
   static constexpr std::size_t kOwnCopy = ~std::size_t{0};
   std::vector<ShownChunk> shown_chunks_;

@@ -31,6 +31,79 @@ void shadow_at(vec3 world, vec3 n) {
 void shadow_at(vec3 world, vec3 n) {}
 #endif
 )";
+// Light on a surface, in either stage: the vertex shader lights small untextured faces at their
+// corners, every other surface is lit at each pixel.
+constexpr const char* kShade = R"(
+uniform vec3 eye;
+uniform vec3 sun_dir;
+uniform vec3 sun_colour;
+uniform vec3 sky_ambient;
+uniform vec3 ground_ambient;
+uniform vec4 tint;
+uniform vec3 emission;
+#ifdef IN_WORLD
+uniform vec3 fog_colour;
+uniform float fog_density;
+#endif
+#ifdef SPOTS
+uniform vec3 spot_pos[2];
+uniform vec3 spot_dir[2];
+uniform vec3 spot_colour[2];
+uniform float spot_cos[2];
+uniform float spot_range[2];
+#endif
+#ifdef SHINE
+uniform float shine;
+#endif
+
+/// A surface of colour `base` facing `n` at `world`, `lit` its share of the sun, as the
+/// screen's sRGB.
+vec3 shade(vec3 base, vec3 n, vec3 world, float lit) {
+  vec3 light = mix(ground_ambient, sky_ambient, n.y * 0.5 + 0.5);
+  light += sun_colour * max(dot(n, sun_dir), 0.0) * lit;
+#ifdef SPOTS
+  for (int i = 0; i < 2; ++i) {
+    vec3 to = spot_pos[i] - world;
+    float d = length(to);
+    vec3 l = to / max(d, 0.001);
+    float cone = smoothstep(spot_cos[i], mix(spot_cos[i], 1.0, 0.35), dot(-l, spot_dir[i]));
+    float fall = clamp(1.0 - d / max(spot_range[i], 0.001), 0.0, 1.0);
+    light += spot_colour[i] * cone * fall * fall * max(dot(n, l), 0.0);
+  }
+#endif
+  vec3 c = base * light + emission;
+#ifdef SHINE
+  vec3 v = normalize(eye - world);
+  float spec = pow(max(dot(n, normalize(v + sun_dir)), 0.0), 48.0);
+  c += sun_colour * spec * shine * lit;
+#endif
+  // A soft shoulder for bright light, so that sunlit paint keeps its colour.
+  c = vec3(1.0) - exp(-c * 1.3);
+#ifdef IN_WORLD
+  vec3 to_eye = world - eye;
+  float fog = 1.0 - exp(-dot(to_eye, to_eye) * fog_density * fog_density);
+  c = mix(c, fog_colour, clamp(fog, 0.0, 1.0));
+#endif
+  return to_srgb(c);
+}
+)";
+// The vertex-lit surface's corners: the side the eye sees, in the sun and in shadow; a pixel
+// then only looks up the shadow map.
+constexpr const char* kVertexLight = R"(
+#ifdef VERTEX_LIT
+out vec3 v_lit;
+out vec3 v_dark;
+void light_at(vec3 world, vec3 n, vec3 colour) {
+  n = normalize(n);
+  if (dot(n, eye - world) < 0.0) n = -n;
+  vec3 base = colour * tint.rgb;
+  v_lit = shade(base, n, world, 1.0);
+  v_dark = shade(base, n, world, 0.0);
+}
+#else
+void light_at(vec3 world, vec3 n, vec3 colour) {}
+#endif
+)";
 // Linear light to the sRGB of the screen.
 constexpr const char* kSrgb = R"(
 vec3 to_srgb(vec3 c) {
@@ -56,6 +129,7 @@ void main() {
   v_colour = colour;
   v_uv = uv;
   shadow_at(world.xyz, v_normal);
+  light_at(world.xyz, v_normal, v_colour);
   gl_Position = view_proj * world;
 }
 )";
@@ -74,6 +148,7 @@ void main() {
   v_colour = colour * patch_look.w;
   v_uv = uv;
   shadow_at(world, v_normal);
+  light_at(world, v_normal, v_colour);
   gl_Position = view_proj * vec4(world, 1.0);
 }
 )";
@@ -87,30 +162,15 @@ in vec3 v_normal;
 in vec3 v_colour;
 in vec2 v_uv;
 uniform sampler2D albedo_map;
-uniform vec3 eye;
-uniform vec3 sun_dir;
-uniform vec3 sun_colour;
-uniform vec3 sky_ambient;
-uniform vec3 ground_ambient;
-uniform vec4 tint;
-uniform vec3 emission;
 uniform float world_uv;
 uniform float uv_scale;
 #ifdef IN_WORLD
 in vec3 v_shadow;
 uniform sampler2DShadow shadow_map;
-uniform vec3 fog_colour;
-uniform float fog_density;
 #endif
-#ifdef SPOTS
-uniform vec3 spot_pos[2];
-uniform vec3 spot_dir[2];
-uniform vec3 spot_colour[2];
-uniform float spot_cos[2];
-uniform float spot_range[2];
-#endif
-#ifdef SHINE
-uniform float shine;
+#ifdef VERTEX_LIT
+in vec3 v_lit;
+in vec3 v_dark;
 #endif
 #ifdef FIELD_CELLS
 // A field's chunk seen from afar: one square over a grid of its patches' states.
@@ -133,6 +193,9 @@ float sunlit() {
 }
 
 void main() {
+#ifdef VERTEX_LIT
+  frag = vec4(mix(v_dark, v_lit, sunlit()), tint.a);
+#else
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = v_colour * tint.rgb;
@@ -147,33 +210,8 @@ void main() {
   if (state < 0.25) discard;
   base = (state > 0.75 ? far_on : far_off) * texture(albedo_map, v_world.xz / world_uv).rgb;
 #endif
-  float lit = sunlit();
-  vec3 light = mix(ground_ambient, sky_ambient, n.y * 0.5 + 0.5);
-  light += sun_colour * max(dot(n, sun_dir), 0.0) * lit;
-#ifdef SPOTS
-  for (int i = 0; i < 2; ++i) {
-    vec3 to = spot_pos[i] - v_world;
-    float d = length(to);
-    vec3 l = to / max(d, 0.001);
-    float cone = smoothstep(spot_cos[i], mix(spot_cos[i], 1.0, 0.35), dot(-l, spot_dir[i]));
-    float fall = clamp(1.0 - d / max(spot_range[i], 0.001), 0.0, 1.0);
-    light += spot_colour[i] * cone * fall * fall * max(dot(n, l), 0.0);
-  }
+  frag = vec4(shade(base, n, v_world, sunlit()), tint.a);
 #endif
-  vec3 c = base * light + emission;
-#ifdef SHINE
-  vec3 v = normalize(eye - v_world);
-  float spec = pow(max(dot(n, normalize(v + sun_dir)), 0.0), 48.0);
-  c += sun_colour * spec * shine * lit;
-#endif
-  // A soft shoulder for bright light, so that sunlit paint keeps its colour.
-  c = vec3(1.0) - exp(-c * 1.3);
-#ifdef IN_WORLD
-  vec3 to_eye = v_world - eye;
-  float fog = 1.0 - exp(-dot(to_eye, to_eye) * fog_density * fog_density);
-  c = mix(c, fog_colour, clamp(fog, 0.0, 1.0));
-#endif
-  frag = vec4(to_srgb(c), tint.a);
 }
 )";
 }  // namespace
@@ -185,16 +223,17 @@ std::string lit_defines(int variant) {
   if (variant & kShine) out += "#define SHINE\n";
   if (variant & kTextured) out += "#define TEXTURED\n";
   if (variant & kFieldCells) out += "#define FIELD_CELLS\n";
+  if (variant & kVertexLit) out += "#define VERTEX_LIT\n";
   return out;
 }
 
 std::string lit_vertex(LitKind kind, int variant) {
-  return kHeader + lit_defines(variant) + kSurface +
+  return kHeader + lit_defines(variant) + kSurface + kSrgb + kShade + kVertexLight +
          (kind == LitKind::patch ? kPatchMain : kItemMain);
 }
 
 std::string lit_fragment(int variant) {
-  return kHeader + lit_defines(variant) + kSrgb + kLitBody;
+  return kHeader + lit_defines(variant) + kSrgb + kShade + kLitBody;
 }
 
 const std::string kShadowItemVertex = std::string(kHeader) + R"(

@@ -29,8 +29,11 @@ enum LitVariant : int {
   kTextured = 8,
   /// A field's chunk seen from afar: cells of patch states over one square.
   kFieldCells = 16,
+  /// Lit at the corners, not at each pixel: small untextured faces, whose light barely
+  /// changes across them (a crop's blades, a fence's rails); the pixel looks up its shadow.
+  kVertexLit = 32,
 };
-inline constexpr int kLitVariants = 32;
+inline constexpr int kLitVariants = 64;
 
 /// The vertex stream a lit surface comes from: items take their model matrix per instance,
 /// patches a vec4 (x, y, z, scale).
