@@ -46,6 +46,14 @@ MeshData ground_plane() {
   return b.build();
 }
 
+/// A wheel, with a stand-in for when it is far off and for its shadow.
+MeshId wheel_look(float radius, float width, Colour rim) {
+  const MeshId full = add([=] { return wheel(radius, width, rim); });
+  AssetRegistry::get().set_distant(full, add([=] { return distant_wheel(radius, width, rim); }),
+                                   30);
+  return full;
+}
+
 LookKit make_kit() {
   LookKit k;
   Material glass;
@@ -87,8 +95,8 @@ LookKit make_kit() {
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
-  k.rear_wheel = add([] { return wheel(0.85f, 0.55f, {0.85f, 0.62f, 0.05f}); });
-  k.front_wheel = add([] { return wheel(0.5f, 0.32f, {0.85f, 0.62f, 0.05f}); });
+  k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
+  k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });
   k.headlamp_beams = add([] { return headlamp_beams(); });
   k.harvester_header = add([] { return harvester_header(); });
@@ -98,9 +106,7 @@ LookKit make_kit() {
   for (int t = 1; t <= 5; ++t) {
     k.trolleys[t - 1] = add([=] { return trolley(t); });
     const TrolleyAxles a = trolley_axles(t);
-    k.trolley_wheels[t - 1] = add([r = a.wheel_radius, w = a.wheel_width] {
-      return wheel(r, w, {0.5f, 0.5f, 0.52f});
-    });
+    k.trolley_wheels[t - 1] = wheel_look(a.wheel_radius, a.wheel_width, {0.5f, 0.5f, 0.52f});
   }
   k.driver_torso = add([] { return driver_torso(); });
   k.driver_arm = add([] { return driver_limb(0.6f, 0.12f, {0.7f, 0.12f, 0.08f}); });

@@ -140,6 +140,14 @@ MeshData wheel(float r, float w, Colour rim) {
   return b.build();
 }
 
+MeshData distant_wheel(float r, float w, Colour rim) {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour(kTyre).cylinder({0, 0, 0}, r, w, Axis::x, 10);
+  b.colour(rim).cylinder({0, 0, 0}, r * 0.58f, w * 1.04f, Axis::x, 6);
+  return b.build();
+}
+
 MeshData headlamp_glow() {
   MeshBuilder b;
   b.textured(false).colour({1.0f, 0.95f, 0.8f});
@@ -687,7 +695,7 @@ MeshData distant_patch(PatchLook look) {
     case PatchLook::wheat:
     case PatchLook::grice: {
       const Stalks s = stalks_of(look);
-      stalk_row(b, 0, s.height, 5, s.base, s.tip);
+      stalk_row(b, 0, s.height, 3, s.base, s.tip);
       break;
     }
     case PatchLook::soil:

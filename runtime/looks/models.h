@@ -13,6 +13,8 @@ MeshData tractor_body();
 MeshData tractor_glass();
 /// Tyre, tread and rim; `radius` and `width` in metres.
 MeshData wheel(float radius, float width, Colour rim);
+/// The wheel from afar, and its shadow: tyre and rim, without the lugs.
+MeshData distant_wheel(float radius, float width, Colour rim);
 /// The two lamps' glowing lenses, at the headlight object's origin.
 MeshData headlamp_glow();
 /// The lamps' beams: two widening cones of light reaching forward and down, seen through.

@@ -253,7 +253,10 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
       auto [it, first_seen] = last_models_.try_emplace(&r, LastModel{m, true});
       const bool still = !first_seen && it->second.model == m;
       it->second = {m, true};
-      (still ? still_shadow_groups_ : shadow_groups_)[group_key(shown, {})].push_back(m);
+      // What moves throws its shadow afresh each frame: as its stand-in, where it has one,
+      // since the sun's map shows its outline only.
+      const MeshId caster = still ? shown : far.mesh;
+      (still ? still_shadow_groups_ : shadow_groups_)[group_key(caster, {})].push_back(m);
       if (still) {
         const MeshRenderer* who = &r;
         still_key = fold(still_key, &who, sizeof who);

@@ -131,7 +131,8 @@ TEST(FramePlan, ListsPatchChunksNearestFirst) {
     EXPECT_LE(distance(plan.chunks[i - 1]), distance(plan.chunks[i]) + 0.01f) << i;
 }
 
-// A tree far off is drawn, and throws its shadow, as its distant stand-in; one near as itself.
+// A tree far off is drawn, and throws its shadow, as its distant stand-in; one near as itself,
+// until it moves: what moves throws its shadow afresh each frame, as its stand-in.
 TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
   const auto& kit = looks::look_kit();
   const MeshId stand_in = looks::AssetRegistry::get().distant(kit.trees[0]).mesh;
@@ -142,7 +143,8 @@ TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
   FramePlanner planner;
   FramePlan plan;
   planner.collect(*row.registry, view_from_origin(), &sun, plan);
-  for (const auto* ranges : {&plan.opaque, &plan.shadow}) {
+  planner.collect(*row.registry, view_from_origin(), &sun, plan);
+  for (const auto* ranges : {&plan.opaque, &plan.still_shadow}) {
     ASSERT_EQ(ranges->size(), 2u);
     for (const DrawRange& r : *ranges) {
       EXPECT_EQ(r.count, 1u);
@@ -150,6 +152,10 @@ TEST(FramePlan, FarTreesAreDrawnAsTheirStandIns) {
     }
     EXPECT_NE((*ranges)[0].mesh, (*ranges)[1].mesh);
   }
+  row.trees[0]->transform().set_local_position({1, 0, 20});
+  planner.collect(*row.registry, view_from_origin(), &sun, plan);
+  ASSERT_EQ(plan.shadow.size(), 1u);
+  EXPECT_EQ(plan.shadow[0].mesh, stand_in);
 }
 
 // What throws a shadow and stands still goes to the sun's kept map, whose key holds while
