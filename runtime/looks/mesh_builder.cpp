@@ -113,14 +113,14 @@ MeshBuilder& MeshBuilder::cylinder(Vec3 c, float r, float length, Axis axis, int
   return *this;
 }
 
-MeshBuilder& MeshBuilder::cone(Vec3 base, float r, float height, int sides) {
+MeshBuilder& MeshBuilder::cone(Vec3 base, float r, float height, int sides, bool closed) {
   sides = std::max(sides, 3);
   const Vec3 tip = base + Vec3{0, height, 0};
   for (int i = 0; i < sides; ++i) {
     const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
     const Vec3 p0 = base + on_axis(Axis::y, a0, r, 0), p1 = base + on_axis(Axis::y, a1, r, 0);
     triangle(p1, p0, tip);
-    triangle(base, p0, p1);
+    if (closed) triangle(base, p0, p1);
   }
   return *this;
 }

@@ -57,8 +57,9 @@ class MeshBuilder {
   MeshBuilder& tapered_box(Vec3 centre, Vec3 size, float taper);
   /// A closed cylinder of `sides` about `axis` through `centre`.
   MeshBuilder& cylinder(Vec3 centre, float radius, float length, Axis axis, int sides = 12);
-  /// A cone on its base circle at `base`, pointing up `height`.
-  MeshBuilder& cone(Vec3 base, float radius, float height, int sides = 8);
+  /// A cone on its base circle at `base`, pointing up `height`; `closed` gives it its base face
+  /// (left out where nothing ever looks from below).
+  MeshBuilder& cone(Vec3 base, float radius, float height, int sides = 8, bool closed = true);
   /// A flat-shaded sphere of a few rings.
   MeshBuilder& sphere(Vec3 centre, float radius, int rings = 4, int sides = 8);
   /// One quad a-b-c-d facing along (b - a) x (c - a); uv spans (0..u_span, 0..v_span).

@@ -411,18 +411,23 @@ MeshData hay_stack(float w, float d, float h) {
 namespace {
 
 /// A tree of `variant`, its round parts made of `sides` faces about.
-MeshData tree_of(int variant, int sides, int rings) {
+/// A tree of `sides` a round; `far` for its stand-in, seen from afar and above: a trunk
+/// tapering into the crown and no faces underneath.
+MeshData tree_of(int variant, int sides, int rings, bool far) {
   MeshBuilder b;
   b.textured(false);
   const float s = 0.8f + 0.5f * wobble(variant, 9);
-  b.colour({0.25f, 0.15f, 0.07f})
-      .cylinder({0, 1.5f * s, 0}, 0.25f * s, 3.0f * s, Axis::y, sides - 1);
+  const Colour bark{0.25f, 0.15f, 0.07f};
+  if (far)
+    b.colour(bark).cone({0, 0, 0}, 0.3f * s, 4.0f * s, 3, false);
+  else
+    b.colour(bark).cylinder({0, 1.5f * s, 0}, 0.25f * s, 3.0f * s, Axis::y, sides - 1);
   if (variant % 2 == 0) {
     // A pine: three stacked cones.
     const Colour pine{0.05f, 0.2f, 0.07f};
     for (int i = 0; i < 3; ++i)
       b.colour({pine.r, pine.g + i * 0.03f, pine.b})
-          .cone({0, (2.0f + i * 1.6f) * s, 0}, (2.4f - i * 0.6f) * s, 2.8f * s, sides);
+          .cone({0, (2.0f + i * 1.6f) * s, 0}, (2.4f - i * 0.6f) * s, 2.8f * s, sides, !far);
   } else {
     // A broadleaf: a few leafy balls.
     for (int i = 0; i < 3; ++i) {
@@ -438,11 +443,11 @@ MeshData tree_of(int variant, int sides, int rings) {
 }  // namespace
 
 MeshData tree(int variant) {
-  return tree_of(variant, 7, 3);
+  return tree_of(variant, 7, 3, false);
 }
 
 MeshData distant_tree(int variant) {
-  return tree_of(variant, 4, 2);
+  return tree_of(variant, 4, 2, true);
 }
 
 MeshData windmill() {
