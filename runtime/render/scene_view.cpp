@@ -661,7 +661,7 @@ void SceneView::draw_ribbons() {
 
 void SceneView::draw_world(const FramePlan& plan) {
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_depth_);
+  glBindTexture(GL_TEXTURE_2D, sun_map_);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -715,12 +715,16 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
     still_key_ = plan.still_shadow_key;
     still_drawn_ = true;
   }
+  // With nothing moving (the tractor stands), the world reads the kept map itself.
+  sun_map_ = still_depth_;
+  if (plan.shadow.empty()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
   glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
                     GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   draw_items(plan.shadow, &shadow_);
+  sun_map_ = shadow_depth_;
 }
 
 void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {

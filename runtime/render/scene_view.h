@@ -180,6 +180,9 @@ class SceneView {
   GLuint still_fbo_ = 0, still_depth_ = 0;
   std::uint64_t still_key_ = 0;
   bool still_drawn_ = false;
+  /// The map the world reads its shadows from this frame: the kept one, or its copy with what
+  /// moves drawn in.
+  GLuint sun_map_ = 0;
   GLuint empty_vao_ = 0;
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
