@@ -548,10 +548,10 @@ void SceneView::draw_items(std::span<const DrawRange> ranges, Program* depth_onl
 }
 
 void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
-  // The chunks within the detail reach draw every patch in view (crops are open panels, seen
-  // from both sides), nearest first, so that the depth test spares what their blades hide.
-  // Their patches are culled and put in that order each frame; only the few chunks near the
-  // eye are.
+  // The chunks that reach within the detail distance draw each patch in view (crops are open
+  // panels, seen from both sides), nearest first, so that the depth test spares what their
+  // blades hide. Their patches are culled and put in that order each frame; only the few
+  // chunks near the eye are.
   const Frustum view(pass_.view_proj);
   std::vector<ShownChunk>& shown = shown_chunks_;
   shown.clear();
@@ -572,20 +572,27 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
         shown.push_back({chunk, list, far.mesh, kOwnCopy, static_cast<GLsizei>(patches.size())});
         continue;
       }
-      patch_order_.clear();
-      for (std::uint32_t i = 0; i < patches.size(); ++i) {
-        const PatchInstance& p = patches[i];
-        // A patch spans its scale each way from its middle, and its crop stands up to about
-        // a metre and a half (the chunk's own box).
-        if (!view.sphere_visible({p.x, p.y + 0.75f, p.z}, p.scale * 1.42f + 0.75f)) continue;
-        const Vec3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
-        patch_order_.push_back({d.x * d.x + d.y * d.y + d.z * d.z, i});
+      // Each patch in view of a near chunk is drawn in full within the reach and as its
+      // stand-in past it: two runs, each nearest first.
+      for (const bool in_full : {true, false}) {
+        patch_order_.clear();
+        for (std::uint32_t i = 0; i < patches.size(); ++i) {
+          const PatchInstance& p = patches[i];
+          // A patch spans its scale each way from its middle, and its crop stands up to about
+          // a metre and a half (the chunk's own box).
+          const float radius = p.scale * 1.42f + 0.75f;
+          if (!view.sphere_visible({p.x, p.y + 0.75f, p.z}, radius)) continue;
+          const Vec3 d{p.x - eye.x, p.y + 0.75f - eye.y, p.z - eye.z};
+          const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+          const float reach = far.beyond_m + radius;
+          if ((squared <= reach * reach) == in_full) patch_order_.push_back({squared, i});
+        }
+        if (patch_order_.empty()) continue;
+        std::sort(patch_order_.begin(), patch_order_.end());
+        shown.push_back({chunk, list, in_full ? full : far.mesh, near_patches_.size(),
+                         static_cast<GLsizei>(patch_order_.size())});
+        for (const auto& [key, i] : patch_order_) near_patches_.push_back(patches[i]);
       }
-      if (patch_order_.empty()) continue;
-      std::sort(patch_order_.begin(), patch_order_.end());
-      shown.push_back(
-          {chunk, list, full, near_patches_.size(), static_cast<GLsizei>(patch_order_.size())});
-      for (const auto& [key, i] : patch_order_) near_patches_.push_back(patches[i]);
     }
   }
   if (!near_patches_.empty()) {
