@@ -11,8 +11,16 @@ namespace furrow::ui {
 
 namespace {
 
-/// Device-independent pixels per reference unit: a landscape phone is about 360 dp high.
-constexpr float kReferencePerDp = kReferenceShortSide / 360.0f;
+/// The window is taken for a screen 360 dp high, as a landscape phone is, and at least 720 dp
+/// wide: a squarer window (a 4:3 tablet) or an upright one is a denser screen, so that the
+/// top-left and top-right banners, 320 dp each, keep 80 dp between them for the title or the
+/// panel under them.
+constexpr float kScreenHeightDp = 360;
+constexpr float kLeastScreenWidthDp = 720;
+
+float pixels_per_dp(const Rect& safe) {
+  return std::min(safe.h / kScreenHeightDp, safe.w / kLeastScreenWidthDp);
+}
 
 UiStyle make_look(Colour tint, float text_size, Colour text, TextEffect effect, float slice = 0) {
   UiStyle l;
@@ -92,8 +100,9 @@ std::string format_label(adsim::Format f) {
   return "Test ad";
 }
 
-Rect banner_rect(const adsim::BannerSnapshot& b, const Rect& safe, float dp) {
+Rect banner_rect(const adsim::BannerSnapshot& b, const Rect& safe) {
   const adsim::Config screen;
+  const float dp = pixels_per_dp(safe);
   const float w = b.width_dp >= screen.screen_width_dp ? safe.w : b.width_dp * dp;
   const float h = b.height_dp * dp;
   float x = safe.x + (safe.w - w) / 2, y = safe.y;
@@ -165,9 +174,7 @@ std::size_t AdOverlay::add_shown(std::vector<UiNode>& nodes, const Screen& scree
   adsim::AdNetwork* net = adsim::AdNetwork::current();
   if (!net) return nodes.size();
   const float s = screen.scale();
-  const Rect safe{screen.safe.left, screen.safe.top,
-                  screen.width - screen.safe.left - screen.safe.right,
-                  screen.height - screen.safe.top - screen.safe.bottom};
+  const Rect safe = screen.safe_area();
   auto add = [&](Rect r, const UiStyle& look, std::string sprite, std::string text, Button* button,
                  bool catches) {
     UiNode n;
@@ -183,7 +190,7 @@ std::size_t AdOverlay::add_shown(std::vector<UiNode>& nodes, const Screen& scree
   for (const adsim::BannerSnapshot& b : net->banners()) {
     if (!b.visible()) continue;
     // A banner takes the touches it covers, as a real one would open its advertiser.
-    add(banner_rect(b, safe, kReferencePerDp * s), banner_look(), "panel",
+    add(banner_rect(b, safe), banner_look(), "panel",
         "Test ad  " + std::to_string(b.width_dp) + " x " + std::to_string(b.height_dp), nullptr,
         true);
   }

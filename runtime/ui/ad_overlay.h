@@ -1,10 +1,10 @@
 #pragma once
 // The simulated network's ads and the consent form as a player meets them, over all of the
 // game's UI and marked as test ads: each visible banner at its position and size
-// (device-independent pixels scaled to the screen, a landscape phone being 360 dp high), a
-// full-screen ad with its countdown and then its close button (a rewarded video counts down to
-// its reward first), and the consent form as a dialog with its two choices. Its buttons are real
-// buttons (overlay_buttons.h).
+// (device-independent pixels scaled to the screen, which is taken as 360 dp high and at least
+// 720 dp wide), a full-screen ad with its countdown and then its close button (a rewarded video
+// counts down to its reward first), and the consent form as a dialog with its two choices. Its
+// buttons are real buttons (overlay_buttons.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -88,11 +88,8 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
 }  // namespace
 
 std::vector<UiNode> layout_ui(const std::vector<const GameObject*>& tops, const Screen& screen) {
-  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-  const Insets& in = screen.safe;
-  const Frame f{{0, 0, w, h},
-                {in.left, in.top, std::max(0.0f, w - in.left - in.right),
-                 std::max(0.0f, h - in.top - in.bottom)},
+  const Frame f{{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                screen.safe_area(),
                 screen.scale()};
   std::vector<UiNode> out;
   for (const GameObject* top : tops) {

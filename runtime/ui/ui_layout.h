@@ -5,6 +5,7 @@
 // fingers alike. No GL here: headless runs lay out the same screens for their checks. UiSession
 // finds the outermost elements (UiTops) and lays them out each frame.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct Screen {
   Insets safe;
   /// Pixels per reference unit.
   float scale() const;
+  /// The screen less its insets.
+  Rect safe_area() const {
+    return {safe.left, safe.top, std::max(0.0f, width - safe.left - safe.right),
+            std::max(0.0f, height - safe.top - safe.bottom)};
+  }
 };
 
 /// One element to draw, in draw order.

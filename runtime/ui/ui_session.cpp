@@ -65,9 +65,7 @@ std::string where(const Rect& r) {
 
 std::string UiSession::check_layout() {
   refresh();
-  const Rect safe{screen_.safe.left, screen_.safe.top,
-                  screen_.width - screen_.safe.left - screen_.safe.right,
-                  screen_.height - screen_.safe.top - screen_.safe.bottom};
+  const Rect safe = screen_.safe_area();
   // The buttons a player can reach: a touch on their middle lands on them.
   std::vector<const UiNode*> reachable;
   for (const UiNode& n : nodes_) {
@@ -76,11 +74,20 @@ std::string UiSession::check_layout() {
     if (hit.node == &n) reachable.push_back(&n);
   }
   constexpr float kSlack = 0.5f;
+  const auto off_screen = [&](const Rect& r) {
+    return r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.x + r.w > safe.x + safe.w + kSlack ||
+           r.y + r.h > safe.y + safe.h + kSlack;
+  };
+  for (std::size_t i = overlay_start_; i < banners_end_; ++i) {
+    const Rect& r = nodes_[i].rect;
+    if (off_screen(r)) return "a banner " + where(r) + " is off the screen";
+    for (std::size_t j = overlay_start_; j < i; ++j)
+      if (nodes_[j].rect.overlaps(r))
+        return "a banner " + where(nodes_[j].rect) + " overlaps a banner " + where(r);
+  }
   for (const UiNode* n : reachable) {
     const Rect& r = n->rect;
-    if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.x + r.w > safe.x + safe.w + kSlack ||
-        r.y + r.h > safe.y + safe.h + kSlack)
-      return name_of(*n) + " " + where(r) + " is off the screen";
+    if (off_screen(r)) return name_of(*n) + " " + where(r) + " is off the screen";
     // The overlay's own buttons are drawn over its banners.
     const bool in_overlay = n >= nodes_.data() + overlay_start_;
     for (std::size_t i = overlay_start_; i < banners_end_ && !in_overlay; ++i)

@@ -47,8 +47,9 @@ class UiSession {
   std::string ui_at(float x, float y);
   /// The middle of the shown button bound to CLASS.OPERATION, or nothing.
   std::optional<Vec2> find_button(std::string_view operation);
-  /// "ok", or the first fault of the buttons a player can reach now: two that overlap, one
-  /// that is off the screen or its safe area, one that a banner covers.
+  /// "ok", or the first fault of the banners and the buttons a player can reach now: two
+  /// banners that overlap, a banner or a button off the screen or its safe area, two buttons
+  /// that overlap, one that a banner covers.
   std::string check_layout();
 
   const TouchRouter& touches() const { return router_; }
