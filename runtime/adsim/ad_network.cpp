@@ -197,7 +197,7 @@ void AdNetwork::State::ad_show(std::uint64_t ad_id, std::shared_ptr<FullScreenAd
   count(shown, a->format)++;
   Screen s;
   s.ad_id = ad_id;
-  s.info = {a->format, a->unit, rewarded, false};
+  s.info = {a->format, a->unit, rewarded, false, now_ns()};
   s.hold = std::move(target);
   if (!config.manual) {
     s.info.impression_recorded = true;

@@ -85,6 +85,8 @@ struct OnScreenAd {
   std::string ad_unit_id;
   bool rewarded = false;
   bool impression_recorded = false;
+  /// When it came on screen, in the game's real time: its countdown runs from here.
+  std::int64_t shown_ns = 0;
 };
 
 class AdNetwork {

@@ -199,12 +199,9 @@ std::size_t AdOverlay::add_shown(std::vector<UiNode>& nodes, const Screen& scree
   add_consent(screen, add);
 
   const auto ad = net->on_screen();
-  if (!ad) {
-    shown_since_.reset();
-    return banners_end;
-  }
-  if (!shown_since_) shown_since_ = real_ns;
-  const double seen = static_cast<double>(real_ns - *shown_since_) / 1e9;
+  if (!ad) return banners_end;
+  // Counted from the moment the ad came on screen, however long before this layout that was.
+  const double seen = static_cast<double>(real_ns - ad->shown_ns) / 1e9;
   const double wait = ad->rewarded ? kRewardedCountdown : kCountdown;
   const int left = static_cast<int>(std::ceil(wait - seen));
   const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);

@@ -2,13 +2,12 @@
 // The simulated network's ads and the consent form as a player meets them, over all of the
 // game's UI and marked as test ads: each visible banner at its position and size
 // (device-independent pixels scaled to the screen, which is taken as 360 dp high and at least
-// 720 dp wide), a full-screen ad with its countdown and then its close button (a rewarded video
-// counts down to its reward first), and the consent form as a dialog with its two choices. Its
-// buttons are real buttons (overlay_buttons.h).
+// 720 dp wide), a full-screen ad with its countdown from the moment it came on screen and then
+// its close button (a rewarded video counts down to its reward first), and the consent form as a
+// dialog with its two choices. Its buttons are real buttons (overlay_buttons.h).
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "runtime/ui/overlay_buttons.h"
@@ -35,8 +34,6 @@ class AdOverlay {
   template <class Add>
   void add_consent(const Screen& screen, Add& add);
   OverlayButtons buttons_;
-  /// When the full-screen ad now up was first seen, to count down from.
-  std::optional<std::int64_t> shown_since_;
 };
 
 }  // namespace furrow::ui

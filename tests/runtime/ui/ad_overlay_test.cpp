@@ -98,5 +98,52 @@ TEST_F(AdOverlayScreen, TheLayoutCheckNamesBannersOverEachOther) {
   EXPECT_NE(session.check_layout().find("overlaps a banner"), std::string::npos);
 }
 
+struct Countdown {
+  const char* name;
+  adsim::Format format;
+  double seconds;
+  const char* waiting;
+};
+
+const Countdown kCountdowns[] = {
+    {"interstitial", adsim::Format::interstitial, ui::AdOverlay::kCountdown,
+     "You can close this ad in "},
+    {"rewarded_video", adsim::Format::rewarded, ui::AdOverlay::kRewardedCountdown, "Reward in "},
+};
+
+class AdCountdown : public AdOverlayScreen, public ::testing::WithParamInterface<Countdown> {
+ protected:
+  void show() {
+    if (GetParam().format == adsim::Format::rewarded)
+      RewardedAd::load("unit", AdRequest{}, [](auto ad, auto&) { ad->show([](const Reward&) {}); });
+    else
+      InterstitialAd::load("unit", AdRequest{}, [](auto ad, auto&) { ad->show(); });
+    net.deliver(GetParam().format);
+    rt.step_frame();
+  }
+  void wait(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) rt.step_frame();
+  }
+};
+
+// Nothing lays the UI out while the ad is up (a headless run, a window that missed frames): the
+// countdown still runs from the moment it came on screen, in real time while the game is frozen.
+TEST_P(AdCountdown, RunsFromTheShowNotFromTheFirstLayout) {
+  rt.set_time_scale(0);
+  show();
+  ASSERT_TRUE(net.on_screen());
+  wait(GetParam().seconds - 1.5);
+  const auto status = nodes_saying(GetParam().waiting);
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].text, GetParam().waiting + std::string("2 s"));
+  EXPECT_FALSE(session.find_button("adsim.close")) << "no Close before the countdown ends";
+  wait(2);
+  EXPECT_TRUE(session.find_button("adsim.close"));
+  EXPECT_TRUE(nodes_saying(GetParam().waiting).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AdCountdown, ::testing::ValuesIn(kCountdowns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace furrow
