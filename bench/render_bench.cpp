@@ -231,7 +231,8 @@ void BM_DrawLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Moves the tractor to the middle of the shown field: its near patches fill the view, the
-/// heaviest frame of a field level for the driver's memory.
+/// heaviest frame of a field level for the driver's memory. Level 5's cotton, planted closest,
+/// is the heaviest field of all.
 void park_in_field(runtime::Runtime& rt) {
   Vec3 sum{0, 0, 0};
   int patches = 0;
@@ -250,7 +251,7 @@ void BM_DrawLevelInField(benchmark::State& state) {
   park_in_field(rt);
   draw_frames(state, rt, [] {});
 }
-BENCHMARK(BM_DrawLevelInField)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLevelInField)->Arg(9)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The tractor driven straight on at 20 km/h: what moves throws its shadow afresh each frame,
 /// and the still casters' map is drawn again each time the sun's box follows it a step.

@@ -128,9 +128,11 @@ LookKit make_kit() {
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
-    // A little way off, stalks and weeds can no longer be told apart.
-    AssetRegistry::get().set_distant(
-        k.patches[i], add([=] { return distant_patch(static_cast<PatchLook>(i)); }), 14);
+    // A little way off, stalks and weeds can no longer be told apart; nor the bushes of a
+    // cotton field, planted closer, from a little nearer.
+    const auto look = static_cast<PatchLook>(i);
+    AssetRegistry::get().set_distant(k.patches[i], add([=] { return distant_patch(look); }),
+                                     look == PatchLook::cotton ? 11 : 14);
   }
   return k;
 }

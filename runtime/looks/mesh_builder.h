@@ -26,6 +26,9 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
   Vec3 centre;
   float radius = 0;
+  /// For a field patch's model: whether it grows with the patch's size upwards too (a bush), or
+  /// only across (stalks stand as tall in a small patch as in a big one).
+  bool grows_with_patch = false;
   /// Recomputes centre and radius from the vertices.
   void compute_bounds();
 };

@@ -590,6 +590,20 @@ Stalks stalks_of(PatchLook look) {
 
 namespace {
 
+/// A round leafy bush standing at `at`, `r` across each way, with white bolls bursting from its
+/// top; `rings` 3 up close, 2 from afar, with fewer bolls.
+void cotton_bush(MeshBuilder& b, Vec3 at, float r, int rings) {
+  const Vec3 middle = at + Vec3{0, r * 1.05f, 0};
+  b.colour({0.09f, 0.24f, 0.05f}).sphere(middle, r, rings, 5);
+  const int bolls = rings == 3 ? 5 : 2;
+  for (int k = 0; k < bolls; ++k) {
+    const float a = 2 * kPi * k / bolls + 0.6f;
+    const float out = k % 2 ? 0.62f : 0.4f;
+    const Vec3 on{std::cos(a) * r * out, r * (k % 2 ? 0.66f : 0.82f), std::sin(a) * r * out};
+    b.colour({0.96f, 0.96f, 0.93f}).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
+  }
+}
+
 bool stands_tall(PatchLook look) {
   switch (look) {
     case PatchLook::cotton:
@@ -641,15 +655,8 @@ MeshData patch(PatchLook look) {
     case PatchLook::cotton:
       ground = soil;
       b.textured(false);
-      for (int i = 0; i < 2; ++i) {
-        const Vec3 at{-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f};
-        // A round leafy bush with bolls sitting out of its top.
-        b.colour({0.12f, 0.28f, 0.06f}).sphere(at + Vec3{0, 0.5f, 0}, 0.45f, 3, 6);
-        for (int k = 0; k < 3; ++k)
-          b.colour({0.95f, 0.95f, 0.92f})
-              .box(at + Vec3{-0.22f + k * 0.22f, 0.82f + 0.08f * (k % 2), 0.12f * (k - 1)},
-                   {0.18f, 0.16f, 0.18f});
-      }
+      for (int i = 0; i < 2; ++i)
+        cotton_bush(b, {-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f}, 0.7f, 3);
       break;
     case PatchLook::rice:
     case PatchLook::green_wheat:
@@ -681,7 +688,9 @@ MeshData patch(PatchLook look) {
     b.textured(true);
     soil_base(b, ground);
   }
-  return b.build();
+  MeshData mesh = b.build();
+  mesh.grows_with_patch = look == PatchLook::cotton;
+  return mesh;
 }
 
 MeshData distant_patch(PatchLook look) {
@@ -691,9 +700,7 @@ MeshData distant_patch(PatchLook look) {
   switch (look) {
     case PatchLook::cotton:
       b.textured(false);
-      b.colour({0.12f, 0.28f, 0.06f}).sphere({0, 0.5f, 0}, 0.6f, 2, 5);
-      for (int k = 0; k < 2; ++k)
-        b.colour({0.95f, 0.95f, 0.92f}).box({-0.2f + k * 0.4f, 0.95f, 0}, {0.3f, 0.22f, 0.3f});
+      cotton_bush(b, {0, 0, 0}, 0.8f, 2);
       break;
     case PatchLook::rice:
     case PatchLook::green_wheat:
@@ -710,7 +717,9 @@ MeshData distant_patch(PatchLook look) {
     case PatchLook::cotton_stalks:
       break;
   }
-  return b.build();
+  MeshData mesh = b.build();
+  mesh.grows_with_patch = look == PatchLook::cotton;
+  return mesh;
 }
 
 Colour far_colour(PatchLook look) {

@@ -291,6 +291,7 @@ const SceneView::GpuMesh& SceneView::gpu_mesh(MeshId id) {
     g.vertex_lit = mesh.radius <= kVertexLitRadius &&
                    std::none_of(mesh.vertices.begin(), mesh.vertices.end(),
                                 [](const looks::Vertex& v) { return v.u >= 0; });
+    g.grows_with_patch = mesh.grows_with_patch;
   }
   return g;
 }
@@ -607,7 +608,9 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
     const GpuChunk& gpu = chunks_[s.chunk];
     const GpuMesh& mesh = gpu_mesh(s.mesh);
     if (!s.count || !mesh.count) continue;
-    if (!use_lit(shaders::LitKind::patch, s.chunk->material, mesh)) continue;
+    Program* program = use_lit(shaders::LitKind::patch, s.chunk->material, mesh);
+    if (!program) continue;
+    glUniform1f(program->at("grows"), mesh.grows_with_patch ? 1.0f : 0.0f);
     const bool own = s.first == kOwnCopy;
     const std::size_t first = own ? 0 : s.first;
     glBindVertexArray(mesh.vao);

@@ -66,6 +66,8 @@ class SceneView {
     GLsizei count = 0;
     /// Whether it may be lit at its corners (shaders::kVertexLit) where its material allows.
     bool vertex_lit = false;
+    /// A patch model that grows with its patch upwards too (looks::MeshData).
+    bool grows_with_patch = false;
   };
   struct GpuChunk {
     GLuint vbo[2] = {0, 0};

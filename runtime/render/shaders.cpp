@@ -137,10 +137,13 @@ void main() {
 constexpr const char* kPatchMain = R"(
 layout(location = 8) in vec4 patch_at;    // x, y, z, scale
 layout(location = 9) in vec4 patch_look;  // its turn's cosine and sine, height, shade
+// 1 for a model that grows with its patch upwards too (a bush), 0 for stalks, as tall in any.
+uniform float grows;
 void main() {
   mat2 turn = mat2(patch_look.x, patch_look.y, -patch_look.y, patch_look.x);
   vec2 xz = turn * position.xz * patch_at.w;
-  vec3 world = patch_at.xyz + vec3(xz.x, position.y * patch_look.z, xz.y);
+  float up = patch_look.z * mix(1.0, patch_at.w, grows);
+  vec3 world = patch_at.xyz + vec3(xz.x, position.y * up, xz.y);
   world.x += sway * position.y * sin(time * 1.7 + world.x * 0.35 + world.z * 0.21);
   v_world = world;
   vec2 n = turn * normal.xz;
