@@ -655,8 +655,7 @@ MeshData patch(PatchLook look) {
     case PatchLook::cotton:
       ground = soil;
       b.textured(false);
-      for (int i = 0; i < 2; ++i)
-        cotton_bush(b, {-0.45f + i * 0.9f, 0, -0.45f + i * 0.9f}, 0.7f, 3);
+      cotton_bush(b, {0, 0, 0}, 0.9f, 3);
       break;
     case PatchLook::rice:
     case PatchLook::green_wheat:
@@ -700,7 +699,7 @@ MeshData distant_patch(PatchLook look) {
   switch (look) {
     case PatchLook::cotton:
       b.textured(false);
-      cotton_bush(b, {0, 0, 0}, 0.8f, 2);
+      cotton_bush(b, {0, 0, 0}, 0.9f, 2);
       break;
     case PatchLook::rice:
     case PatchLook::green_wheat:
