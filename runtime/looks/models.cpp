@@ -591,14 +591,15 @@ Stalks stalks_of(PatchLook look) {
 namespace {
 
 /// A round leafy bush standing at `at`, `r` across each way, with white bolls bursting from its
-/// top; `rings` 3 up close, 2 from afar, with fewer bolls.
+/// top; `rings` 3 up close, 2 from afar, with fewer sides and one boll.
 void cotton_bush(MeshBuilder& b, Vec3 at, float r, int rings) {
   const Vec3 middle = at + Vec3{0, r * 1.05f, 0};
-  b.colour({0.09f, 0.24f, 0.05f}).sphere(middle, r, rings, 5);
-  const int bolls = rings == 3 ? 5 : 2;
+  const bool near = rings >= 3;
+  b.colour({0.09f, 0.24f, 0.05f}).sphere(middle, r, rings, near ? 5 : 4);
+  const int bolls = near ? 5 : 1;
   for (int k = 0; k < bolls; ++k) {
     const float a = 2 * kPi * k / bolls + 0.6f;
-    const float out = k % 2 ? 0.62f : 0.4f;
+    const float out = !near ? 0 : k % 2 ? 0.62f : 0.4f;
     const Vec3 on{std::cos(a) * r * out, r * (k % 2 ? 0.66f : 0.82f), std::sin(a) * r * out};
     b.colour({0.96f, 0.96f, 0.93f}).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
   }
