@@ -106,6 +106,7 @@ void FramePlan::clear() {
   shadow.clear();
   still_shadow.clear();
   still_shadow_key = 0;
+  moving_footprint = {};
   chunks.clear();
   fields.clear();
 }
@@ -217,6 +218,24 @@ void FramePlanner::advance_particles(const DrawRegistry& registry, float dt) {
   std::erase_if(sprays_, [](const auto& entry) { return !entry.second.seen; });
 }
 
+namespace {
+
+/// Grows `f` over where a sphere falls on the map of the orthographic `sun` view.
+void cover(FramePlan::Footprint& f, const Mat4& sun, Vec3 c, float radius) {
+  for (int axis = 0; axis < 2; ++axis) {
+    const float across =
+        sun[axis] * c.x + sun[4 + axis] * c.y + sun[8 + axis] * c.z + sun[12 + axis];
+    // The view's scale along this axis, in map units a metre.
+    const float scale = std::sqrt(sun[axis] * sun[axis] + sun[4 + axis] * sun[4 + axis] +
+                                  sun[8 + axis] * sun[8 + axis]);
+    const float at = across * 0.5f + 0.5f, reach = radius * scale * 0.5f;
+    f.low[axis] = std::min(f.low[axis], at - reach);
+    f.high[axis] = std::max(f.high[axis], at + reach);
+  }
+}
+
+}  // namespace
+
 void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
                            const Mat4* shadow_view_proj, FramePlan& out) {
   out.clear();
@@ -257,6 +276,7 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
       // since the sun's map shows its outline only.
       const MeshId caster = still ? shown : far.mesh;
       (still ? still_shadow_groups_ : shadow_groups_)[group_key(caster, {})].push_back(m);
+      if (!still) cover(out.moving_footprint, *shadow_view_proj, c, radius);
       if (still) {
         const MeshRenderer* who = &r;
         still_key = fold(still_key, &who, sizeof who);

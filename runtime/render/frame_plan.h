@@ -44,6 +44,13 @@ struct FramePlan {
   std::vector<DrawRange> shadow;
   std::vector<DrawRange> still_shadow;
   std::uint64_t still_shadow_key = 0;
+  /// Where the moving casters fall on the sun's map, 0..1 across it: the part of it that their
+  /// shadows change. Empty (low above high) when nothing moves.
+  struct Footprint {
+    float low[2] = {1, 1};
+    float high[2] = {0, 0};
+    bool empty() const { return low[0] > high[0] || low[1] > high[1]; }
+  } moving_footprint;
   /// The patch chunks in view, nearest first.
   std::vector<const PatchChunk*> chunks;
   std::vector<const FieldCells*> fields;

@@ -724,17 +724,36 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
     draw_items(plan.still_shadow, &shadow_);
     still_key_ = plan.still_shadow_key;
     still_drawn_ = true;
+    // The copy is stale all over.
+    copy_stale_ = {0, 0, kShadowSize, kShadowSize};
   }
   // With nothing moving (the tractor stands), the world reads the kept map itself.
   sun_map_ = still_depth_;
   if (plan.shadow.empty()) return;
+  // The copy keeps the kept map but for where the moving casters fell last time: only that part
+  // is copied again before they are drawn where they are now.
+  const ShadowRect now = texels_of(plan.moving_footprint);
+  const ShadowRect& stale = copy_stale_;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
-  glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
-                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (stale.x1 > stale.x0 && stale.y1 > stale.y0)
+    glBlitFramebuffer(stale.x0, stale.y0, stale.x1, stale.y1, stale.x0, stale.y0, stale.x1,
+                      stale.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   draw_items(plan.shadow, &shadow_);
+  copy_stale_ = now;
   sun_map_ = shadow_depth_;
+}
+
+SceneView::ShadowRect SceneView::texels_of(const FramePlan::Footprint& f) {
+  if (f.empty()) return {};
+  // A texel more each way: the map is read through a four-texel filter.
+  auto texel = [](float at, int round_out) {
+    const float t = at * kShadowSize + static_cast<float>(round_out);
+    return static_cast<GLint>(std::clamp(round_out < 0 ? std::floor(t) : std::ceil(t), 0.0f,
+                                         static_cast<float>(kShadowSize)));
+  };
+  return {texel(f.low[0], -1), texel(f.low[1], -1), texel(f.high[0], 1), texel(f.high[1], 1)};
 }
 
 void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {

@@ -185,6 +185,13 @@ class SceneView {
   /// The map the world reads its shadows from this frame: the kept one, or its copy with what
   /// moves drawn in.
   GLuint sun_map_ = 0;
+  /// A part of the sun's map in texels, from x0, y0 up to x1, y1.
+  struct ShadowRect {
+    GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  static ShadowRect texels_of(const FramePlan::Footprint& footprint);
+  /// Where the copy differs from the kept map: where the moving casters were drawn into it.
+  ShadowRect copy_stale_;
   GLuint empty_vao_ = 0;
   FramePlanner planner_;
   FramePlan plan_, map_plan_;

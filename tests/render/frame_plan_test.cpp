@@ -177,6 +177,7 @@ TEST(FramePlan, StillCastersKeepTheirShadowMapUntilOneMoves) {
   planner.collect(registry, view_proj, &sun, plan);
   EXPECT_EQ(casters(plan.still_shadow), 2u);
   EXPECT_EQ(casters(plan.shadow), 0u);
+  EXPECT_TRUE(plan.moving_footprint.empty());
   const std::uint64_t key = plan.still_shadow_key;
   planner.collect(registry, view_proj, &sun, plan);
   EXPECT_EQ(plan.still_shadow_key, key);
@@ -185,6 +186,16 @@ TEST(FramePlan, StillCastersKeepTheirShadowMapUntilOneMoves) {
   EXPECT_EQ(casters(plan.shadow), 1u);
   EXPECT_EQ(casters(plan.still_shadow), 1u);
   EXPECT_NE(plan.still_shadow_key, key);
+  // Only the moved tree's part of the map changes: a few metres of the 120 across, about it.
+  const FramePlan::Footprint& f = plan.moving_footprint;
+  ASSERT_FALSE(f.empty());
+  for (int axis = 0; axis < 2; ++axis) {
+    EXPECT_LT(f.high[axis] - f.low[axis], 0.15f) << axis;
+    EXPECT_GT(f.high[axis] - f.low[axis], 0.02f) << axis;
+  }
+  const float u = sun[0] * 5 + sun[8] * 32 + sun[12], v = sun[1] * 5 + sun[9] * 32 + sun[13];
+  EXPECT_TRUE(f.low[0] < u * 0.5f + 0.5f && u * 0.5f + 0.5f < f.high[0]);
+  EXPECT_TRUE(f.low[1] < v * 0.5f + 0.5f && v * 0.5f + 0.5f < f.high[1]);
 }
 
 // The level scene holds all twenty levels' fences and sheds, each its own model; only the shown
