@@ -132,7 +132,7 @@ LookKit make_kit() {
     // cotton field, planted closer, from a little nearer.
     const auto look = static_cast<PatchLook>(i);
     AssetRegistry::get().set_distant(k.patches[i], add([=] { return distant_patch(look); }),
-                                     look == PatchLook::cotton ? 11 : 14);
+                                     look == PatchLook::cotton ? 9 : 14);
   }
   return k;
 }
