@@ -30,6 +30,16 @@ AssetRegistry::Distant AssetRegistry::distant(MeshId full) const {
   return {full, std::numeric_limits<float>::infinity()};
 }
 
+MeshId AssetRegistry::shown_at(MeshId full, float distance_m) const {
+  // A few steps at most, so that stand-ins set in a ring still end.
+  for (int step = 0; step < 4; ++step) {
+    const Distant far = distant(full);
+    if (distance_m <= far.beyond_m || far.mesh == full) break;
+    full = far.mesh;
+  }
+  return full;
+}
+
 MaterialId AssetRegistry::add_material(const Material& material) {
   materials_.push_back(material);
   return {static_cast<std::uint32_t>(materials_.size() - 1)};

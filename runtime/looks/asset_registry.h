@@ -46,7 +46,8 @@ class AssetRegistry {
   /// Registers a mesh that `make` builds on the first read.
   MeshId add_mesh(std::function<MeshData()> make);
   /// Draws `distant` for `full` wherever it is seen from further than `beyond_m`: fewer faces
-  /// where they could no longer be told apart. An empty `distant` draws nothing there.
+  /// where they could no longer be told apart. An empty `distant` draws nothing there. A
+  /// stand-in may have its own, further off.
   void set_distant(MeshId full, MeshId distant, float beyond_m);
   /// What stands for `full` from further than `beyond_m`; `full` itself, never, without one.
   struct Distant {
@@ -54,6 +55,8 @@ class AssetRegistry {
     float beyond_m;
   };
   Distant distant(MeshId full) const;
+  /// What is drawn for `full` seen from `distance_m`: it, or a stand-in of it, or of that.
+  MeshId shown_at(MeshId full, float distance_m) const;
   MaterialId add_material(const Material& material);
 
   /// The mesh of `id`, built now if this is its first read; an invalid or unknown id gives the

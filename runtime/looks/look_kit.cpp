@@ -131,8 +131,10 @@ LookKit make_kit() {
     // A little way off, stalks and weeds can no longer be told apart; nor the bushes of a
     // cotton field, planted closer, from a little nearer.
     const auto look = static_cast<PatchLook>(i);
-    AssetRegistry::get().set_distant(k.patches[i], add([=] { return distant_patch(look); }),
-                                     look == PatchLook::cotton ? 9 : 14);
+    const MeshId distant = add([=] { return distant_patch(look); });
+    AssetRegistry::get().set_distant(k.patches[i], distant, look == PatchLook::cotton ? 9 : 14);
+    if (look == PatchLook::cotton)
+      AssetRegistry::get().set_distant(distant, add([] { return far_cotton_bush(); }), 20);
   }
   return k;
 }

@@ -722,6 +722,16 @@ MeshData distant_patch(PatchLook look) {
   return mesh;
 }
 
+MeshData far_cotton_bush() {
+  MeshBuilder b;
+  b.textured(false);
+  b.colour({0.09f, 0.24f, 0.05f}).cone({0, 0, 0}, 0.8f, 1.6f, 3, false);
+  b.colour({0.96f, 0.96f, 0.93f}).cone({0, 1.25f, 0}, 0.3f, 0.4f, 3, false);
+  MeshData mesh = b.build();
+  mesh.grows_with_patch = true;
+  return mesh;
+}
+
 Colour far_colour(PatchLook look) {
   switch (look) {
     case PatchLook::furrows:

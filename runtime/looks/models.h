@@ -58,6 +58,8 @@ MeshData distant_tree(int variant);
 /// What stands for patch `look` a little way off: standing crops as one row of their stand,
 /// low looks (soil, furrows, stubble) as nothing, since the field's square shows them.
 MeshData distant_patch(PatchLook look);
+/// A cotton bush further off still: a leafy point with a boll on its top.
+MeshData far_cotton_bush();
 /// What the patch reads as from afar, a tint over the soil texture.
 Colour far_colour(PatchLook look);
 

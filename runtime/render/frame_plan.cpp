@@ -260,8 +260,7 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
     // that; the distance is the view's depth, so an orthographic view keeps the full mesh.
     const float depth =
         view_proj[3] * c.x + view_proj[7] * c.y + view_proj[11] * c.z + view_proj[15];
-    const looks::AssetRegistry::Distant far = assets.distant(r.mesh());
-    const MeshId shown = depth - radius > far.beyond_m ? far.mesh : r.mesh();
+    const MeshId shown = assets.shown_at(r.mesh(), depth - radius);
     if (!shown.valid()) continue;
     const std::uint64_t key = group_key(shown, r.material());
     if (view.sphere_visible(c, radius)) {
@@ -274,7 +273,7 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
       it->second = {m, true};
       // What moves throws its shadow afresh each frame: as its stand-in, where it has one,
       // since the sun's map shows its outline only.
-      const MeshId caster = still ? shown : far.mesh;
+      const MeshId caster = still ? shown : assets.distant(shown).mesh;
       (still ? still_shadow_groups_ : shadow_groups_)[group_key(caster, {})].push_back(m);
       if (!still) cover(out.moving_footprint, *shadow_view_proj, c, radius);
       if (still) {

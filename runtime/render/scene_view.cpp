@@ -549,10 +549,10 @@ void SceneView::draw_items(std::span<const DrawRange> ranges, Program* depth_onl
 }
 
 void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
-  // The chunks that reach within the detail distance draw each patch in view (crops are open
-  // panels, seen from both sides), nearest first, so that the depth test spares what their
-  // blades hide. Their patches are culled and put in that order each frame; only the few
-  // chunks near the eye are.
+  // A chunk seen as one stand-in throughout is drawn whole. One near the eye draws each patch
+  // in view as it looks from where it stands (crops are open panels, seen from both sides),
+  // nearest first, so that the depth test spares what their blades hide: culled and put in
+  // that order each frame.
   const Frustum view(pass_.view_proj);
   std::vector<ShownChunk>& shown = shown_chunks_;
   shown.clear();
@@ -564,35 +564,43 @@ void SceneView::draw_fields(const FramePlan& plan, Vec3 eye) {
                        std::clamp(eye.z, chunk->low.z, chunk->high.z)};
     const float distance = (nearest - eye).length();
     if (distance > kPatchStandInReach) continue;
+    // Its farthest corner: a chunk seen at one distance throughout is drawn whole.
+    float farthest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 at{corner & 1 ? chunk->high.x : chunk->low.x,
+                    corner & 2 ? chunk->high.y : chunk->low.y,
+                    corner & 4 ? chunk->high.z : chunk->low.z};
+      farthest = std::max(farthest, (at - eye).length());
+    }
     for (int list = 0; list < 2; ++list) {
       const auto& patches = chunk->instances[list];
       if (patches.empty()) continue;
       const MeshId full = chunk->mesh[list];
-      const looks::AssetRegistry::Distant far = assets.distant(full);
-      if (distance > far.beyond_m) {
-        shown.push_back({chunk, list, far.mesh, kOwnCopy, static_cast<GLsizei>(patches.size())});
+      const MeshId near_look = assets.shown_at(full, distance);
+      if (!(near_look == full) && near_look == assets.shown_at(full, farthest)) {
+        shown.push_back({chunk, list, near_look, kOwnCopy, static_cast<GLsizei>(patches.size())});
         continue;
       }
-      // Each patch in view of a near chunk is drawn in full within the reach and as its
-      // stand-in past it: two runs, each nearest first.
-      for (const bool in_full : {true, false}) {
-        patch_order_.clear();
-        for (std::uint32_t i = 0; i < patches.size(); ++i) {
-          const PatchInstance& p = patches[i];
-          // A patch spans its scale each way from its middle, and its crop stands up to about
-          // a metre and a half (the chunk's own box).
-          const float radius = p.scale * 1.42f + 0.75f;
-          if (!view.sphere_visible({p.x, p.y + 0.75f, p.z}, radius)) continue;
-          const Vec3 d{p.x - eye.x, p.y + 0.75f - eye.y, p.z - eye.z};
-          const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
-          const float reach = far.beyond_m + radius;
-          if ((squared <= reach * reach) == in_full) patch_order_.push_back({squared, i});
-        }
-        if (patch_order_.empty()) continue;
-        std::sort(patch_order_.begin(), patch_order_.end());
-        shown.push_back({chunk, list, in_full ? full : far.mesh, near_patches_.size(),
-                         static_cast<GLsizei>(patch_order_.size())});
-        for (const auto& [key, i] : patch_order_) near_patches_.push_back(patches[i]);
+      // Otherwise in runs of one look each, nearest first (a stand-in is made after what it
+      // stands for, so the nearer look's run comes first).
+      patch_order_.clear();
+      for (std::uint32_t i = 0; i < patches.size(); ++i) {
+        const PatchInstance& p = patches[i];
+        // A patch spans its scale each way from its middle, and its crop stands up to about a
+        // metre and a half (the chunk's own box).
+        const float radius = p.scale * 1.42f + 0.75f;
+        if (!view.sphere_visible({p.x, p.y + 0.75f, p.z}, radius)) continue;
+        const float d = (Vec3{p.x, p.y + 0.75f, p.z} - eye).length();
+        const MeshId look = assets.shown_at(full, d - radius);
+        patch_order_.push_back({look.index, d, i});
+      }
+      std::sort(patch_order_.begin(), patch_order_.end());
+      for (std::size_t run = 0; run < patch_order_.size();) {
+        std::size_t end = run;
+        while (end < patch_order_.size() && patch_order_[end].look == patch_order_[run].look) ++end;
+        shown.push_back({chunk, list, MeshId{patch_order_[run].look}, near_patches_.size(),
+                         static_cast<GLsizei>(end - run)});
+        for (; run < end; ++run) near_patches_.push_back(patches[patch_order_[run].index]);
       }
     }
   }

@@ -163,7 +163,14 @@ class SceneView {
   /// This frame's full patches, each chunk's nearest first, streamed to the GPU each frame.
   GLuint near_patch_vbo_ = 0;
   std::vector<PatchInstance> near_patches_;
-  std::vector<std::pair<float, std::uint32_t>> patch_order_;
+  /// A near patch's look (its mesh), its distance and its place in its chunk's list.
+  struct PatchOrder {
+    std::uint32_t look;
+    float distance;
+    std::uint32_t index;
+    friend auto operator<=>(const PatchOrder&, const PatchOrder&) = default;
+  };
+  std::vector<PatchOrder> patch_order_;
   /// A chunk's list as this frame draws it: from `first` in `near_patches_`, or from the
   /// chunk's own copy (`kOwnCopy`) as its stand-in.
   struct ShownChunk {

@@ -107,6 +107,23 @@ TEST(FramePlan, CopiesOfOneModelShareADrawAndOtherMaterialsGetTheirOwn) {
   EXPECT_EQ(plan.instances.size(), 30u * 16);
 }
 
+// A stand-in may have its own further off; stand-ins set in a ring still end.
+TEST(AssetRegistry, FollowsStandInsOutwards) {
+  auto& assets = looks::AssetRegistry::get();
+  auto mesh = [&] { return assets.add_mesh([] { return looks::MeshData{}; }); };
+  const MeshId near = mesh(), middle = mesh(), far = mesh(), ring_a = mesh(), ring_b = mesh();
+  assets.set_distant(near, middle, 10);
+  assets.set_distant(middle, far, 20);
+  assets.set_distant(ring_a, ring_b, 1);
+  assets.set_distant(ring_b, ring_a, 1);
+  EXPECT_EQ(assets.shown_at(near, 5), near);
+  EXPECT_EQ(assets.shown_at(near, 15), middle);
+  EXPECT_EQ(assets.shown_at(near, 25), far);
+  EXPECT_EQ(assets.shown_at(far, 1000), far);
+  const MeshId ring = assets.shown_at(ring_a, 50);
+  EXPECT_TRUE(ring == ring_a || ring == ring_b);
+}
+
 // A field's chunks come nearest first, so that the crop near the eye hides what stands behind
 // it before that is drawn; the patches are laid out far to near.
 TEST(FramePlan, ListsPatchChunksNearestFirst) {
