@@ -197,6 +197,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       view.eye = at + r.rotate(best->offset);
       view.target = view.eye + r.rotate({0, -0.9f, 10});
       view.near_plane = 0.1f;
+      view.close_up = true;
       break;
     }
     case Camera::Rig::orbit: {

@@ -32,6 +32,9 @@ struct CameraView {
   bool on_foot = false;
   float fov_degrees = 55;
   float near_plane = 0.3f;
+  /// Whether the eye sits among what it looks at (the cab over the bonnet): shadows there are
+  /// filtered wider, since one texel of the sun's map spans many pixels.
+  bool close_up = false;
 };
 
 /// The chase view: `distance` behind `at` along the ground direction `ahead`, `height` above it,

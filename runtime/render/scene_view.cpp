@@ -1009,6 +1009,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   begin_pass(view_proj, light, view.eye, true);
+  if (view.close_up) pass_.variant |= shaders::kSoftShadows;
   draw_world(plan_);
   draw_sky(view_proj, light);
   draw_see_through(plan_);

@@ -188,8 +188,18 @@ float sunlit() {
 #ifdef IN_WORLD
   vec3 p = v_shadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
+  // Four such comparisons half a texel apart: a wider filter for surfaces close to the eye,
+  // where one texel spans many pixels and a single one shows its grid along a shadow's edge.
+  vec2 h = 0.5 / vec2(textureSize(shadow_map, 0));
+  return 0.25 * (texture(shadow_map, vec3(p.xy + vec2(-h.x, -h.y), p.z - 0.0015)) +
+                 texture(shadow_map, vec3(p.xy + vec2(h.x, -h.y), p.z - 0.0015)) +
+                 texture(shadow_map, vec3(p.xy + vec2(-h.x, h.y), p.z - 0.0015)) +
+                 texture(shadow_map, vec3(p.xy + vec2(h.x, h.y), p.z - 0.0015)));
+#else
   // One comparison, filtered by the sampler over the four nearest texels.
   return texture(shadow_map, vec3(p.xy, p.z - 0.0015));
+#endif
 #else
   return 1.0;
 #endif
@@ -227,6 +237,7 @@ std::string lit_defines(int variant) {
   if (variant & kTextured) out += "#define TEXTURED\n";
   if (variant & kFieldCells) out += "#define FIELD_CELLS\n";
   if (variant & kVertexLit) out += "#define VERTEX_LIT\n";
+  if (variant & kSoftShadows) out += "#define SOFT_SHADOWS\n";
   return out;
 }
 

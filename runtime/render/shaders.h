@@ -32,8 +32,10 @@ enum LitVariant : int {
   /// Lit at the corners, not at each pixel: small untextured faces, whose light barely
   /// changes across them (a crop's blades, a fence's rails); the pixel looks up its shadow.
   kVertexLit = 32,
+  /// Shadows filtered wider, for a view close to what it looks at (the cab over the bonnet).
+  kSoftShadows = 64,
 };
-inline constexpr int kLitVariants = 64;
+inline constexpr int kLitVariants = 128;
 
 /// The vertex stream a lit surface comes from: items take their model matrix per instance,
 /// patches a vec4 (x, y, z, scale).
