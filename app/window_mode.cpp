@@ -94,12 +94,14 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
-    scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
     ui.build(session.refresh(), session.touches());
     ui_time += std::chrono::steady_clock::now() - ui_started;
     ++ui_frames;
+    // A menu's backdrop hides the world: it is not drawn behind it.
+    if (!ui.hides_world(w, h))
+      scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
     ui.draw(w, h);
     return view;
   }

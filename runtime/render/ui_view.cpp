@@ -197,6 +197,9 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
       if (bar.w > 0.5f) sprite(*frame, bar, look.slice * n.scale, 0, look.fill);
     } else {
       sprite(*frame, icon, look.plate.empty() ? look.slice * n.scale : 0, rotation, tint);
+      if (frame->opaque && tint.a >= 1 && rotation == 0 &&
+          icon.w * icon.h > opaque_cover_.w * opaque_cover_.h)
+        opaque_cover_ = icon;
     }
   }
   if (n.control && n.control->kind == ui::DriveControl::walk_stick) {
@@ -221,11 +224,23 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
 
 void UiView::build(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches) {
   vertices_.clear();
+  opaque_cover_ = {};
   for (const ui::UiNode& n : nodes) node(n, touches);
+}
+
+bool UiView::hides_world(int width, int height) const {
+  const ui::Rect& c = opaque_cover_;
+  return c.x <= 0 && c.y <= 0 && c.x + c.w >= static_cast<float>(width) &&
+         c.y + c.h >= static_cast<float>(height);
 }
 
 void UiView::draw(int width, int height) {
   glViewport(0, 0, width, height);
+  // Where the world was not drawn, the last frame is not read back: a phone's GPU starts clean.
+  if (hides_world(width, height)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -34,6 +34,9 @@ class UiView {
 
   /// Builds the quads of `nodes` on the CPU (no GL); draw() then hands them to GL.
   void build(const std::vector<ui::UiNode>& nodes, const ui::TouchRouter& touches);
+  /// Whether what was built covers a `width` x `height` screen with an opaque picture (a
+  /// menu's backdrop), so that the world behind it need not be drawn.
+  bool hides_world(int width, int height) const;
   void draw(int width, int height);
 
  private:
@@ -51,6 +54,8 @@ class UiView {
   GLint screen_ = -1;
   std::unique_ptr<DynamicMesh> mesh_;
   std::vector<float> vertices_;
+  /// The largest opaque picture built, in screen pixels.
+  ui::Rect opaque_cover_;
 };
 
 }  // namespace furrow::render

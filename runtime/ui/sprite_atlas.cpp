@@ -449,7 +449,11 @@ SpriteAtlas::SpriteAtlas() {
     const int x = (i % per_row) * kCell, y = (i / per_row) * kCell;
     Cell cell(pixels_, x, y, kCell);
     r.draw(cell);
-    entries_.push_back({r.name, {x, y, kCell, kCell, r.border}});
+    bool opaque = true;
+    for (int row = y; row < y + kCell && opaque; ++row)
+      for (int col = x; col < x + kCell && opaque; ++col)
+        opaque = pixels_[(static_cast<std::size_t>(row) * kWidth + col) * 4 + 3] == 255;
+    entries_.push_back({r.name, {x, y, kCell, kCell, r.border, opaque}});
     ++i;
   }
 }

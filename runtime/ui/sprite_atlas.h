@@ -15,6 +15,8 @@ struct SpriteFrame {
   int x = 0, y = 0, w = 0, h = 0;
   /// Nine-slice border in texels; 0 for pictures that only stretch.
   int border = 0;
+  /// Every texel fully opaque: drawn untinted, it hides whatever lies behind it.
+  bool opaque = false;
 };
 
 class SpriteAtlas {

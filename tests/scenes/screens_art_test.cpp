@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "menu/mainmanu.h"
 #include "platform/ui.h"
@@ -35,6 +36,18 @@ TEST(ScreensArt, EverySpriteOfEveryScreenIsInTheAtlas) {
     });
     for (const std::string& name : wanted)
       EXPECT_NE(atlas.find(name), nullptr) << scene.name << " asks for the sprite " << name;
+  }
+}
+
+// The menus' backdrop hides the world behind it, which is then not drawn at all; a button's plate
+// shows it round its corners.
+TEST(ScreensArt, OnlyWholePicturesCountAsOpaque) {
+  const ui::SpriteAtlas atlas;
+  for (const auto& [name, opaque] :
+       {std::pair{"menu_bg", true}, std::pair{"button", false}, std::pair{"circle", false}}) {
+    const ui::SpriteFrame* frame = atlas.find(name);
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_EQ(frame->opaque, opaque) << name;
   }
 }
 
