@@ -213,6 +213,7 @@ bool SceneView::init(std::string& error) {
     glReadBuffer(GL_NONE);
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
+  sun_map_ = shadow_depth_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     error = "the GL driver cannot draw the sun's shadow map";
