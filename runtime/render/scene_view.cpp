@@ -692,17 +692,18 @@ void SceneView::draw_world(const FramePlan& plan) {
   // chunk, and the ground last: each hides more of what follows than it is hidden by, and the
   // depth test spares what is hidden.
   const looks::AssetRegistry& assets = looks::AssetRegistry::get();
-  const auto big = std::find_if(plan.opaque.begin(), plan.opaque.end(), [&](const DrawRange& r) {
-    return assets.mesh(r.mesh).radius > kPatchChunkSide;
-  });
-  draw_items({plan.opaque.begin(), big});
+  auto big = [&](const DrawRange& r) { return assets.mesh(r.mesh).radius > kPatchChunkSide; };
+  const std::span<const DrawRange> opaque = plan.opaque;
+  const auto small =
+      static_cast<std::size_t>(std::find_if(opaque.begin(), opaque.end(), big) - opaque.begin());
+  draw_items(opaque.first(small));
   draw_fields(plan, pass_.eye);
   // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -4);
   draw_ribbons();
   glDisable(GL_POLYGON_OFFSET_FILL);
-  draw_items({big, plan.opaque.end()});
+  draw_items(opaque.subspan(small));
 }
 
 void SceneView::draw_see_through(const FramePlan& plan) {
