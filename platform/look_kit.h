@@ -24,6 +24,10 @@ enum class PatchLook {
   cotton_stalks,
 };
 
+/// The top of the tractor's exhaust pipe, in the tractor's frame: its smoke rises from there. The
+/// pipe runs up beside the cab's right front pillar, out of the driver's line of sight.
+inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
+
 /// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
 struct TrolleyAxles {
   float axle_z[2];

@@ -104,8 +104,9 @@ MeshData tractor_body() {
       .frame({});
   b.colour(kDarkMetal).box({0, 2.05f, -0.22f}, {0.05f, 0.35f, 0.05f});
   // Exhaust with its rain cap, and the lamp housings on the grille's sides.
-  b.colour(kDarkMetal).cylinder({0.42f, 2.55f, 1.95f}, 0.07f, 1.5f, Axis::y, 8);
-  b.colour(kSteel).cylinder({0.42f, 3.32f, 1.95f}, 0.09f, 0.06f, Axis::y, 8);
+  const Vec3 top = kExhaustTop;
+  b.colour(kDarkMetal).cylinder({top.x, top.y - 1.1f, top.z}, 0.07f, 2.1f, Axis::y, 8);
+  b.colour(kSteel).cylinder({top.x, top.y - 0.03f, top.z}, 0.09f, 0.06f, Axis::y, 8);
   for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.47f}, {0.3f, 0.2f, 0.12f});
   // Rear hitch.
   b.colour(kDarkMetal).box({0, 0.7f, -1.95f}, {0.25f, 0.2f, 0.5f});
@@ -601,7 +602,8 @@ void cotton_bush(MeshBuilder& b, Vec3 at, float r, int rings) {
     const float a = 2 * kPi * k / bolls + 0.6f;
     const float out = !near ? 0 : k % 2 ? 0.62f : 0.4f;
     const Vec3 on{std::cos(a) * r * out, r * (k % 2 ? 0.66f : 0.82f), std::sin(a) * r * out};
-    b.colour({0.96f, 0.96f, 0.93f}).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
+    // Brighter than white paint: cotton glows, and its faces away from the sun stay pale.
+    b.colour({1.6f, 1.6f, 1.55f}).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
   }
 }
 
@@ -726,7 +728,7 @@ MeshData far_cotton_bush() {
   MeshBuilder b;
   b.textured(false);
   b.colour({0.09f, 0.24f, 0.05f}).cone({0, 0, 0}, 0.8f, 1.6f, 3, false);
-  b.colour({0.96f, 0.96f, 0.93f}).cone({0, 1.25f, 0}, 0.3f, 0.4f, 3, false);
+  b.colour({1.6f, 1.6f, 1.55f}).cone({0, 1.25f, 0}, 0.3f, 0.4f, 3, false);
   MeshData mesh = b.build();
   mesh.grows_with_patch = true;
   return mesh;

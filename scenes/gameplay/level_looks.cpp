@@ -90,7 +90,7 @@ void dress_tractor(gameplay& g) {
 
   // Exhaust smoke once the engine runs, from the pipe's top.
   GameObject& smoke = g.slincer->create_child("smoke");
-  smoke.transform().set_position(t.transform().position() + Vec3{0.42f, 3.4f, 1.95f});
+  smoke.transform().set_position(t.transform().position() + looks::kExhaustTop + Vec3{0, 0.05f, 0});
   auto& puffs = smoke.add_component<ParticleEmitter>();
   puffs.rate_per_second = 8;
   puffs.lifetime_seconds = 1.6f;
