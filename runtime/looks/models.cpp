@@ -31,15 +31,17 @@ float wobble(int i, int salt) {
 
 /// A stand of stalks across the patch: one jagged panel of blades, drawn from both sides. One
 /// face a blade, since a field shows thousands of them.
-void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, Colour tip) {
+/// `foot` is a blade's width at its foot over the space it stands in: above 1 a standing crop's
+/// blades overlap, so that the row stands dense; below, stubble's stalks stand apart.
+void stalk_row(MeshBuilder& b, float z, float height, int spikes, Colour base, Colour tip,
+               float foot = 1.6f) {
   const float w = 1.9f, x0 = -w / 2, step = w / spikes;
   b.textured(false);
   for (int i = 0; i < spikes; ++i) {
     const float xa = x0 + i * step, xb = xa + step;
     const float h = height * (0.8f + 0.4f * wobble(i, static_cast<int>(z * 100)));
-    // Each blade's foot overlaps its neighbours', so that the row stands dense.
-    const float o = step * 0.3f;
-    b.colour(base).blade({xa - o, 0, z}, {xb + o, 0, z}, {(xa + xb) / 2, h, z}, tip);
+    const float mid = (xa + xb) / 2, half = step * foot / 2;
+    b.colour(base).blade({mid - half, 0, z}, {mid + half, 0, z}, {mid, h, z}, tip);
   }
   b.textured(true);
 }
@@ -644,13 +646,13 @@ MeshData patch(PatchLook look) {
       break;
     case PatchLook::furrows:
       ground = {0.55f, 0.5f, 0.45f};
-      // Ridges along the lanes the tractor drives, turned soil catching the light on one side.
+      // Ridges along the lanes the tractor drives, both slopes of one turned soil: the sun
+      // shades them apart, the same way in every patch, whichever way the patch is turned.
       for (int i = 0; i < 4; ++i) {
         const float x = -0.75f + i * 0.5f;
-        b.colour({0.8f, 0.7f, 0.6f})
+        b.colour({0.7f, 0.61f, 0.52f})
             .quad({x - 0.25f, 0.02f, -1}, {x - 0.25f, 0.02f, 1}, {x, 0.2f, 1}, {x, 0.2f, -1}, 0.3f,
-                  2);
-        b.colour({0.55f, 0.48f, 0.4f})
+                  2)
             .quad({x, 0.2f, -1}, {x, 0.2f, 1}, {x + 0.25f, 0.02f, 1}, {x + 0.25f, 0.02f, -1}, 0.3f,
                   2);
       }
@@ -673,10 +675,14 @@ MeshData patch(PatchLook look) {
     case PatchLook::stubble:
     case PatchLook::green_stubble:
     case PatchLook::cotton_stalks: {
-      const Colour c = look == PatchLook::stubble         ? Colour{0.7f, 0.55f, 0.25f}
-                       : look == PatchLook::green_stubble ? Colour{0.35f, 0.45f, 0.12f}
+      // Cut stalks, pale straw for wheat and grice, yellowing green for green wheat and rice,
+      // standing apart on the soil: not teeth, which read as furrows.
+      const Colour c = look == PatchLook::stubble         ? Colour{1.0f, 0.82f, 0.42f}
+                       : look == PatchLook::green_stubble ? Colour{0.62f, 0.66f, 0.26f}
                                                           : Colour{0.3f, 0.2f, 0.1f};
-      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 6, c, c);
+      const Colour tip{c.r * 1.15f, c.g * 1.15f, c.b * 1.1f};
+      const Colour foot{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f};
+      for (int i = 0; i < 3; ++i) stalk_row(b, -0.65f + i * 0.65f, 0.16f, 6, foot, tip, 0.45f);
       break;
     }
   }
@@ -691,7 +697,9 @@ MeshData patch(PatchLook look) {
     soil_base(b, ground);
   }
   MeshData mesh = b.build();
-  mesh.grows_with_patch = look == PatchLook::cotton;
+  // Bushes and ridges of turned soil keep their shape in a patch of any size; stalks stand as
+  // tall in a small patch as in a big one.
+  mesh.grows_with_patch = look == PatchLook::cotton || look == PatchLook::furrows;
   return mesh;
 }
 
