@@ -21,6 +21,9 @@ constexpr Colour kWood{0.33f, 0.19f, 0.09f};
 constexpr Colour kWhite{0.85f, 0.85f, 0.82f};
 constexpr Colour kStraw{0.80f, 0.62f, 0.25f};
 constexpr Colour kLeaf{0.10f, 0.30f, 0.06f};
+constexpr Colour kCottonLeaf{0.09f, 0.24f, 0.05f};
+// Brighter than white paint: cotton glows, and its faces away from the sun stay pale.
+constexpr Colour kCottonBoll{1.6f, 1.6f, 1.55f};
 constexpr Colour kRoofRed{0.45f, 0.07f, 0.05f};
 
 float wobble(int i, int salt) {
@@ -598,15 +601,28 @@ namespace {
 void cotton_bush(MeshBuilder& b, Vec3 at, float r, int rings) {
   const Vec3 middle = at + Vec3{0, r * 1.05f, 0};
   const bool near = rings >= 3;
-  b.colour({0.09f, 0.24f, 0.05f}).sphere(middle, r, rings, near ? 5 : 4);
+  b.colour(kCottonLeaf).sphere(middle, r, rings, near ? 5 : 4);
   const int bolls = near ? 5 : 1;
   for (int k = 0; k < bolls; ++k) {
     const float a = 2 * kPi * k / bolls + 0.6f;
     const float out = !near ? 0 : k % 2 ? 0.62f : 0.4f;
     const Vec3 on{std::cos(a) * r * out, r * (k % 2 ? 0.66f : 0.82f), std::sin(a) * r * out};
-    // Brighter than white paint: cotton glows, and its faces away from the sun stay pale.
-    b.colour({1.6f, 1.6f, 1.55f}).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
+    b.colour(kCottonBoll).cone(middle + on, r * 0.3f, r * 0.34f, 3, false);
   }
+}
+
+/// Bushes and ridges of turned soil keep their shape in a patch of any size; stalks stand as
+/// tall in a small patch as in a big one.
+MeshData patch_mesh(MeshBuilder& b, PatchLook look) {
+  MeshData mesh = b.build();
+  mesh.grows_with_patch = look == PatchLook::cotton || look == PatchLook::furrows;
+  return mesh;
+}
+
+/// The soil picture's colour on average, worked out once.
+const Colour& soil_mean() {
+  static const Colour mean = mean_colour(Texture::soil);
+  return mean;
 }
 
 bool stands_tall(PatchLook look) {
@@ -689,18 +705,14 @@ MeshData patch(PatchLook look) {
   // Under a standing crop the soil shows only in glimpses between the stalks: plain there, in
   // its picture's colour, so that the crop's patch is lit at its corners, not at each pixel.
   if (stands_tall(look)) {
-    const Colour mean = mean_colour(Texture::soil);
+    const Colour& mean = soil_mean();
     b.textured(false);
     soil_base(b, {ground.r * mean.r, ground.g * mean.g, ground.b * mean.b});
   } else {
     b.textured(true);
     soil_base(b, ground);
   }
-  MeshData mesh = b.build();
-  // Bushes and ridges of turned soil keep their shape in a patch of any size; stalks stand as
-  // tall in a small patch as in a big one.
-  mesh.grows_with_patch = look == PatchLook::cotton || look == PatchLook::furrows;
-  return mesh;
+  return patch_mesh(b, look);
 }
 
 MeshData distant_patch(PatchLook look) {
@@ -727,19 +739,15 @@ MeshData distant_patch(PatchLook look) {
     case PatchLook::cotton_stalks:
       break;
   }
-  MeshData mesh = b.build();
-  mesh.grows_with_patch = look == PatchLook::cotton;
-  return mesh;
+  return patch_mesh(b, look);
 }
 
 MeshData far_cotton_bush() {
   MeshBuilder b;
   b.textured(false);
-  b.colour({0.09f, 0.24f, 0.05f}).cone({0, 0, 0}, 0.8f, 1.6f, 3, false);
-  b.colour({1.6f, 1.6f, 1.55f}).cone({0, 1.25f, 0}, 0.3f, 0.4f, 3, false);
-  MeshData mesh = b.build();
-  mesh.grows_with_patch = true;
-  return mesh;
+  b.colour(kCottonLeaf).cone({0, 0, 0}, 0.8f, 1.6f, 3, false);
+  b.colour(kCottonBoll).cone({0, 1.25f, 0}, 0.3f, 0.4f, 3, false);
+  return patch_mesh(b, PatchLook::cotton);
 }
 
 Colour far_colour(PatchLook look) {
