@@ -240,7 +240,8 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
-void build_levels(gameplay& g) {
+/// Whether the levels were built, each on its own land.
+bool build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -250,11 +251,13 @@ void build_levels(gameplay& g) {
   // half of it, and the log says what to mend.
   const LayoutFile layout = read_level_layouts(level_layout_file());
   for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return;
+  if (!layout.ok()) return false;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout.levels[i], *roots[i]);
-    dress_level(layout.levels[i], *roots[i]);
+    const LevelGround ground = level_ground(layout.levels[i]);
+    build_level_content(layout.levels[i], ground, *roots[i]);
+    dress_level(layout.levels[i], ground, *roots[i]);
   }
+  return true;
 }
 
 struct Panels {
@@ -349,13 +352,15 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  build_levels(*tractor.game);
+  // A level brings its own land, the far grass included; without one the farm is flat grass.
+  const bool own_land = build_levels(*tractor.game) && mainmanu_statics::levelno >= 1 &&
+                        mainmanu_statics::levelno <= state::kLevelCount;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game);
-  dress_gameplay(*tractor.game, driver);
+  dress_gameplay(*tractor.game, driver, !own_land);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

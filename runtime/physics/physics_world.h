@@ -22,7 +22,7 @@
 //   rig that climbing out puts at the spawn point); the walker turns to face where it goes.
 // - Every other solid box collider (not a trigger) is a static obstacle standing on its object's
 //   origin (as its model does); walls stand round the level's content, and the ground is the
-//   plane y = 0.
+//   first live GroundShape's height field (platform/ground.h), or the plane y = 0 without one.
 // Scene objects give the bodies their start; afterwards the bodies write the objects' poses. A
 // script that moves one of these objects itself (climbing out moves the rig) puts its body there.
 //
