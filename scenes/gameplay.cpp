@@ -16,6 +16,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
@@ -240,8 +241,23 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
-/// Whether the levels were built, each on its own land.
-bool build_levels(gameplay& g) {
+/// The par time of one layout for the level and trolley about to be played, 0 for none.
+float par_for_play(const LevelLayout& layout) {
+  const std::vector<float>& times = layout.par_seconds;
+  if (times.size() == 1) return times.front();
+  const int t = mainmanu_statics::tralinum;
+  return t >= 1 && static_cast<std::size_t>(t) <= times.size() ? times[t - 1] : 0;
+}
+
+/// What laying out the levels gave: whether they were laid, each on its own land, and the par
+/// time of the play ahead.
+struct LaidLevels {
+  bool laid = false;
+  float par_seconds = 0;
+};
+
+/// Lays every level's content under its root.
+LaidLevels build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -251,13 +267,15 @@ bool build_levels(gameplay& g) {
   // half of it, and the log says what to mend.
   const LayoutFile layout = read_level_layouts(level_layout_file());
   for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return false;
+  if (!layout.ok()) return {};
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const LevelGround ground = level_ground(layout.levels[i]);
     build_level_content(layout.levels[i], ground, *roots[i]);
     dress_level(layout.levels[i], ground, *roots[i]);
   }
-  return true;
+  const int level = mainmanu_statics::levelno;
+  return {true,
+          level >= 1 && level <= state::kLevelCount ? par_for_play(layout.levels[level - 1]) : 0};
 }
 
 struct Panels {
@@ -318,7 +336,7 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   driver.entering_button = g.entring_button;
 }
 
-Panels build_panels(gameplay& g, forcrops& f, character& driver) {
+Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_seconds) {
   GameObject& pause = root("pause_panel", {}, false);
   button(pause, "resume_button", g, "resume");
   button(pause, "restart_button", g, "restart_btn");
@@ -334,6 +352,12 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver) {
   // Showing this panel pays the level's reward, however the level was won.
   GameObject& complete = root("complete_panel", {}, false);
   complete.add_component<companellock>();
+  // Beside the reward, and after it: the stars and the best time of the play.
+  auto& record = complete.add_component<level_record>();
+  record.eng = g.eng;
+  record.par_seconds = par_seconds;
+  record.time_txt = &child(complete, "time_text").add_component<Text>();
+  record.best_txt = &child(complete, "best_text").add_component<Text>();
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");
@@ -352,11 +376,13 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
+  const LaidLevels laid = build_levels(*tractor.game);
+  const float par_seconds = laid.par_seconds;
   // A level brings its own land, the far grass included; without one the farm is flat grass.
-  const bool own_land = build_levels(*tractor.game) && mainmanu_statics::levelno >= 1 &&
+  const bool own_land = laid.laid && mainmanu_statics::levelno >= 1 &&
                         mainmanu_statics::levelno <= state::kLevelCount;
   build_hud(tractor, driver, *cameras.rig);
-  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
+  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game);
@@ -371,6 +397,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&path::info());
   out.push_back(&anim::info());
   out.push_back(&companellock::info());
+  out.push_back(&level_record::info());
 }
 
 }  // namespace furrow::scenes

@@ -29,6 +29,10 @@ constexpr float kFullLoadKmhPerS = 6;
 
 AudioSystem::AudioSystem(Runtime& rt, Mixer* mixer) : rt_(rt), mixer_(mixer) {}
 
+AudioSystem::~AudioSystem() {
+  if (mixer_) mixer_->clear();
+}
+
 void AudioSystem::update() {
   const float dt = rt_.last_real_dt();
   const float master = rt_.master_volume();

@@ -28,6 +28,11 @@ class AudioSystem {
  public:
   /// With a null mixer nothing is heard but every rule still holds.
   explicit AudioSystem(Runtime& rt, Mixer* mixer = nullptr);
+  /// Takes its clips back from the mixer before they are freed: the speakers may still be
+  /// pulling from it on their own thread.
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
 
   void update();
   /// The names of the sources heard now, in name order.

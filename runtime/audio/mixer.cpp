@@ -46,6 +46,11 @@ void Mixer::play_once(const Clip* clip, float gain) {
   voices_.push_back({VoiceRequest{0, 0, clip, gain, 1, false}, 0, 0, true, false});
 }
 
+void Mixer::clear() {
+  std::lock_guard lock(mutex_);
+  voices_.clear();
+}
+
 void Mixer::mix(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);

@@ -36,6 +36,10 @@ class Mixer {
   /// Main thread: a sound that belongs to no source (a button's click), played once.
   void play_once(const Clip* clip, float gain);
 
+  /// Main thread: drops every voice at once, without a fade. Whoever owns the clips calls it
+  /// before they go, so the audio thread never reads a freed clip.
+  void clear();
+
   /// Audio thread: writes `frames` interleaved stereo frames.
   void mix(float* out, int frames);
 

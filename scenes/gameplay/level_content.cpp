@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level/path.h"
+#include "platform/contact.h"
 #include "platform/ground.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "state/crop_kinds.h"
@@ -29,6 +30,10 @@ constexpr float kFenceBow = 0.08f;
 constexpr float kLeastFence = 2.0f;
 // A building or stack is sunk this far below the lowest corner of the land under it.
 constexpr float kFooting = 0.05f;
+// What each is made of, in the same order: a block is a dull lump, a fence wooden rails, a shed
+// sheet metal.
+constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, SurfaceKind::metal,
+                                     SurfaceKind::hay};
 
 /// Where the level's things stand on its land.
 struct Land {
@@ -149,6 +154,8 @@ void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickne
   piece.transform().set_local_rotation(Quat::angle_axis(heading, {0, 1, 0}) *
                                        Quat::angle_axis(-rise, {1, 0, 0}));
   piece.add_component<BoxCollider>().set_size({thickness, height, run + thickness});
+  piece.add_component<ContactSurface>().set_kind(
+      kSurfaces[static_cast<std::size_t>(BlockKind::fence)]);
   piece.add_component<MeshRenderer>();
 }
 
@@ -191,6 +198,7 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
+    block.add_component<ContactSurface>().set_kind(kSurfaces[kind]);
     block.add_component<MeshRenderer>();
   }
 }
