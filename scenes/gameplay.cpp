@@ -19,6 +19,7 @@
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
+#include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/level_content.h"
@@ -48,6 +49,10 @@ constexpr float kImplementWidth = 6.0f;
 // behind the rear wheels; the harvester header cuts ahead of the bonnet, under its cutter bar.
 constexpr float kPloughAt = -3.5f;
 constexpr float kHeaderAt = 4.5f;
+// Full-throttle speeds with the implement lowered, km/h: a plough in the soil, a header in the
+// crop.
+constexpr float kPloughingTopKmh = 12;
+constexpr float kHarvestingTopKmh = 9;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
@@ -135,6 +140,10 @@ Tractor build_tractor() {
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
+  auto& draught = t.add_component<ImplementDraught>();
+  draught.animator = g.craw_ani;
+  draught.implement = &implement;
+  draught.top_kmh = crop && crop->needs_arm ? kHarvestingTopKmh : kPloughingTopKmh;
   g.dust = &child(t, "dust", {0, 0, -4.5f}, false);
   g.slincer = &child(t, "slincer", {0.8f, 3.2f, 1.5f}, false);
   g.headlight = &child(t, "headlight", {0, 1.5f, 2.6f}, false);

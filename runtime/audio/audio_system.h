@@ -44,6 +44,8 @@ class AudioSystem {
     long long cue_mark = 0;
     float speed_kmh = 0;
     float load = 0;
+    /// The share of the engine's pull a working implement takes.
+    float labour = 0;
     bool seen = false;
   };
   /// Whether the source's cue fired since the last frame.
