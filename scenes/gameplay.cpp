@@ -16,6 +16,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
@@ -249,7 +250,16 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
-void build_levels(gameplay& g) {
+/// The par time of one layout for the level and trolley about to be played, 0 for none.
+float par_for_play(const LevelLayout& layout) {
+  const std::vector<float>& times = layout.par_seconds;
+  if (times.size() == 1) return times.front();
+  const int t = mainmanu_statics::tralinum;
+  return t >= 1 && static_cast<std::size_t>(t) <= times.size() ? times[t - 1] : 0;
+}
+
+/// Lays every level's content under its root; returns the par time of the play ahead.
+float build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -259,11 +269,13 @@ void build_levels(gameplay& g) {
   // half of it, and the log says what to mend.
   const LayoutFile layout = read_level_layouts(level_layout_file());
   for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return;
+  if (!layout.ok()) return 0;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     build_level_content(layout.levels[i], *roots[i]);
     dress_level(layout.levels[i], *roots[i]);
   }
+  const int level = mainmanu_statics::levelno;
+  return level >= 1 && level <= state::kLevelCount ? par_for_play(layout.levels[level - 1]) : 0;
 }
 
 struct Panels {
@@ -324,7 +336,7 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   driver.entering_button = g.entring_button;
 }
 
-Panels build_panels(gameplay& g, forcrops& f, character& driver) {
+Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_seconds) {
   GameObject& pause = root("pause_panel", {}, false);
   button(pause, "resume_button", g, "resume");
   button(pause, "restart_button", g, "restart_btn");
@@ -340,6 +352,12 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver) {
   // Showing this panel pays the level's reward, however the level was won.
   GameObject& complete = root("complete_panel", {}, false);
   complete.add_component<companellock>();
+  // Beside the reward, and after it: the stars and the best time of the play.
+  auto& record = complete.add_component<level_record>();
+  record.eng = g.eng;
+  record.par_seconds = par_seconds;
+  record.time_txt = &child(complete, "time_text").add_component<Text>();
+  record.best_txt = &child(complete, "best_text").add_component<Text>();
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");
@@ -358,9 +376,9 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  build_levels(*tractor.game);
+  const float par_seconds = build_levels(*tractor.game);
   build_hud(tractor, driver, *cameras.rig);
-  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
+  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game);
@@ -375,6 +393,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&path::info());
   out.push_back(&anim::info());
   out.push_back(&companellock::info());
+  out.push_back(&level_record::info());
 }
 
 }  // namespace furrow::scenes
