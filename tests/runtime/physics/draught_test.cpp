@@ -10,6 +10,7 @@
 #include "platform/vehicle.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
+#include "tests/runtime/physics/test_tractor.h"
 
 namespace furrow::runtime {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 // A tractor at the origin facing +z with an implement behind it on an arm, and a strip of ten
 // field patches from z 60 to z 80 that the implement sweeps.
 void build(float top_kmh) {
-  GameObject& tractor = create_object("tractor");
-  tractor.add_component<Rigidbody>();
-  auto& body = tractor.add_component<BoxCollider>();
-  body.set_size({3, 3, 5});
-  body.set_center({0, 2.1f, 0});
-  tractor.add_component<VehicleController>().set_engine_running(true);
+  GameObject& tractor = test_tractor();
   GameObject& implement = tractor.create_child("implement");
   implement.transform().set_local_position({0, 0, -3.5f});
   auto& sweep = implement.add_component<BoxCollider>();
