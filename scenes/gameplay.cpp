@@ -7,6 +7,7 @@
 // enter/exit control, which is how every level begins, the first one after app start included.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "level/anim.h"
@@ -240,7 +241,7 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
-void build_levels(gameplay& g) {
+std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -248,13 +249,14 @@ void build_levels(gameplay& g) {
   }
   // A faulty layout leaves the roots empty: the level plays without content rather than with
   // half of it, and the log says what to mend.
-  const LayoutFile layout = read_level_layouts(level_layout_file());
-  for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return;
+  auto layout = std::make_shared<const LayoutFile>(read_level_layouts(level_layout_file()));
+  for (const std::string& error : layout->errors) debug::log_error(error);
+  if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout.levels[i], *roots[i]);
-    dress_level(layout.levels[i], *roots[i]);
+    build_level_content(layout->levels[i], *roots[i]);
+    dress_level(layout->levels[i], *roots[i]);
   }
+  return layout;
 }
 
 struct Panels {
@@ -349,12 +351,12 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  build_levels(*tractor.game);
+  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
-  add_level_sounds(*tractor.game);
+  add_level_sounds(*tractor.game, driver, std::move(layout));
   dress_gameplay(*tractor.game, driver);
 }
 
