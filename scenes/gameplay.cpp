@@ -17,6 +17,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
@@ -241,6 +242,23 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
+/// The par time of one layout for the level and trolley about to be played, 0 for none.
+float par_for_play(const LevelLayout& layout) {
+  const std::vector<float>& times = layout.par_seconds;
+  if (times.size() == 1) return times.front();
+  const int t = mainmanu_statics::tralinum;
+  return t >= 1 && static_cast<std::size_t>(t) <= times.size() ? times[t - 1] : 0;
+}
+
+/// The par time of the play ahead, 0 for none.
+float par_ahead(const LayoutFile& layout) {
+  const int level = mainmanu_statics::levelno;
+  return layout.ok() && level >= 1 && level <= state::kLevelCount
+             ? par_for_play(layout.levels[level - 1])
+             : 0;
+}
+
+/// Lays every level's content under its root; returns the layouts it was laid from.
 std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -317,7 +335,7 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   driver.entering_button = g.entring_button;
 }
 
-Panels build_panels(gameplay& g, forcrops& f, character& driver) {
+Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_seconds) {
   GameObject& pause = root("pause_panel", {}, false);
   button(pause, "resume_button", g, "resume");
   button(pause, "restart_button", g, "restart_btn");
@@ -333,6 +351,12 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver) {
   // Showing this panel pays the level's reward, however the level was won.
   GameObject& complete = root("complete_panel", {}, false);
   complete.add_component<companellock>();
+  // Beside the reward, and after it: the stars and the best time of the play.
+  auto& record = complete.add_component<level_record>();
+  record.eng = g.eng;
+  record.par_seconds = par_seconds;
+  record.time_txt = &child(complete, "time_text").add_component<Text>();
+  record.best_txt = &child(complete, "best_text").add_component<Text>();
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");
@@ -352,8 +376,9 @@ void build_gameplay() {
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
+  const float par_seconds = par_ahead(*layout);
   build_hud(tractor, driver, *cameras.rig);
-  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
+  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game, driver, std::move(layout));
@@ -368,6 +393,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&path::info());
   out.push_back(&anim::info());
   out.push_back(&companellock::info());
+  out.push_back(&level_record::info());
 }
 
 }  // namespace furrow::scenes

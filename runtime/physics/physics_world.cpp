@@ -12,6 +12,7 @@
 
 #include "platform/character.h"
 #include "platform/components.h"
+#include "platform/contact.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -19,6 +20,7 @@
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/walker_body.h"
 #include "runtime/physics/wheeled_body.h"
@@ -135,6 +137,9 @@ struct PhysicsState : SceneListener {
   DriveTuning tuning;
   BulletWorld bullet;
   TriggerContacts contacts;
+  KnockSensor knock_sensor;
+  /// The knocks of the frame being stepped.
+  std::vector<Knock> knocks;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -275,7 +280,7 @@ struct PhysicsState : SceneListener {
   // The obstacles that take part now, and the walls round them and the level's triggers.
   void place_solids() {
     refresh_solids = false;
-    std::vector<OrientedBox> boxes;
+    std::vector<StaticSolid> boxes;
     Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
                 {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
     bool any = false;
@@ -292,8 +297,9 @@ struct PhysicsState : SceneListener {
       // An obstacle stands on its object's origin, as its model does.
       OrientedBox standing = OrientedBox::of(*box);
       standing.center = standing.center + standing.axis[1] * standing.half.y;
-      boxes.push_back(standing);
-      grow(boxes.back().bounds());
+      const auto* surface = box->game_object().get_component<ContactSurface>();
+      boxes.push_back({standing, surface ? surface->kind() : SurfaceKind::soft});
+      grow(standing.bounds());
     }
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || inside(o, tractor) || inside(o, walker_rig)) return;
@@ -520,6 +526,19 @@ struct PhysicsState : SceneListener {
     }
   }
 
+  void sense_knocks() {
+    const std::size_t first = knocks.size();
+    const btCollisionObject* const bodies[2] = {
+        tractor_body ? &tractor_body->body->body() : nullptr,
+        trolley_body ? &trolley_body->body->body() : nullptr};
+    knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
+    for (std::size_t i = first; i < knocks.size(); ++i) {
+      if (!knocks[i].hard()) continue;
+      for (const auto& component : tractor->components())
+        if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
+    }
+  }
+
   void fixed_step(const PlayerInput& input, float heading) {
     sync();
     drive_tractor(input);
@@ -527,6 +546,7 @@ struct PhysicsState : SceneListener {
     const Vec3 before = walker_body ? walker_body->body->feet() : Vec3{};
     bullet.step();
     if (walker_body) note_walk_progress(before, input);
+    sense_knocks();
     write_back();
     contacts.update(rt);
   }
@@ -548,6 +568,10 @@ std::size_t PhysicsWorld::static_trigger_count() const {
 
 std::size_t PhysicsWorld::solid_count() const {
   return world_->bullet.static_count();
+}
+
+const std::vector<Knock>& PhysicsWorld::knocks() const {
+  return world_->knocks;
 }
 
 std::size_t PhysicsWorld::contact_count() const {
@@ -582,6 +606,18 @@ std::optional<float> PhysicsWorld::tractor_speed() const {
   const GameObject* t = movers().tractor;
   if (!t) return std::nullopt;
   return t->get_component<VehicleController>()->current_speed();
+}
+
+std::optional<int> PhysicsWorld::hard_knocks() const {
+  const GameObject* t = movers().tractor;
+  if (!t) return std::nullopt;
+  return t->get_component<VehicleController>()->hard_knocks();
+}
+
+std::optional<float> PhysicsWorld::load_on_board() const {
+  const GameObject* t = movers().tractor;
+  if (!t) return std::nullopt;
+  return t->get_component<VehicleController>()->load_on_board();
 }
 
 float PhysicsWorld::trolley_angle() const {
@@ -620,8 +656,9 @@ void PhysicsWorld::step(const PlayerInput& input) {
 }
 
 void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
-  if (!(dt_seconds > 0)) return;
   PhysicsState& w = *world_;
+  w.knocks.clear();
+  if (!(dt_seconds > 0)) return;
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.

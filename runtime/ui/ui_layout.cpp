@@ -29,6 +29,11 @@ Rect place(const UiRect& r, const Rect& parent, float s) {
           ay0 + (ay1 - ay0) * r.pivot.y + r.position.y * s - h * r.pivot.y, w, h};
 }
 
+Rect grown(const Rect& r, float factor) {
+  const float w = r.w * factor, h = r.h * factor;
+  return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
 void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<UiNode>& out) {
   if (!o.active_in_hierarchy() || o.pending_destroy()) return;
   const auto* rect = o.get_component<UiRect>();
@@ -40,11 +45,13 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
   Rect own;
   if (const UiRect* r = rect; r && r->enabled()) {
     own = place(*r, r->full_bleed ? f.screen : (parent ? *parent : f.safe), f.scale);
+    const float grow = readout && readout->scale ? std::max(0.0f, readout->scale()) : 1.0f;
+    if (grow != 1) own = grown(own, grow);
     inner = &own;
     UiNode n;
     n.object = &o;
     n.rect = own;
-    n.scale = f.scale;
+    n.scale = f.scale * grow;
     if (const auto* look = o.get_component<UiLook>()) n.look = &look->style;
     n.rotation = r->rotation;
     n.catches_touch = r->catches_touch;

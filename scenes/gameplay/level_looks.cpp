@@ -6,6 +6,7 @@
 
 #include "level/camrotation.h"
 #include "platform/character.h"
+#include "platform/contact.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -35,6 +36,7 @@ constexpr Vec3 kTrunkBox{1.5f, 6.0f, 1.5f};
 GameObject& tree(GameObject& parent, Vec3 at, MeshId mesh) {
   GameObject& o = part(parent, "tree", at, mesh);
   o.add_component<BoxCollider>().set_size(kTrunkBox);
+  o.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
   return o;
 }
 
