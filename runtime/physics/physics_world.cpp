@@ -14,6 +14,8 @@
 #include "platform/components.h"
 #include "platform/contact.h"
 #include "platform/ground.h"
+#include "platform/implement.h"
+#include "platform/looks.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -53,6 +55,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
+// A lowered implement's draught at speed v is its pull at the top speed times
+// kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
+// too, and a fast one more than in proportion.
+constexpr float kDraughtLinear = 0.3f;
+// An implement counts as working for this long after it took a patch, seconds.
+constexpr float kWorkingHold = 0.3f;
 
 bool inside(const GameObject& object, const GameObject* root) {
   for (const GameObject* o = &object; o; o = o->parent())
@@ -185,6 +193,8 @@ struct PhysicsState : SceneListener {
     int slow_steps = 0;
   };
   std::optional<Walker> walker_body;
+
+  float working_left = 0;
 
   std::int64_t last_game_ns = -1;
   std::int64_t owed_ns = 0;
@@ -436,18 +446,64 @@ struct PhysicsState : SceneListener {
     const PlayerInput idle;
     const PlayerInput& in = walker_body || frozen ? idle : input;
     WheeledBody& body = *tractor_body->body;
-    const DriveCommand command =
+    DriveCommand command =
         control_drive(drive, in, engine, body.forward_speed(), kPhysicsStep, tuning);
-    if (!frozen) body.apply(command);
-    // The front wheels show the steering the driver holds.
+    if (!frozen) {
+      drag_implement(command, body.forward_speed());
+      body.apply(command);
+    }
+    // The front wheels show the steering the driver holds; the sounds follow gears and brakes.
     for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
         vc->set_steer_degrees(command.steer_deg);
+        vc->set_gear(drive.gear);
+        vc->set_braking(frozen ? 0 : command.driver_brake);
+      }
     if (trolley_body && !trolley_body->body->frozen()) {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
           {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
     }
+  }
+
+  // A lowered implement drags as its draught says: against the engine's pull while it pulls, as
+  // a brake while the tractor rolls on without throttle.
+  void drag_implement(DriveCommand& command, float forward_speed) {
+    auto* draught = tractor->get_component<ImplementDraught>();
+    if (!draught) return;
+    float drag = 0;
+    if (draught->lowered() && present(draught->implement) && draught->top_kmh > 0) {
+      const float x = std::fabs(forward_speed) * 3.6f / draught->top_kmh;
+      // Under throttle only the free front wheels roll against their share of the resistance.
+      const float at_top = full_throttle_pull_n(draught->top_kmh, tuning) -
+                           tuning.rolling_resistance * kGravity * tuning.mass_kg / 2;
+      drag = std::max(at_top, 0.0f) * (kDraughtLinear * x + (1 - kDraughtLinear) * x * x);
+    }
+    const float pull = 2 * std::fabs(command.engine_force_n);
+    draught->set_labour(pull > 0 ? std::min(drag / pull, 1.0f) : 0.0f);
+    if (drag == 0) return;
+    if (command.engine_force_n != 0)
+      command.engine_force_n -= std::copysign(drag / 2, forward_speed);
+    else
+      command.brake_force_n += drag / 4;
+  }
+
+  // After the step's contacts: whether the implement took a patch a moment ago, and its spray.
+  void note_work() {
+    auto* draught = tractor_body ? tractor->get_component<ImplementDraught>() : nullptr;
+    if (!draught) return;
+    bool took = false;
+    for (const TriggerContacts::Entry& e : contacts.entries()) {
+      const BoxCollider* mover = graph().resolve(e.mover);
+      const BoxCollider* patch = graph().resolve(e.other);
+      took = took || (mover && patch && &mover->game_object() == draught->implement &&
+                      patch->game_object().get_component<FieldPatchLook>());
+    }
+    working_left =
+        took && draught->lowered() ? kWorkingHold : std::max(working_left - kPhysicsStep, 0.0f);
+    draught->set_working(working_left > 0);
+    if (draught->spray)
+      draught->spray->rate_per_second = draught->working() ? draught->spray_rate : 0;
   }
 
   void walk(const PlayerInput& input, float heading) {
@@ -555,6 +611,7 @@ struct PhysicsState : SceneListener {
     sense_knocks();
     write_back();
     contacts.update(rt);
+    note_work();
   }
 };
 
