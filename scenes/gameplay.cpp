@@ -7,6 +7,7 @@
 // enter/exit control, which is how every level begins, the first one after app start included.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "level/anim.h"
@@ -249,8 +250,16 @@ float par_for_play(const LevelLayout& layout) {
   return t >= 1 && static_cast<std::size_t>(t) <= times.size() ? times[t - 1] : 0;
 }
 
-/// Lays every level's content under its root; returns the par time of the play ahead.
-float build_levels(gameplay& g) {
+/// The par time of the play ahead, 0 for none.
+float par_ahead(const LayoutFile& layout) {
+  const int level = mainmanu_statics::levelno;
+  return layout.ok() && level >= 1 && level <= state::kLevelCount
+             ? par_for_play(layout.levels[level - 1])
+             : 0;
+}
+
+/// Lays every level's content under its root; returns the layouts it was laid from.
+std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -258,15 +267,14 @@ float build_levels(gameplay& g) {
   }
   // A faulty layout leaves the roots empty: the level plays without content rather than with
   // half of it, and the log says what to mend.
-  const LayoutFile layout = read_level_layouts(level_layout_file());
-  for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return 0;
+  auto layout = std::make_shared<const LayoutFile>(read_level_layouts(level_layout_file()));
+  for (const std::string& error : layout->errors) debug::log_error(error);
+  if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout.levels[i], *roots[i]);
-    dress_level(layout.levels[i], *roots[i]);
+    build_level_content(layout->levels[i], *roots[i]);
+    dress_level(layout->levels[i], *roots[i]);
   }
-  const int level = mainmanu_statics::levelno;
-  return level >= 1 && level <= state::kLevelCount ? par_for_play(layout.levels[level - 1]) : 0;
+  return layout;
 }
 
 struct Panels {
@@ -367,12 +375,13 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  const float par_seconds = build_levels(*tractor.game);
+  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
+  const float par_seconds = par_ahead(*layout);
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
-  add_level_sounds(*tractor.game);
+  add_level_sounds(*tractor.game, driver, std::move(layout));
   dress_gameplay(*tractor.game, driver);
 }
 

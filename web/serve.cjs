@@ -1,6 +1,8 @@
 // Serves the built web game: node serve.cjs SITE_DIR HOST PORT
 // Only files under SITE_DIR, by GET or HEAD, with the MIME types a browser needs (application/wasm
 // lets it compile the wasm while it downloads) and no caching, so a rebuild is seen on reload.
+// No request can stop it: an address it cannot read is a 400, a file it may not read a 403, a
+// file that fails while it is sent ends that answer alone.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -23,8 +25,10 @@ const types = {
   ".png": "image/png",
   ".ico": "image/x-icon",
 };
+// What the system's refusal to open a file means to the browser.
+const refused = (error) => (error.code === "EACCES" || error.code === "EPERM" ? 403 : 404);
 
-const server = http.createServer((request, response) => {
+const answer = (request, response) => {
   const send = (status, text) => {
     response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8" });
     response.end(request.method === "HEAD" ? undefined : text + "\n");
@@ -36,20 +40,43 @@ const server = http.createServer((request, response) => {
   } catch {
     return send(400, "bad address");
   }
+  // The file system takes no NUL in a name (fs throws at once on one).
+  if (name.includes("\0")) return send(400, "bad address");
   if (name.endsWith("/")) name += "index.html";
   const file = path.join(site, path.normalize(name));
   // Nothing outside the site, whatever the address says.
   if (file !== site && !file.startsWith(site + path.sep)) return send(403, "outside the site");
-  fs.stat(file, (error, stat) => {
-    if (error || !stat.isFile()) return send(404, "not found");
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Content-Length": stat.size,
-      "Cache-Control": "no-cache",
+  // Only plain files are opened: opening a pipe would wait for a writer.
+  fs.stat(file, (statError, stat) => {
+    if (statError) return send(refused(statError), "not found");
+    if (!stat.isFile()) return send(404, "not found");
+    fs.open(file, "r", (openError, fd) => {
+      if (openError) return send(refused(openError), "cannot be read");
+      response.writeHead(200, {
+        "Content-Type": types[path.extname(file)] || "application/octet-stream",
+        "Content-Length": stat.size,
+        "Cache-Control": "no-cache",
+      });
+      if (request.method === "HEAD") {
+        fs.close(fd, () => {});
+        return response.end();
+      }
+      const stream = fs.createReadStream(null, { fd });
+      // Too late for a status: the browser sees the answer cut short.
+      stream.on("error", () => response.destroy());
+      stream.pipe(response);
     });
-    if (request.method === "HEAD") return response.end();
-    fs.createReadStream(file).pipe(response);
   });
+};
+
+const server = http.createServer((request, response) => {
+  try {
+    answer(request, response);
+  } catch (error) {
+    process.stderr.write(`web: ${request.method} ${request.url}: ${error.message}\n`);
+    if (!response.headersSent) response.writeHead(500);
+    response.end();
+  }
 });
 
 server.on("error", (error) => {

@@ -29,6 +29,10 @@ constexpr float kFullLoadKmhPerS = 6;
 
 AudioSystem::AudioSystem(Runtime& rt, Mixer* mixer) : rt_(rt), mixer_(mixer) {}
 
+AudioSystem::~AudioSystem() {
+  if (mixer_) mixer_->clear();
+}
+
 void AudioSystem::update() {
   const float dt = rt_.last_real_dt();
   const float master = rt_.master_volume();
@@ -40,7 +44,15 @@ void AudioSystem::update() {
     track.seen = true;
     if (const Component* cue = source->cue(); cue && cue_fired(*cue, track, first_look))
       source->play();
+    if (const auto& count = source->cue_count(); count && count_grew(count(), track, first_look))
+      source->play();
     if (source->engine()) follow_engine(*source, track, dt);
+    if (const auto& follow = source->followed()) {
+      track.heard = follow(rt_.last_game_dt());
+      const bool on = track.heard.level > 0;
+      if (on && !source->is_playing()) source->play();
+      if (!on && source->is_playing()) source->stop();
+    }
     if (track.start != source->starts()) {
       track.start = source->starts();
       track.seconds = 0;
@@ -64,10 +76,15 @@ void AudioSystem::update() {
       continue;
     }
     if (mixer_ && heard(*source, master)) {
-      const bool engine = source->engine() != nullptr;
-      voices_.push_back({source->id(), source->starts(), clip,
-                         source->volume() * master * (engine ? engine_gain(track) : 1),
-                         engine ? engine_pitch(*source, track) : source->pitch(), source->loop()});
+      float gain = source->volume() * master, pitch = source->pitch();
+      if (source->engine()) {
+        gain *= engine_gain(track);
+        pitch = engine_pitch(*source, track);
+      } else if (source->followed()) {
+        gain *= std::min(1.0f, track.heard.level);
+        pitch *= track.heard.pitch;
+      }
+      voices_.push_back({source->id(), source->starts(), clip, gain, pitch, source->loop()});
     }
   }
   std::erase_if(tracks_, [](const auto& entry) { return !entry.second.seen; });
@@ -86,6 +103,10 @@ bool AudioSystem::cue_fired(const Component& cue, Track& track, bool first_look)
     track.cue_was_on = on;
     return fired;
   }
+  return count_grew(mark, track, first_look);
+}
+
+bool AudioSystem::count_grew(long long mark, Track& track, bool first_look) {
   // What the cue showed when the source was first seen is where it starts, not a change.
   const bool fired = !first_look && mark > track.cue_mark;
   track.cue_mark = mark;

@@ -88,6 +88,7 @@ DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool eng
     brake += t.coast_drag * weight_n;
   }
   out.brake_force_n = brake / 4;
+  out.driver_brake = std::min(1.0f, pedal + (against ? std::fabs(throttle) : 0.0f));
 
   const float lock = steering_lock_deg(kmh, t);
   const float want = clamped(input.steer, -1, 1) * lock;

@@ -87,6 +87,8 @@ struct DriveCommand {
   float brake_force_n = 0;
   /// Of the front wheels, positive to the right.
   float steer_deg = 0;
+  /// What the driver asks of the brakes, 0 .. 1: the pedal, or the throttle against the roll.
+  float driver_brake = 0;
 };
 
 /// Engine torque at `rpm`: rising from idle to the peak, falling to the governed speed, cut to

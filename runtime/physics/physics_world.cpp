@@ -430,10 +430,13 @@ struct PhysicsState : SceneListener {
     const DriveCommand command =
         control_drive(drive, in, engine, body.forward_speed(), kPhysicsStep, tuning);
     if (!frozen) body.apply(command);
-    // The front wheels show the steering the driver holds.
+    // The front wheels show the steering the driver holds; the sounds follow gears and brakes.
     for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
         vc->set_steer_degrees(command.steer_deg);
+        vc->set_gear(drive.gear);
+        vc->set_braking(frozen ? 0 : command.driver_brake);
+      }
     if (trolley_body && !trolley_body->body->frozen()) {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
