@@ -307,11 +307,11 @@ struct WindowPlay {
   consentsim::ConsentService consent;
   bool consent_kept;
   adsim::AdNetwork network;
-  // Sound, or silence with a note where the machine has no audio device; the speakers stop
-  // pulling from the mixer before it goes.
+  // Sound, or silence with a note where the machine has no audio device. The speakers go
+  // first: they stop pulling from the mixer before the audio system frees the clips it plays.
   runtime::audio::Mixer mixer;
-  std::unique_ptr<runtime::audio::SdlOutput> speakers;
   std::unique_ptr<runtime::audio::AudioSystem> audio;
+  std::unique_ptr<runtime::audio::SdlOutput> speakers;
   ui::UiSession session{rt};
   runtime::PlayerInput input;
   // Gamepads drive and walk with the keys, through the same input.

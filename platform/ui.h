@@ -90,6 +90,9 @@ class UiReadout : public Component {
   std::function<float()> rotation;
   /// Replaces a slider's filled fraction (0..1), for bars that show time rather than a value.
   std::function<float()> fill;
+  /// Grows the element about its centre by this factor, its text and children with it (1 = as
+  /// laid out): a star that pops up.
+  std::function<float()> scale;
   /// While false, the element and everything under it is neither drawn nor touched.
   std::function<bool()> shown;
 };

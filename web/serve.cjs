@@ -4,6 +4,8 @@
 // brotli or gzip copy to a browser that takes it. Files named by their content's hash
 // (furrow.1a2b3c4d5e6f.wasm) may be kept for good; the rest are asked again each time and
 // answered "not modified" by their ETag, so that a rebuild is seen on reload.
+// No request can stop it: an address it cannot read is a 400, a file it may not read a 403, a
+// file that fails while it is sent ends that answer alone.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -27,6 +29,8 @@ const types = {
   ".webmanifest": "application/manifest+json",
   ".ico": "image/x-icon",
 };
+// What the system's refusal to open a file means to the browser.
+const refused = (error) => (error.code === "EACCES" || error.code === "EPERM" ? 403 : 404);
 
 // A name with a content hash in it: its bytes never change under it.
 const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
@@ -45,7 +49,7 @@ const packedCopy = (file, accepted = "") => {
   return null;
 };
 
-const server = http.createServer((request, response) => {
+const answer = (request, response) => {
   const send = (status, text) => {
     response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8" });
     response.end(request.method === "HEAD" ? undefined : text + "\n");
@@ -57,12 +61,16 @@ const server = http.createServer((request, response) => {
   } catch {
     return send(400, "bad address");
   }
+  // The file system takes no NUL in a name (fs throws at once on one).
+  if (name.includes("\0")) return send(400, "bad address");
   if (name.endsWith("/")) name += "index.html";
   const file = path.join(site, path.normalize(name));
   // Nothing outside the site, whatever the address says.
   if (file !== site && !file.startsWith(site + path.sep)) return send(403, "outside the site");
-  fs.stat(file, (error, stat) => {
-    if (error || !stat.isFile()) return send(404, "not found");
+  // Only plain files are opened: opening a pipe would wait for a writer.
+  fs.stat(file, (statError, stat) => {
+    if (statError) return send(refused(statError), "not found");
+    if (!stat.isFile()) return send(404, "not found");
     const packed = packedCopy(file, request.headers["accept-encoding"]);
     const sent = packed ? packed.stat : stat;
     const tag = `"${sent.size.toString(16)}-${Math.floor(sent.mtimeMs).toString(16)}${packed ? `-${packed.encoding}` : ""}"`;
@@ -78,11 +86,30 @@ const server = http.createServer((request, response) => {
       response.writeHead(304, headers);
       return response.end();
     }
-    headers["Content-Length"] = sent.size;
-    response.writeHead(200, headers);
-    if (request.method === "HEAD") return response.end();
-    fs.createReadStream(packed ? packed.file : file).pipe(response);
+    fs.open(packed ? packed.file : file, "r", (openError, fd) => {
+      if (openError) return send(refused(openError), "cannot be read");
+      headers["Content-Length"] = sent.size;
+      response.writeHead(200, headers);
+      if (request.method === "HEAD") {
+        fs.close(fd, () => {});
+        return response.end();
+      }
+      const stream = fs.createReadStream(null, { fd });
+      // Too late for a status: the browser sees the answer cut short.
+      stream.on("error", () => response.destroy());
+      stream.pipe(response);
+    });
   });
+};
+
+const server = http.createServer((request, response) => {
+  try {
+    answer(request, response);
+  } catch (error) {
+    process.stderr.write(`web: ${request.method} ${request.url}: ${error.message}\n`);
+    if (!response.headersSent) response.writeHead(500);
+    response.end();
+  }
 });
 
 server.on("error", (error) => {

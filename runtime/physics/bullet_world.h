@@ -6,10 +6,16 @@
 // Collision groups: static things collide with everything; the vehicles' bodies with each other,
 // the statics and the walker; the walker (a ghost object) with statics and vehicle bodies. Wheel
 // rays see only statics, so a wheel never rolls on the trolley or the walker.
+//
+// A solid grips and throws back a vehicle's body as its surface says (knocks.h): each static
+// body carries its index among the solids (Bullet's user index; -1 for a wall, kGroundIndex
+// for the ground) and its surface kind (the second user index), so that a contact names what
+// it touched.
 
 #include <memory>
 #include <vector>
 
+#include "platform/contact.h"
 #include "runtime/physics/oriented_box.h"
 
 class btBroadphaseInterface;
@@ -33,6 +39,15 @@ inline constexpr int kCharacter = 32;
 inline constexpr int kVehicle = 64;
 }  // namespace collision_group
 
+/// The ground's user index: no obstacle.
+inline constexpr int kGroundIndex = -2;
+
+/// A solid static box and what it is made of.
+struct StaticSolid {
+  OrientedBox box;
+  SurfaceKind kind = SurfaceKind::soft;
+};
+
 class BulletWorld {
  public:
   BulletWorld();
@@ -41,13 +56,14 @@ class BulletWorld {
   BulletWorld& operator=(const BulletWorld&) = delete;
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
   /// One fixed step.
   void step();
 
   /// Replaces the solid static boxes, and the walls round `area` (grown by a margin); with no
   /// area there are no walls.
-  void set_statics(const std::vector<OrientedBox>& solids, const Bounds* area);
+  void set_statics(const std::vector<StaticSolid>& solids, const Bounds* area);
   std::size_t static_count() const { return statics_.size(); }
 
   /// Adds a body of a moving thing with the vehicles' collision group.
@@ -55,7 +71,7 @@ class BulletWorld {
 
  private:
   struct Static;
-  void add_static(const OrientedBox& box);
+  void add_static(const StaticSolid& solid, int index);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

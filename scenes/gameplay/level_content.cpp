@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level/path.h"
+#include "platform/contact.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "state/crop_kinds.h"
 
@@ -21,6 +22,10 @@ constexpr float kCheckpointWidth = 10.0f;
 constexpr float kCheckpointDepth = 2.0f;
 // Object names of the obstacles, by BlockKind.
 constexpr std::string_view kObstacleNames[] = {"block", "fence", "shed", "hay"};
+// What each is made of, in the same order: a block is a dull lump, a fence wooden rails, a shed
+// sheet metal.
+constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, SurfaceKind::metal,
+                                     SurfaceKind::hay};
 
 Vec3 on_ground(float x, float z) {
   return {x, 0.0f, z};
@@ -131,6 +136,7 @@ void build_level_content(const LevelLayout& layout, GameObject& root) {
     block.transform().set_local_position(on_ground(b.base.x, b.base.z));
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
+    block.add_component<ContactSurface>().set_kind(kSurfaces[kind]);
     block.add_component<MeshRenderer>();
   }
 }

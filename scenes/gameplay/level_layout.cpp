@@ -11,6 +11,7 @@
 
 #include "state/crop_kinds.h"
 #include "state/level_kinds.h"
+#include "state/progress.h"
 
 namespace furrow::scenes {
 
@@ -23,6 +24,8 @@ namespace {
 constexpr float kFarmReach = 1000;
 constexpr float kMaxHeight = 100;
 constexpr float kMaxRoadWidth = 100;
+/// An hour: longer than any level should take.
+constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
 constexpr int kMaxFieldsPerLevel = 16;
 constexpr int kMaxLines = 10000;
@@ -198,11 +201,11 @@ class Reader {
     }
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
                        key == "road" || key == "plow" || key == "field" || key == "block" ||
-                       key == "shed" || key == "hay" || key == "fence";
+                       key == "shed" || key == "hay" || key == "fence" || key == "par";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
                   "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay or fence"};
+                  "shed, hay, fence or par"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -260,6 +263,11 @@ class Reader {
         throw Fault{"the width must be at most " + metres(kMaxRoadWidth) + ", got " +
                     std::string(w[1])};
       l.road_width = width;
+    } else if (key == "par") {
+      std::vector<float> times = par_times(w, field_level);
+      if (!l.par_seconds.empty())
+        throw Fault{"level " + std::to_string(l.level) + " already has its par times"};
+      l.par_seconds = std::move(times);
     } else if (key == "fence") {
       if (w.size() < 5 || w.size() % 2 == 0)
         throw Fault{"fence takes X Z pairs of at least 2 points, got " +
@@ -283,6 +291,28 @@ class Reader {
       l.blocks.push_back(
           {ground_box(w, "the block"), height, kind, w.size() == 7 ? number(w[6]) : 0.0f});
     }
+  }
+
+  /// One time for a field level, one per trolley for a trolley level, each no shorter than the
+  /// one before: a heavier trolley never has less time.
+  static std::vector<float> par_times(const std::vector<std::string_view>& w, bool field_level) {
+    if (field_level)
+      expect_args(w, 1, "SECONDS");
+    else
+      expect_args(w, state::kTrolleyCount, "SECONDS for each trolley, trolley 1 first");
+    std::vector<float> times;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const float t = positive(w[i], "a par time");
+      if (t > kMaxParSeconds)
+        throw Fault{"a par time must be at most " + metres(kMaxParSeconds) + " seconds, got " +
+                    std::string(w[i])};
+      if (!times.empty() && t < times.back())
+        throw Fault{"trolley " + std::to_string(i) + "'s par time " + std::string(w[i]) +
+                    " is shorter than trolley " + std::to_string(i - 1) +
+                    "'s; a heavier trolley gets at least as long"};
+      times.push_back(t);
+    }
+    return times;
   }
 
   static FieldGrid field(const std::vector<std::string_view>& w, int level) {
@@ -319,6 +349,7 @@ class Reader {
     }
     const LevelLayout& l = out_.levels[level - 1];
     const std::string name = "level " + std::to_string(level);
+    if (l.par_seconds.empty()) error(line, name + " has no par time");
     if (state::is_field_level(level)) {
       if (!l.plow) error(line, name + " has no plow zone");
       const CropKind& kind = *find_crop_kind(*field_tag_of_level(level));

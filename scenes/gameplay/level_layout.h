@@ -65,6 +65,9 @@ struct LevelLayout {
   /// A trolley level's road: fenced on both sides of the route, this wide, from its first point
   /// to past the finish zone, where it is closed.
   std::optional<float> road_width;
+  /// Seconds a play may take and still earn the par star: one per trolley, trolley 1 first, on a
+  /// trolley level (never shorter for a heavier one); one on a field level.
+  std::vector<float> par_seconds;
 };
 
 struct LayoutFile {

@@ -6,6 +6,8 @@
 
 #include "level/camrotation.h"
 #include "platform/character.h"
+#include "platform/contact.h"
+#include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -31,10 +33,14 @@ constexpr float kFollowDistance = 7.0f;
 // the trunk, below the lowest boughs a cab brushes through.
 constexpr Vec3 kTrunkBox{1.5f, 6.0f, 1.5f};
 
+// Soil or chaff thrown up while the implement works a patch, particles a second.
+constexpr float kSprayRate = 32;
+
 /// A tree standing at `at` under `parent`: a solid obstacle, like the fences and sheds.
 GameObject& tree(GameObject& parent, Vec3 at, MeshId mesh) {
   GameObject& o = part(parent, "tree", at, mesh);
   o.add_component<BoxCollider>().set_size(kTrunkBox);
+  o.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
   return o;
 }
 
@@ -116,11 +122,22 @@ void dress_tractor(gameplay& g) {
     follow_arm(*g.kara2, *g.craw_ani, -4, 0, 0.5f);
   }
 
+  // Only while the implement takes a patch (the physics step sets the rate): soil behind the
+  // plough, chaff out of the harvester.
   auto& dust = g.dust->add_component<ParticleEmitter>();
-  dust.rate_per_second = 32;
+  dust.rate_per_second = 0;
   dust.lifetime_seconds = 1.8f;
-  dust.colour = {0.42f, 0.32f, 0.2f};
-  dust.colour_alt = {0.52f, 0.42f, 0.28f};
+  if (crop && crop->needs_arm) {
+    dust.colour = {0.78f, 0.68f, 0.38f};
+    dust.colour_alt = {0.66f, 0.56f, 0.3f};
+  } else {
+    dust.colour = {0.42f, 0.32f, 0.2f};
+    dust.colour_alt = {0.52f, 0.42f, 0.28f};
+  }
+  if (auto* draught = t.get_component<ImplementDraught>()) {
+    draught->spray = &dust;
+    draught->spray_rate = kSprayRate;
+  }
   dust.start_size_m = 0.8f;
   dust.end_size_m = 3.2f;
   dust.velocity = {0, 1.0f, -1.2f};
