@@ -1,5 +1,6 @@
 #include "app/extensions.h"
 
+#include "app/record_subjects.h"
 #include "runtime/scenario/ads_scenario.h"
 #include "runtime/scenario/autopilot_scenario.h"
 #include "runtime/scenario/drive_scenario.h"
@@ -12,6 +13,7 @@ std::shared_ptr<scenario::DriveSession> register_extensions(scenario::Runner& ru
   adsim::register_scenario(runner);
   auto driving = scenario::register_driving(runner);
   scenario::register_autopilot(runner, driving);
+  register_record_subjects(runner);
   return driving;
 }
 

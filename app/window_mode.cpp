@@ -23,6 +23,8 @@
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
+#include "runtime/render/resolution_governor.h"
+#include "runtime/render/scaled_target.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
@@ -60,6 +62,10 @@ struct ScreenshotWindow::Impl {
   long ui_frames = 0;
   render::SceneView scene;
   render::UiView ui;
+  /// The world at a share of the window's pixels that holds the frame rate, never fewer than
+  /// its points (a phone's CSS pixels); the UI always at the window's own pixels.
+  render::ResolutionGovernor resolution;
+  render::ScaledTarget world;
   render::CameraRig rig;
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
@@ -74,11 +80,17 @@ struct ScreenshotWindow::Impl {
     if (!window) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->window = std::move(window);
+    // A counted run measures frame rates at the window's own pixels.
+    impl->resolution.set_adaptive(!options.frames);
     if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
     return impl;
   }
 
-  ui::Screen screen() const { return {window->width(), window->height(), {}}; }
+  /// The window's screen, the UI kept clear of its cut-outs.
+  ui::Screen screen() const {
+    const render::EdgeInsets cut = window->safe_insets();
+    return {window->width(), window->height(), {cut.left, cut.top, cut.right, cut.bottom}};
+  }
 
   /// Starts keeping the draw list in step with `rt`'s scenes.
   void watch(runtime::Runtime& rt) {
@@ -108,8 +120,16 @@ struct ScreenshotWindow::Impl {
     ui_time += std::chrono::steady_clock::now() - ui_started;
     ++ui_frames;
     // A menu's backdrop hides the world: it is not drawn behind it.
-    if (!ui.hides_world(w, h))
-      scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
+    if (!ui.hides_world(w, h)) {
+      resolution.set_lowest(1 / window->pixels_per_point());
+      resolution.frame(real_dt);
+      const render::FrameTarget target =
+          world.begin(w, h, window->safe_insets(), resolution.scale(), window->world_samples(),
+                      window->window_samples());
+      scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
+                 target);
+      world.finish();
+    }
     ui.draw(w, h);
     return view;
   }
@@ -144,6 +164,8 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
     impl_->scene.settle(*impl_->registry, 2.0f);
   }
   impl_->drawn_frame = rt.frame_count();
+  // A kept picture shows the world at the window's own pixels.
+  impl_->resolution.set_adaptive(false);
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
   return impl_->window->save_png(path, error);
@@ -315,11 +337,11 @@ struct WindowPlay {
   consentsim::ConsentService consent;
   bool consent_kept;
   adsim::AdNetwork network;
-  // Sound, or silence with a note where the machine has no audio device; the speakers stop
-  // pulling from the mixer before it goes.
+  // Sound, or silence with a note where the machine has no audio device. The speakers go
+  // first: they stop pulling from the mixer before the audio system frees the clips it plays.
   runtime::audio::Mixer mixer;
-  std::unique_ptr<runtime::audio::SdlOutput> speakers;
   std::unique_ptr<runtime::audio::AudioSystem> audio;
+  std::unique_ptr<runtime::audio::SdlOutput> speakers;
   ui::UiSession session{rt};
   // The finger that drags the view round, where it was last; a drag across the whole window
   // turns it this many degrees.
