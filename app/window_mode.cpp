@@ -70,6 +70,7 @@ struct ScreenshotWindow::Impl {
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
   std::int64_t last_real_ns = -1;
+  std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
@@ -113,6 +114,9 @@ struct ScreenshotWindow::Impl {
 
   render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
     const int w = window->width(), h = window->height();
+    const float real_dt =
+        last_draw_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_draw_ns) * 1e-9f;
+    last_draw_ns = rt.real_ns();
     const render::CameraView view = follow(rt);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
