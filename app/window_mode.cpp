@@ -70,6 +70,7 @@ struct ScreenshotWindow::Impl {
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
   std::int64_t last_real_ns = -1;
+  std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
@@ -97,15 +98,26 @@ struct ScreenshotWindow::Impl {
     registry = std::make_unique<render::DrawRegistry>(rt.graph());
   }
 
-  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
-    const int w = window->width(), h = window->height();
+  /// The view of this frame, the rig moved on by the real time since the last.
+  render::CameraView follow(const runtime::Runtime& rt) {
     const float real_dt =
         last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
     last_real_ns = rt.real_ns();
     registry->refresh();
-    const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
+    const render::CameraView view =
+        rig.update(*registry, real_dt, walk_heading,
+                   static_cast<float>(window->width()) / std::max(window->height(), 1));
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    return view;
+  }
+
+  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
+    const int w = window->width(), h = window->height();
+    const float real_dt =
+        last_draw_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_draw_ns) * 1e-9f;
+    last_draw_ns = rt.real_ns();
+    const render::CameraView view = follow(rt);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
     ui.build(session.refresh(), session.touches());
@@ -139,6 +151,11 @@ ScreenshotWindow::~ScreenshotWindow() = default;
 
 ui::Screen ScreenshotWindow::screen() const {
   return impl_->screen();
+}
+
+void ScreenshotWindow::follow(runtime::Runtime& rt) {
+  if (!impl_->registry) impl_->watch(rt);
+  impl_->follow(rt);
 }
 
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
@@ -240,9 +257,26 @@ struct WindowPlay {
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
-      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
-      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
-      if (p.phase == Phase::up) session.finger_up(p.id);
+      if (p.phase == Phase::down) {
+        // A finger on empty screen looks around instead.
+        if (!ui::hit_test(session.nodes(), p.x, p.y).node) look_finger = {p.id, p.x, p.y};
+        session.finger_down(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::move) {
+        if (look_finger && look_finger->id == p.id) {
+          const float w = static_cast<float>(std::max(view->window->width(), 1)),
+                      h = static_cast<float>(std::max(view->window->height(), 1));
+          view->rig.look(-(p.x - look_finger->x) / w * kLookDegrees,
+                         (p.y - look_finger->y) / h * kLookDegrees / 2);
+          look_finger->x = p.x;
+          look_finger->y = p.y;
+        }
+        session.finger_move(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::up) {
+        if (look_finger && look_finger->id == p.id) look_finger.reset();
+        session.finger_up(p.id);
+      }
     }
     if (rt.quit_requested()) return Tick::over;
 
@@ -313,6 +347,14 @@ struct WindowPlay {
   std::unique_ptr<runtime::audio::AudioSystem> audio;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   ui::UiSession session{rt};
+  // The finger that drags the view round, where it was last; a drag across the whole window
+  // turns it this many degrees.
+  struct LookFinger {
+    int id;
+    float x, y;
+  };
+  std::optional<LookFinger> look_finger;
+  static constexpr float kLookDegrees = 180;
   runtime::PlayerInput input;
   // Gamepads drive and walk with the keys, through the same input.
   runtime::Gamepads pads;
