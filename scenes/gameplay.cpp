@@ -22,6 +22,7 @@
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
+#include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/level_content.h"
@@ -51,6 +52,10 @@ constexpr float kImplementWidth = 6.0f;
 // behind the rear wheels; the harvester header cuts ahead of the bonnet, under its cutter bar.
 constexpr float kPloughAt = -3.5f;
 constexpr float kHeaderAt = 4.5f;
+// Full-throttle speeds with the implement lowered, km/h: a plough in the soil, a header in the
+// crop.
+constexpr float kPloughingTopKmh = 12;
+constexpr float kHarvestingTopKmh = 9;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
@@ -138,6 +143,10 @@ Tractor build_tractor() {
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
+  auto& draught = t.add_component<ImplementDraught>();
+  draught.animator = g.craw_ani;
+  draught.implement = &implement;
+  draught.top_kmh = crop && crop->needs_arm ? kHarvestingTopKmh : kPloughingTopKmh;
   g.dust = &child(t, "dust", {0, 0, -4.5f}, false);
   g.slincer = &child(t, "slincer", {0.8f, 3.2f, 1.5f}, false);
   g.headlight = &child(t, "headlight", {0, 1.5f, 2.6f}, false);
@@ -272,8 +281,9 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   for (const std::string& error : layout->errors) debug::log_error(error);
   if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout->levels[i], *roots[i]);
-    dress_level(layout->levels[i], *roots[i]);
+    const LevelGround ground = level_ground(layout->levels[i]);
+    build_level_content(layout->levels[i], ground, *roots[i]);
+    dress_level(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -389,6 +399,9 @@ void build_gameplay() {
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   const float par_seconds = par_ahead(*layout);
+  // A level brings its own land, the far grass included; without one the farm is flat grass.
+  const bool own_land = layout->ok() && mainmanu_statics::levelno >= 1 &&
+                        mainmanu_statics::levelno <= state::kLevelCount;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
@@ -396,7 +409,7 @@ void build_gameplay() {
   lay_out_hud(*tractor.game, driver, foot_canvas);
   lay_out_hints(*tractor.object->get_component<hints>(), foot_canvas);
   add_level_sounds(*tractor.game, driver, std::move(layout));
-  dress_gameplay(*tractor.game, driver);
+  dress_gameplay(*tractor.game, driver, !own_land);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

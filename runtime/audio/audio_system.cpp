@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "runtime/core/audio_sources.h"
 
@@ -24,6 +25,9 @@ constexpr float kPitchAtTopSpeed = 1.3f;
 constexpr float kPitchUnderLoad = 0.25f;
 // Speeding up by this many km/h a second is full load.
 constexpr float kFullLoadKmhPerS = 6;
+// An implement that takes all the engine's pull holds it at full load and drags its note down by
+// this share: the engine labours, slower and louder.
+constexpr float kLabourPitchDrop = 0.3f;
 
 }  // namespace
 
@@ -122,11 +126,14 @@ void AudioSystem::follow_engine(AudioSource& source, Track& track, float dt) {
   if (!running && source.is_playing()) source.stop();
 
   const float speed = vehicle.current_speed();
+  const auto* draught = vehicle.game_object().get_component<ImplementDraught>();
+  const float labour = draught ? draught->labour() : 0.0f;
   if (dt > 0) {
     const float accel = (speed - track.speed_kmh) / dt;
-    const float want = std::clamp(0.25f + accel / kFullLoadKmhPerS, 0.0f, 1.0f);
+    const float want = std::max(std::clamp(0.25f + accel / kFullLoadKmhPerS, 0.0f, 1.0f), labour);
     // The governor takes a moment to answer, as a real engine's note does.
     track.load += (want - track.load) * std::min(1.0f, dt * 5);
+    track.labour += (labour - track.labour) * std::min(1.0f, dt * 5);
   }
   track.speed_kmh = speed;
 }
@@ -137,7 +144,8 @@ float AudioSystem::engine_gain(const Track& track) const {
 
 float AudioSystem::engine_pitch(const AudioSource& source, const Track& track) const {
   const float pace = std::clamp(track.speed_kmh / kTopSpeedKmh, 0.0f, 1.0f);
-  return source.pitch() * (1 + kPitchAtTopSpeed * pace + kPitchUnderLoad * track.load);
+  return source.pitch() * (1 + kPitchAtTopSpeed * pace + kPitchUnderLoad * track.load) *
+         (1 - kLabourPitchDrop * track.labour);
 }
 
 std::vector<std::string> AudioSystem::audible() const {

@@ -51,6 +51,8 @@ class AudioSystem {
     long long cue_mark = 0;
     float speed_kmh = 0;
     float load = 0;
+    /// The share of the engine's pull a working implement takes.
+    float labour = 0;
     /// What a followed source heard this frame.
     AudioSource::Heard heard;
     bool seen = false;

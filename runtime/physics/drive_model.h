@@ -102,6 +102,10 @@ float steering_lock_deg(float kmh, const DriveTuning& tuning = {});
 /// Overall ratio (engine turns per wheel turn) of a gear; -1 is reverse.
 float gear_ratio(int gear, const DriveTuning& tuning = {});
 
+/// What the driven wheels pull together at full throttle at `kmh` ahead, in the gear the
+/// gearbox holds there, newtons.
+float full_throttle_pull_n(float kmh, const DriveTuning& tuning = {});
+
 /// One step of `dt` seconds at `forward_speed` (m/s along the tractor's nose, negative
 /// backwards).
 DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool engine_running,

@@ -9,6 +9,7 @@
 #include "platform/vehicle.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
+#include "tests/runtime/physics/test_tractor.h"
 
 namespace furrow::runtime {
 namespace {
@@ -26,12 +27,7 @@ struct Fence {
 };
 
 void build(const Fence& f) {
-  GameObject& tractor = create_object("tractor");
-  tractor.add_component<Rigidbody>();
-  auto& body = tractor.add_component<BoxCollider>();
-  body.set_size({2.4f, 2.6f, 5});
-  body.set_center({0, 1.6f, 0});
-  tractor.add_component<VehicleController>().set_engine_running(true);
+  test_tractor();
 
   GameObject& fence = create_object("fence");
   // The rail runs along its object's z, turned `angle` away from the tractor's way, its near end
@@ -70,12 +66,13 @@ class KnocksTest : public ::testing::Test {
 
 TEST_F(KnocksTest, AGlancingBrushCostsLittleSpeedAndIsNoHardKnock) {
   // The rail starts just clear of the tractor's right side and closes in at 4 degrees, for 8 m.
-  load({.ahead = 30, .angle = -4, .aside = 1.6f, .length = 8});
+  load({.ahead = 30, .angle = -4, .aside = 1.9f, .length = 8});
   run({.throttle = 1}, 6);
   const float before = speed();
   ASSERT_GT(before, 18);
   run({.throttle = 1}, 3);
   EXPECT_GT(world.tractor_pose()->z, 40) << "it went on along the rail";
+  EXPECT_LT(world.tractor_pose()->x, -0.1f) << "which pushed it aside";
   EXPECT_GT(speed(), 0.75f * before);
   EXPECT_EQ(hard(), 0);
 }
