@@ -18,7 +18,8 @@
   setState("loading");
 
   const said = new Set();
-  // Each kind of trouble is told once, for a few seconds; the game plays on.
+  // Each kind of trouble is told once, for a few seconds, in the words the game uses for what it
+  // knows itself ("Progress is not being saved: ..."); the game plays on.
   const tell = (kind, text) => {
     console.warn(`furrow: ${text}`);
     if (said.has(kind)) return;
@@ -93,7 +94,10 @@
       // Not mounted: nothing to undo.
     }
     FS.chmod(DATA_DIR, 0o555);
-    tell("storage", "This browser does not keep the game's progress: it lasts until the page closes.");
+    tell(
+      "storage",
+      "Progress is not being saved: this browser does not keep the game's progress after the page closes.",
+    );
     console.warn(`furrow: browser storage refused (${why})`);
   };
 
@@ -108,7 +112,7 @@
     FS.syncfs(false, (error) => {
       syncing = false;
       if (error) {
-        tell("save", "Progress could not be saved in this browser's storage; the game plays on.");
+        tell("save", "Progress is not being saved: this browser's storage refused it; the game plays on.");
         console.warn(`furrow: saving to browser storage failed (${error})`);
       }
       if (syncAgain) {
