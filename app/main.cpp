@@ -79,6 +79,8 @@ int run_scenario(const furrow::app::Options& options) {
 
   ui::UiSession session(rt);
   session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
+  // The window is drawn only for a picture: the ad overlay's buttons keep time each frame.
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&session] { session.step_overlay(); });
   scenario::Runner runner(rt, std::cout, std::cerr);
   const auto driving = app::register_extensions(runner);
   runtime::audio::register_scenario(runner, audio);

@@ -145,11 +145,14 @@ class LimbSwing : public Component {
   float phase = 0;
 };
 
+class GroundShape;
+
 /// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
-/// and in the minimap.
+/// and in the minimap: on `ground`'s land when set (a road over hills), else on y = 0.
 class RibbonLook : public Component {
  public:
   MaterialId material;
+  const GroundShape* ground = nullptr;
   /// Metres of ribbon per repeat of the material's texture.
   float texture_length_m = 16;
   /// Drawn this wide, metres, when above 0 (a road as wide as its fences); else as wide as the

@@ -280,8 +280,9 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   for (const std::string& error : layout->errors) debug::log_error(error);
   if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout->levels[i], *roots[i]);
-    dress_level(layout->levels[i], *roots[i]);
+    const LevelGround ground = level_ground(layout->levels[i]);
+    build_level_content(layout->levels[i], ground, *roots[i]);
+    dress_level(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -386,12 +387,15 @@ void build_gameplay() {
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   const float par_seconds = par_ahead(*layout);
+  // A level brings its own land, the far grass included; without one the farm is flat grass.
+  const bool own_land = layout->ok() && mainmanu_statics::levelno >= 1 &&
+                        mainmanu_statics::levelno <= state::kLevelCount;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game, driver, std::move(layout));
-  dress_gameplay(*tractor.game, driver);
+  dress_gameplay(*tractor.game, driver, !own_land);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
