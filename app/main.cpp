@@ -73,6 +73,10 @@ int run_scenario(const furrow::app::Options& options) {
     if (g_interrupted) rt.request_quit();
   });
 
+  // The window's view follows every frame, as it does in play, so that pictures show it eased.
+  if (window)
+    rt.add_frame_step(runtime::Runtime::FrameStep::present, [&rt, &window] { window->follow(rt); });
+
   // No speakers headless, but the same sound rules: a scenario can ask what plays.
   runtime::audio::AudioSystem audio(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });

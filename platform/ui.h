@@ -37,7 +37,8 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};  // fractions of this rectangle
   Vec2 position;           // reference units
   Vec2 size;               // reference units, added to the anchors' span
-  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art).
+  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art);
+  /// its children are laid out inside the safe area all the same.
   bool full_bleed = false;
   /// A panel's backdrop: a touch on it stops here, so nothing that it covers can be pressed.
   bool catches_touch = false;

@@ -859,16 +859,19 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glDisable(GL_BLEND);
 }
 
-void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height) {
+void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& target) {
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
-  // Placed as the UI places its frame: reference pixels scaled by the screen's short side.
+  const int width = target.width, height = target.height;
+  // Placed as the UI places its frame: reference pixels scaled by the screen's short side, from
+  // the edges of the part of the screen clear of its cut-outs.
   const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  const EdgeInsets& cut = target.cut;
   const int w = static_cast<int>(map->viewport_width * scale);
-  const int x = map->from_right ? width - static_cast<int>(map->viewport_x * scale) - w
-                                : static_cast<int>(map->viewport_x * scale);
+  const int x = map->from_right ? width - static_cast<int>(cut.right + map->viewport_x * scale) - w
+                                : static_cast<int>(cut.left + map->viewport_x * scale);
   const int h = static_cast<int>(map->viewport_height * scale);
-  const int y = height - static_cast<int>(map->viewport_y * scale) - h;
+  const int y = height - static_cast<int>(cut.top + map->viewport_y * scale) - h;
   if (w <= 0 || h <= 0) return;
 
   const Vec3 at = map->target->transform().position();
@@ -891,7 +894,7 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   }
 
   // A dark frame round the map, so that it reads against the fields behind it.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x - 3, y - 3, w + 6, h + 6);
   glClearColor(0.1f, 0.09f, 0.07f, 1);
@@ -994,7 +997,8 @@ void SceneView::settle(const DrawRegistry& registry, float seconds) {
 }
 
 void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float game_dt,
-                     float time_s, int width, int height) {
+                     float time_s, const FrameTarget& target) {
+  const int width = target.width, height = target.height;
   stats_ = {};
   time_s_ = time_s;
   const auto plan_start = std::chrono::steady_clock::now();
@@ -1048,7 +1052,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
                plan_.instances.data(), GL_STREAM_DRAW);
 
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, width, height);
   // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1058,7 +1062,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
-  draw_minimap(registry, width, height);
+  draw_minimap(registry, target);
 }
 
 }  // namespace furrow::render

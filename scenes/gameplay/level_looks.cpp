@@ -210,6 +210,8 @@ void dress_cameras(gameplay& g) {
   Camera& chase = camera(out, Camera::Rig::chase, 2, &tractor);
   chase.gate = g.chase_cam;
   chase.chase = g.chase_cam;
+  for (const GameObject* trolley : {g.troli1, g.troli2, g.troli3, g.troli4, g.troli5})
+    chase.towed.push_back(trolley->get_component<BoxCollider>());
   Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
   orbit.gate = g.cam_rotation;
   orbit.chase = g.chase_cam;

@@ -137,19 +137,28 @@ class UiScreen : public ::testing::Test {
   Recorder* recorder = nullptr;
 };
 
+// A panel's backdrop covers the whole screen, notch and all, and what is on it stays clear of
+// the notch, as the elements at the top do.
 TEST_F(UiScreen, SafeAreaHoldsAnchoredElementsButNotFullBleedOnes) {
   build([](GameObject& root, Recorder& r) {
     button(root, "corner", r, {0, 0}, {100, 100});
     GameObject& back = root.create_child("back");
     rect(back, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
+    button(back, "on_back", r, {1, 1}, {100, 100});
+    GameObject& art = back.create_child("art");
+    rect(art, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
   });
-  session.set_screen({1280, 720, {80, 10, 40, 0}});
+  session.set_screen({1280, 720, {80, 10, 40, 20}});
   const auto& nodes = session.refresh();
-  ASSERT_EQ(nodes.size(), 2u);
+  ASSERT_EQ(nodes.size(), 4u);
   EXPECT_FLOAT_EQ(nodes[0].rect.x, 80);
   EXPECT_FLOAT_EQ(nodes[0].rect.y, 10);
   EXPECT_FLOAT_EQ(nodes[1].rect.x, 0);
   EXPECT_FLOAT_EQ(nodes[1].rect.w, 1280);
+  EXPECT_FLOAT_EQ(nodes[2].rect.x + nodes[2].rect.w, 1280 - 40);
+  EXPECT_FLOAT_EQ(nodes[2].rect.y + nodes[2].rect.h, 720 - 20);
+  EXPECT_FLOAT_EQ(nodes[3].rect.w, 1280);
+  EXPECT_FLOAT_EQ(nodes[3].rect.h, 720);
 }
 
 TEST_F(UiScreen, TheTopmostElementTakesTheTouchAndAShownPanelCoversWhatIsUnder) {
