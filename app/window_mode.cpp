@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/data_dir.h"
 #include "app/game.h"
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -41,17 +42,6 @@ namespace furrow::app {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-/// Where a player's progress is kept between runs: $XDG_DATA_HOME/furrow, else
-/// ~/.local/share/furrow.
-std::optional<std::filesystem::path> default_data_dir(std::string& error) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "furrow";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "furrow";
-  error = "neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR";
-  return std::nullopt;
-}
 
 }  // namespace
 

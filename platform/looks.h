@@ -161,6 +161,18 @@ class WheelLook : public Component {
   bool steers = false;
 };
 
+/// A cab's dial needle or steering wheel: turns about its local z axis by `degrees_per_unit`
+/// for each unit of what it shows of `vehicle` (its speed in km/h, or its front wheels' steering
+/// in degrees), at most `max_degrees` either way.
+class DialLook : public Component {
+ public:
+  enum class Shows { speed, steering };
+  const VehicleController* vehicle = nullptr;
+  Shows shows = Shows::speed;
+  float degrees_per_unit = 1;
+  float max_degrees = 270;
+};
+
 /// A limb that swings about its local x axis as `body` walks: `amplitude_degrees` either way,
 /// one full swing per `stride_m` travelled, `phase` (0..1) apart from its partners.
 class LimbSwing : public Component {
