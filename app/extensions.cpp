@@ -1,5 +1,6 @@
 #include "app/extensions.h"
 
+#include "app/record_subjects.h"
 #include "runtime/scenario/ads_scenario.h"
 #include "runtime/scenario/audio_scenario.h"
 #include "runtime/scenario/autopilot_scenario.h"
@@ -14,6 +15,7 @@ void register_extensions(scenario::Runner& runner, runtime::GameSession& session
   auto driving = scenario::register_driving(runner, session.input(), session.physics());
   scenario::register_autopilot(runner, driving);
   runtime::audio::register_scenario(runner, session.audio());
+  register_record_subjects(runner);
 }
 
 }  // namespace furrow::app

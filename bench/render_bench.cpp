@@ -1,8 +1,14 @@
-// Costs of drawing the world. Targets: with the level scene's full content built (all twenty
-// levels, one shown), planning a frame on the main thread (camera, moving parts, culling,
+// Costs of drawing what a player sees. Targets: with the level scene's full content built (all
+// twenty levels, one shown), planning a frame on the main thread (camera, moving parts, culling,
 // grouping) takes at most 1 ms; a field of 20,000 patches costs at most 20% more of it than one
 // of 1,000; in a window at 1280x720 under Mesa's llvmpipe a frame takes at most 1/120 s, with at
 // most 150 draw calls, and the process stays within 150 MB resident.
+//
+// The window cases draw the player's real frame: the world, the minimap and the HUD or menu
+// over it, at a render scale of 1. Each also reports `floor_share`: its frame rate over the
+// machine's floor, the cheapest frame it can draw at the same size (one full-screen quad
+// sampling a 1024x1024 mipmapped RGBA8 texture with linear filtering, no blending, then the
+// swap), measured once in the same run.
 //
 // The window benchmarks need a display (run under xvfb-run -s "-screen 0 1280x720x24"); without
 // one they report an error and the planning ones still run. Their rss_MB is the process's
@@ -15,6 +21,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +32,7 @@
 #include "bench/process_memory.h"
 #include "level/character.h"
 #include "level/gameplay.h"
+#include "menu/mainmanu.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -33,8 +41,11 @@
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/frame_plan.h"
+#include "runtime/render/gl_program.h"
 #include "runtime/render/scene_view.h"
+#include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/ui/ui_session.h"
 #include "scenes/scenes.h"
 
 namespace furrow {
@@ -159,10 +170,13 @@ void BM_PlanField(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 /// The window and the view, made once: SDL opens its video only once per process.
 struct Screen {
   std::unique_ptr<render::Window> window;
   std::unique_ptr<render::SceneView> view;
+  std::unique_ptr<render::UiView> ui;
   std::string error;
   static Screen& get() {
     static Screen screen = [] {
@@ -174,7 +188,8 @@ struct Screen {
                                samples ? std::atoi(samples) : render::Window::kAutomaticSamples);
       if (s.window) {
         s.view = std::make_unique<render::SceneView>();
-        if (!s.view->init(s.error)) s.view.reset();
+        s.ui = std::make_unique<render::UiView>();
+        if (!s.view->init(s.error) || !s.ui->init(kFontPath, s.error)) s.view.reset();
       }
       return s;
     }();
@@ -182,37 +197,113 @@ struct Screen {
   }
 };
 
-/// Real frames in a 1280x720 window: plan, shadow map, world, sky, particles and minimap, then
-/// the swap (the HUD is the UI's own and left out). CPU time is the main
-/// thread's: planning, and the GL driver's share that runs on the calling thread.
+/// The floor's frame rate at the window's size: one full-screen quad sampling a 1024x1024
+/// RGBA8 texture with mipmaps and linear filtering, blending off, then the swap. Measured once.
+double floor_fps() {
+  static const double fps = [] {
+    Screen& screen = Screen::get();
+    constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+out vec2 v_uv;
+void main() {
+  v_uv = position * 0.5 + 0.5;
+  gl_Position = vec4(position, 0, 1);
+}
+)";
+    constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D picture;
+in vec2 v_uv;
+out vec4 frag;
+void main() { frag = texture(picture, v_uv); }
+)";
+    std::string error;
+    const GLuint program = render::build_program(kVertex, kFragment, error);
+    if (!program) return 0.0;
+    constexpr int kSide = 1024;
+    std::vector<unsigned char> pixels(kSide * kSide * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    render::DynamicMesh quad({2});
+    const std::vector<float> corners{-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    auto frame = [&] {
+      glViewport(0, 0, screen.window->width(), screen.window->height());
+      glDisable(GL_BLEND);
+      glDisable(GL_DEPTH_TEST);
+      glUseProgram(program);
+      quad.draw(corners);
+      screen.window->present();
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    glFinish();
+    constexpr int kFrames = 300;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) frame();
+    glFinish();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    return kFrames / seconds;
+  }();
+  return fps;
+}
+
+/// Real frames in a 1280x720 window, as the player gets them: plan, shadow map, world, sky,
+/// particles, minimap, then the HUD or menu over it and the swap; a menu's opaque backdrop
+/// spares the world, as in play. CPU time is the main thread's: planning, the UI's layout, and
+/// the GL driver's share that runs on the calling thread.
 void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::function<void()>& each) {
   Screen& screen = Screen::get();
   if (!screen.view) {
     state.SkipWithError(screen.error.c_str());
     return;
   }
+  const double floor = floor_fps();
   render::DrawRegistry registry(rt.graph());
   render::CameraRig rig;
+  ui::UiSession session(rt);
+  const int w = screen.window->width(), h = screen.window->height();
+  session.set_screen({w, h, {}});
+  bool world_drawn = false;
   auto frame = [&] {
     registry.refresh();
     const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
-    screen.view->draw(registry, v, 1.0f / 60, 0, screen.window->width(), screen.window->height());
+    screen.ui->build(session.refresh(), session.touches());
+    world_drawn = !screen.ui->hides_world(w, h);
+    if (world_drawn) screen.view->draw(registry, v, 1.0f / 60, 0, {0, w, h, {}});
+    screen.ui->draw(w, h);
     screen.window->present();
   };
   // The driver compiles its shader variants on first use; that is start-up, not a frame.
   for (int i = 0; i < 10; ++i) frame();
   glFinish();
   double draws = 0, triangles = 0, plan_ms = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     each();
     frame();
     glFinish();
+    if (!world_drawn) continue;
     draws += screen.view->stats().draw_calls;
     triangles += static_cast<double>(screen.view->stats().triangles);
     plan_ms += screen.view->stats().plan_ms;
   }
   const double frames = static_cast<double>(state.iterations());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["floor_fps"] = floor;
+  state.counters["floor_share"] = floor > 0 && seconds > 0 ? frames / seconds / floor : 0;
   state.counters["draw_calls"] = draws / frames;
   state.counters["triangles"] = triangles / frames;
   state.counters["plan_ms"] = plan_ms / frames;
@@ -273,6 +364,29 @@ void BM_DrawField(benchmark::State& state) {
   draw_frames(state, rt, [&] { plough.step(); });
 }
 BENCHMARK(BM_DrawField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The menu scene as it opens; with `shop`, the trolley shop of level 3 over its showroom.
+void open_menu(runtime::Runtime& rt, bool shop) {
+  for (const scenes::SceneEntry& scene : scenes::all_scenes())
+    rt.register_scene({scene.index, scene.name, scene.build});
+  for (const ScriptInfo* info : scenes::all_script_classes()) rt.register_script(*info);
+  rt.load_scene_now("mainmanu");
+  rt.step_frame();
+  if (shop) {
+    auto* menu = static_cast<mainmanu*>(rt.find_script("mainmanu"));
+    menu->play();
+    menu->level_button(3);
+  }
+  for (int i = 0; i < 3; ++i) rt.step_frame();
+}
+
+void BM_DrawMenu(benchmark::State& state) {
+  runtime::Runtime rt;
+  open_menu(rt, state.range(0) != 0);
+  draw_frames(state, rt, [&] { rt.step_frame(); });
+}
+// 0: the main menu, 1: the trolley shop.
+BENCHMARK(BM_DrawMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace furrow

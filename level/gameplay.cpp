@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/crop_slots.h"
+#include "state/level_clock.h"
 #include "state/level_kinds.h"
 #include "state/progress_keys.h"
 #include "state/scene_names.h"
@@ -117,6 +118,7 @@ const ScriptInfo& gameplay::info() {
 }
 
 void gameplay::start() {
+  state::start_level_clock();
   levels();
   time::set_time_scale(1.0f);
   state::apply_sound_state_in_level();
@@ -230,6 +232,7 @@ void gameplay::hornbtn_up() {
 void gameplay::on_trigger_enter(Collider& other) {
   GameObject& zone = other.game_object();
   if (zone.compare_tag("Finish")) {
+    state::stop_level_clock();
     game_object().get_component<Rigidbody>()->set_kinematic(true);
     drive_canvas->set_active(false);
     rc_canvas->set_active(false);

@@ -2,6 +2,7 @@
 // Component state that the game's scripts read and write: physics flags, renderers, animators,
 // sound sources and UI. Headless runs keep this state without drawing or playing anything.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -180,6 +181,24 @@ class AudioSource : public Component {
   void set_cue(const Component* cue) { cue_ = cue; }
   void set_play_on_enable() { cue_ = this; }
 
+  /// A count that cues the source each time it grows (the gears changed, a gate passed).
+  using CueCount = std::function<long long()>;
+  void set_cue_count(CueCount count) { cue_count_ = std::move(count); }
+  const CueCount& cue_count() const { return cue_count_; }
+
+  /// How much of a followed sound is heard now: none at 0, as made at 1, at `pitch` times its pace.
+  struct Heard {
+    float level = 0;
+    float pitch = 1;
+  };
+  /// Asked once a frame with the frame's game seconds.
+  using Follow = std::function<Heard(float game_dt)>;
+  /// Makes the source follow what goes on in the scene (tyres rolling, a plough in the soil): it
+  /// plays while the answer's level is above 0, at its volume times that level and its pitch
+  /// times the answer's.
+  void follow(Follow follow) { follow_ = std::move(follow); }
+  const Follow& followed() const { return follow_; }
+
   /// Makes the source the running engine of `vehicle`: it loops while the engine runs (after
   /// `starter`, the starting sound, has finished), its pitch and loudness rising with speed and
   /// with the load of speeding up.
@@ -200,6 +219,8 @@ class AudioSource : public Component {
   const Component* cue_ = nullptr;
   const VehicleController* engine_ = nullptr;
   const AudioSource* starter_ = nullptr;
+  CueCount cue_count_;
+  Follow follow_;
   float volume_ = 1;
   float pitch_ = 1;
   unsigned starts_ = 0;
@@ -265,6 +286,8 @@ class Button : public Component {
   void press();
   /// The pointer comes up: runs its release bindings, then its click bindings if it was down.
   void release();
+  /// The pointer slid off while down: runs its release bindings, and no click.
+  void cancel();
 
   /// Whether a binding for `event` calls CLASS.OPERATION.
   bool is_bound_to(std::string_view script_class, std::string_view operation, Event event) const;

@@ -37,7 +37,8 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};  // fractions of this rectangle
   Vec2 position;           // reference units
   Vec2 size;               // reference units, added to the anchors' span
-  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art).
+  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art);
+  /// its children are laid out inside the safe area all the same.
   bool full_bleed = false;
   /// A panel's backdrop: a touch on it stops here, so nothing that it covers can be pressed.
   bool catches_touch = false;
@@ -89,6 +90,9 @@ class UiReadout : public Component {
   std::function<float()> rotation;
   /// Replaces a slider's filled fraction (0..1), for bars that show time rather than a value.
   std::function<float()> fill;
+  /// Grows the element about its centre by this factor, its text and children with it (1 = as
+  /// laid out): a star that pops up.
+  std::function<float()> scale;
   /// While false, the element and everything under it is neither drawn nor touched.
   std::function<bool()> shown;
 };

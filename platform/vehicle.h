@@ -23,6 +23,25 @@ class VehicleController : public Component {
   /// written by the physics step, shown by the wheels.
   float steer_degrees() const { return steer_degrees_; }
   void set_steer_degrees(float degrees) { steer_degrees_ = degrees; }
+  /// The gearbox as the physics step leaves it: 1 .. 4 ahead, -1 reverse; every change counts.
+  int gear() const { return gear_; }
+  unsigned gear_changes() const { return gear_changes_; }
+  void set_gear(int gear) {
+    if (gear == gear_) return;
+    gear_ = gear;
+    ++gear_changes_;
+  }
+  /// How hard the driver brakes, 0 .. 1: the pedal, or the throttle against the way it rolls.
+  float braking() const { return braking_; }
+  void set_braking(float share) { braking_ = share; }
+
+  /// Knocks this level hard enough to count against a clean run; counted by the physics step.
+  int hard_knocks() const { return hard_knocks_; }
+  void add_hard_knock() { ++hard_knocks_; }
+  /// Share of the trolley's load still on board, 0..1 (1 with nothing to carry); written by the
+  /// physics step, read at the finish.
+  float load_on_board() const { return load_on_board_; }
+  void set_load_on_board(float share) { load_on_board_ = share; }
 
   /// Tests and scenarios: every controller reports this speed until reset with nullopt.
   static void set_speed_override(std::optional<float> speed) { speed_override_ = speed; }
@@ -32,6 +51,11 @@ class VehicleController : public Component {
   float physics_speed_ = 0;
   float steer_degrees_ = 0;
   bool engine_running_ = false;
+  int gear_ = 1;
+  unsigned gear_changes_ = 0;
+  float braking_ = 0;
+  int hard_knocks_ = 0;
+  float load_on_board_ = 1;
 };
 
 /// The camera that follows the vehicle. Disabled, it stops following and leaves its object alone.

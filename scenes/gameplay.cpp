@@ -7,6 +7,7 @@
 // enter/exit control, which is how every level begins, the first one after app start included.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "level/anim.h"
@@ -16,9 +17,11 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "level/path.h"
 #include "platform/character.h"
 #include "platform/engine.h"
+#include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/level_content.h"
@@ -48,6 +51,10 @@ constexpr float kImplementWidth = 6.0f;
 // behind the rear wheels; the harvester header cuts ahead of the bonnet, under its cutter bar.
 constexpr float kPloughAt = -3.5f;
 constexpr float kHeaderAt = 4.5f;
+// Full-throttle speeds with the implement lowered, km/h: a plough in the soil, a header in the
+// crop.
+constexpr float kPloughingTopKmh = 12;
+constexpr float kHarvestingTopKmh = 9;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
@@ -135,6 +142,10 @@ Tractor build_tractor() {
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
+  auto& draught = t.add_component<ImplementDraught>();
+  draught.animator = g.craw_ani;
+  draught.implement = &implement;
+  draught.top_kmh = crop && crop->needs_arm ? kHarvestingTopKmh : kPloughingTopKmh;
   g.dust = &child(t, "dust", {0, 0, -4.5f}, false);
   g.slincer = &child(t, "slincer", {0.8f, 3.2f, 1.5f}, false);
   g.headlight = &child(t, "headlight", {0, 1.5f, 2.6f}, false);
@@ -240,7 +251,24 @@ void build_farm(gameplay& g) {
   g.rice = &model(farm, "rice", {-20.0f, 0, -20.0f});
 }
 
-void build_levels(gameplay& g) {
+/// The par time of one layout for the level and trolley about to be played, 0 for none.
+float par_for_play(const LevelLayout& layout) {
+  const std::vector<float>& times = layout.par_seconds;
+  if (times.size() == 1) return times.front();
+  const int t = mainmanu_statics::tralinum;
+  return t >= 1 && static_cast<std::size_t>(t) <= times.size() ? times[t - 1] : 0;
+}
+
+/// The par time of the play ahead, 0 for none.
+float par_ahead(const LayoutFile& layout) {
+  const int level = mainmanu_statics::levelno;
+  return layout.ok() && level >= 1 && level <= state::kLevelCount
+             ? par_for_play(layout.levels[level - 1])
+             : 0;
+}
+
+/// Lays every level's content under its root; returns the layouts it was laid from.
+std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -248,13 +276,15 @@ void build_levels(gameplay& g) {
   }
   // A faulty layout leaves the roots empty: the level plays without content rather than with
   // half of it, and the log says what to mend.
-  const LayoutFile layout = read_level_layouts(level_layout_file());
-  for (const std::string& error : layout.errors) debug::log_error(error);
-  if (!layout.ok()) return;
+  auto layout = std::make_shared<const LayoutFile>(read_level_layouts(level_layout_file()));
+  for (const std::string& error : layout->errors) debug::log_error(error);
+  if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout.levels[i], *roots[i]);
-    dress_level(layout.levels[i], *roots[i]);
+    const LevelGround ground = level_ground(layout->levels[i]);
+    build_level_content(layout->levels[i], ground, *roots[i]);
+    dress_level(layout->levels[i], ground, *roots[i]);
   }
+  return layout;
 }
 
 struct Panels {
@@ -315,7 +345,7 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   driver.entering_button = g.entring_button;
 }
 
-Panels build_panels(gameplay& g, forcrops& f, character& driver) {
+Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_seconds) {
   GameObject& pause = root("pause_panel", {}, false);
   button(pause, "resume_button", g, "resume");
   button(pause, "restart_button", g, "restart_btn");
@@ -331,6 +361,12 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver) {
   // Showing this panel pays the level's reward, however the level was won.
   GameObject& complete = root("complete_panel", {}, false);
   complete.add_component<companellock>();
+  // Beside the reward, and after it: the stars and the best time of the play.
+  auto& record = complete.add_component<level_record>();
+  record.eng = g.eng;
+  record.par_seconds = par_seconds;
+  record.time_txt = &child(complete, "time_text").add_component<Text>();
+  record.best_txt = &child(complete, "best_text").add_component<Text>();
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");
@@ -349,13 +385,17 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  build_levels(*tractor.game);
+  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
+  const float par_seconds = par_ahead(*layout);
+  // A level brings its own land, the far grass included; without one the farm is flat grass.
+  const bool own_land = layout->ok() && mainmanu_statics::levelno >= 1 &&
+                        mainmanu_statics::levelno <= state::kLevelCount;
   build_hud(tractor, driver, *cameras.rig);
-  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver);
+  const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
-  add_level_sounds(*tractor.game);
-  dress_gameplay(*tractor.game, driver);
+  add_level_sounds(*tractor.game, driver, std::move(layout));
+  dress_gameplay(*tractor.game, driver, !own_land);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
@@ -366,6 +406,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&path::info());
   out.push_back(&anim::info());
   out.push_back(&companellock::info());
+  out.push_back(&level_record::info());
 }
 
 }  // namespace furrow::scenes

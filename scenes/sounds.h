@@ -1,13 +1,35 @@
 #pragma once
-// Which sound each scene's sources play, and the sources that only the runtime hears (the
-// running engine, the farm's ambience, the menu's music, the level-complete jingle).
+// Which sound each scene's sources play, and the sources that only the runtime hears: the
+// running engine, the farm's ambience, the music, the level's work, tyres, brakes, beeper,
+// gears, door and footsteps, its gates and its win.
+//
+// A level's sources follow what goes on each frame:
+//   tyres_gravel_sound / tyres_grass_sound  rolling at 1 km/h or more, on the road / off it;
+//                                           louder and higher with speed
+//   brake_sound          braking at 0.3 or more of the brakes' force at 4 km/h or more
+//   reverse_beeper       in reverse gear, rolling at 1 km/h or more
+//   gear_sound           each change of gear
+//   plough_sound         a ploughing level, arm lowered, above 1 km/h over the field
+//   cutter_sound         a harvest level, the same with the header
+//   footsteps_sound      the driver on foot, walking; paced with the walk
+//   cab_door_sound       each time the driver climbs in or out
+//   checkpoint_sound     each checkpoint passed
+//   finish_fanfare_sound a trolley level reaches its finish
+//   level_complete_sound a field level is done (the jingle)
+//   music_trolley / music_field  the tune of the level's kind, all level long
 
+#include <memory>
+
+#include "level/character.h"
 #include "level/gameplay.h"
 #include "menu/mainmanu.h"
+#include "scenes/gameplay/level_layout.h"
 
 namespace furrow::scenes {
 
-void add_level_sounds(gameplay& g);
+/// `layouts` tells the road and the fields under the tractor; it may be a failed layout, and
+/// then the tractor is on grass everywhere.
+void add_level_sounds(gameplay& g, character& driver, std::shared_ptr<const LayoutFile> layouts);
 void add_menu_sounds(mainmanu& menu);
 
 }  // namespace furrow::scenes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "runtime/core/audio_sources.h"
 
@@ -24,6 +25,9 @@ constexpr float kPitchAtTopSpeed = 1.3f;
 constexpr float kPitchUnderLoad = 0.25f;
 // Speeding up by this many km/h a second is full load.
 constexpr float kFullLoadKmhPerS = 6;
+// An implement that takes all the engine's pull holds it at full load and drags its note down by
+// this share: the engine labours, slower and louder.
+constexpr float kLabourPitchDrop = 0.3f;
 
 }  // namespace
 
@@ -44,7 +48,15 @@ void AudioSystem::update() {
     track.seen = true;
     if (const Component* cue = source->cue(); cue && cue_fired(*cue, track, first_look))
       source->play();
+    if (const auto& count = source->cue_count(); count && count_grew(count(), track, first_look))
+      source->play();
     if (source->engine()) follow_engine(*source, track, dt);
+    if (const auto& follow = source->followed()) {
+      track.heard = follow(rt_.last_game_dt());
+      const bool on = track.heard.level > 0;
+      if (on && !source->is_playing()) source->play();
+      if (!on && source->is_playing()) source->stop();
+    }
     if (track.start != source->starts()) {
       track.start = source->starts();
       track.seconds = 0;
@@ -68,10 +80,15 @@ void AudioSystem::update() {
       continue;
     }
     if (mixer_ && heard(*source, master)) {
-      const bool engine = source->engine() != nullptr;
-      voices_.push_back({source->id(), source->starts(), clip,
-                         source->volume() * master * (engine ? engine_gain(track) : 1),
-                         engine ? engine_pitch(*source, track) : source->pitch(), source->loop()});
+      float gain = source->volume() * master, pitch = source->pitch();
+      if (source->engine()) {
+        gain *= engine_gain(track);
+        pitch = engine_pitch(*source, track);
+      } else if (source->followed()) {
+        gain *= std::min(1.0f, track.heard.level);
+        pitch *= track.heard.pitch;
+      }
+      voices_.push_back({source->id(), source->starts(), clip, gain, pitch, source->loop()});
     }
   }
   std::erase_if(tracks_, [](const auto& entry) { return !entry.second.seen; });
@@ -90,6 +107,10 @@ bool AudioSystem::cue_fired(const Component& cue, Track& track, bool first_look)
     track.cue_was_on = on;
     return fired;
   }
+  return count_grew(mark, track, first_look);
+}
+
+bool AudioSystem::count_grew(long long mark, Track& track, bool first_look) {
   // What the cue showed when the source was first seen is where it starts, not a change.
   const bool fired = !first_look && mark > track.cue_mark;
   track.cue_mark = mark;
@@ -105,11 +126,14 @@ void AudioSystem::follow_engine(AudioSource& source, Track& track, float dt) {
   if (!running && source.is_playing()) source.stop();
 
   const float speed = vehicle.current_speed();
+  const auto* draught = vehicle.game_object().get_component<ImplementDraught>();
+  const float labour = draught ? draught->labour() : 0.0f;
   if (dt > 0) {
     const float accel = (speed - track.speed_kmh) / dt;
-    const float want = std::clamp(0.25f + accel / kFullLoadKmhPerS, 0.0f, 1.0f);
+    const float want = std::max(std::clamp(0.25f + accel / kFullLoadKmhPerS, 0.0f, 1.0f), labour);
     // The governor takes a moment to answer, as a real engine's note does.
     track.load += (want - track.load) * std::min(1.0f, dt * 5);
+    track.labour += (labour - track.labour) * std::min(1.0f, dt * 5);
   }
   track.speed_kmh = speed;
 }
@@ -120,7 +144,8 @@ float AudioSystem::engine_gain(const Track& track) const {
 
 float AudioSystem::engine_pitch(const AudioSource& source, const Track& track) const {
   const float pace = std::clamp(track.speed_kmh / kTopSpeedKmh, 0.0f, 1.0f);
-  return source.pitch() * (1 + kPitchAtTopSpeed * pace + kPitchUnderLoad * track.load);
+  return source.pitch() * (1 + kPitchAtTopSpeed * pace + kPitchUnderLoad * track.load) *
+         (1 - kLabourPitchDrop * track.labour);
 }
 
 std::vector<std::string> AudioSystem::audible() const {

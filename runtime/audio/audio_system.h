@@ -4,6 +4,8 @@
 // Once a frame, at the presentation step (update):
 //   - a source with a cue starts from the beginning each time its cue fires (a component coming
 //     on, an animator's move, a counter's number growing);
+//   - a source with a cue count starts each time the count grows;
+//   - a followed source plays while what it follows is heard, at that level and pitch;
 //   - an engine's source plays while its engine runs, after the starting sound, with a pitch and
 //     loudness that follow the vehicle's speed and the load of speeding up;
 //   - a clip that is not looped stops its source when it has played to its end (in real time,
@@ -49,10 +51,15 @@ class AudioSystem {
     long long cue_mark = 0;
     float speed_kmh = 0;
     float load = 0;
+    /// The share of the engine's pull a working implement takes.
+    float labour = 0;
+    /// What a followed source heard this frame.
+    AudioSource::Heard heard;
     bool seen = false;
   };
   /// Whether the source's cue fired since the last frame.
   static bool cue_fired(const Component& cue, Track& track, bool first_look);
+  static bool count_grew(long long mark, Track& track, bool first_look);
   void follow_engine(AudioSource& source, Track& track, float dt);
   float engine_gain(const Track& track) const;
   float engine_pitch(const AudioSource& source, const Track& track) const;

@@ -78,7 +78,22 @@ void Mixer::mix(float* out, int frames) {
         !v.want.loop && v.position >= static_cast<double>(v.want.clip->samples.size());
     return ended || (!v.wanted && v.gain <= 0);
   });
-  for (int i = 0; i < 2 * frames; ++i) out[i] = limit(out[i]);
+  for (int i = 0; i < 2 * frames; ++i) {
+    const float in = std::abs(out[i]);
+    out[i] = limit(out[i]);
+    if (in > 0) least_kept_ = std::min(least_kept_, std::abs(out[i]) / in);
+    loudest_out_ = std::max(loudest_out_, std::abs(out[i]));
+  }
+}
+
+float Mixer::deepest_cut_db() const {
+  std::lock_guard lock(mutex_);
+  return -20 * std::log10(least_kept_);
+}
+
+float Mixer::loudest_out() const {
+  std::lock_guard lock(mutex_);
+  return loudest_out_;
 }
 
 std::size_t Mixer::voice_count() const {

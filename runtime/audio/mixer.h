@@ -45,6 +45,10 @@ class Mixer {
 
   /// Voices now sounding or fading (for tests).
   std::size_t voice_count() const;
+  /// The most the limiter took off any sample so far, in dB (0: it never bent the mix), and
+  /// the loudest sample it let out; for tests and benches of the whole mix.
+  float deepest_cut_db() const;
+  float loudest_out() const;
 
  private:
   struct Voice {
@@ -56,6 +60,9 @@ class Mixer {
   };
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
+  /// The smallest share of a sample the limiter kept, and the loudest output.
+  float least_kept_ = 1;
+  float loudest_out_ = 0;
 };
 
 }  // namespace furrow::runtime::audio

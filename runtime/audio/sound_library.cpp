@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "runtime/audio/level_clips.h"
 #include "runtime/audio/synth.h"
 
 namespace furrow::runtime::audio {
@@ -129,25 +130,6 @@ Clip click() {
   return c;
 }
 
-// A small bell: partials of a struck bar, the upper ones fading first.
-void add_bell(std::vector<float>& out, int at, double hz, double gain, double decay_s) {
-  add_tone(
-      out, at,
-      {.hz = hz, .gain = gain, .attack_s = 0.001, .decay_s = decay_s, .length_s = decay_s * 5});
-  add_tone(out, at,
-           {.hz = hz * 2.76,
-            .gain = gain * 0.35,
-            .attack_s = 0.001,
-            .decay_s = decay_s * 0.4,
-            .length_s = decay_s * 2});
-  add_tone(out, at,
-           {.hz = hz * 5.4,
-            .gain = gain * 0.15,
-            .attack_s = 0.001,
-            .decay_s = decay_s * 0.2,
-            .length_s = decay_s});
-}
-
 // Two bells, the second a little later and brighter: coins and opened locks.
 Clip chime(int first_note, int second_note, double gap_s, float peak) {
   Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(0.8)))};
@@ -193,17 +175,6 @@ Clip error() {
 
 Clip unlock() {
   return chime(79, 86, 0.1, 0.6f);
-}
-
-// A plucked string: odd and even harmonics falling away, a quick attack.
-Tone pluck(int midi, double gain, double decay_s) {
-  return {.hz = note_hz(midi),
-          .gain = gain,
-          .harmonics = 6,
-          .rolloff = 2,
-          .attack_s = 0.004,
-          .decay_s = decay_s,
-          .length_s = decay_s * 4};
 }
 
 Clip level_complete() {
@@ -303,7 +274,7 @@ struct Maker {
   Clip (*make)();
 };
 
-constexpr std::array<Maker, 12> kMakers = {{
+constexpr std::array<Maker, 25> kMakers = {{
     {"engine", engine},
     {"engine_start", engine_start},
     {"horn", horn},
@@ -316,6 +287,19 @@ constexpr std::array<Maker, 12> kMakers = {{
     {"level_complete", level_complete},
     {"farm_ambience", farm_ambience},
     {"menu_music", menu_music},
+    {"plough", plough},
+    {"cutter", cutter},
+    {"tyres_gravel", tyres_gravel},
+    {"tyres_grass", tyres_grass},
+    {"brake_squeal", brake_squeal},
+    {"reverse_beep", reverse_beep},
+    {"gear_change", gear_change},
+    {"cab_door", cab_door},
+    {"footsteps", footsteps},
+    {"checkpoint", checkpoint},
+    {"finish_fanfare", finish_fanfare},
+    {"music_trolley", music_trolley},
+    {"music_field", music_field},
 }};
 
 constexpr std::array<std::string_view, kMakers.size()> kNames = [] {

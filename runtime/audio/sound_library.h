@@ -14,6 +14,19 @@
 //   level_complete  the jingle as a level is won
 //   farm_ambience   wind and birds, a seamless 10 s loop
 //   menu_music      a light tune for the menus, a seamless 16 s loop
+//   plough          soil turned by the plough, a seamless 2 s loop
+//   cutter          the header's knife and reel in the crop, a seamless 1 s loop
+//   tyres_gravel    stones crunching under the tyres, a seamless 2 s loop (pitch it with speed)
+//   tyres_grass     tyres brushing through grass, a seamless 2 s loop
+//   brake_squeal    brakes squealing, a seamless 1 s loop
+//   reverse_beep    the reversing beeper, half a second on and off, a seamless 1 s loop
+//   gear_change     a gear engaging
+//   cab_door        the cab door opening and shutting
+//   footsteps       two steps at walking pace, a seamless 1 s loop (pitch it with the pace)
+//   checkpoint      a rising chime as a gate is passed
+//   finish_fanfare  brass calling the finish of a trolley level
+//   music_trolley   a trolley level's country two-step, a seamless 15 s loop
+//   music_field     a field level's calm pad and flute, a seamless 16 s loop
 
 #include <map>
 #include <memory>

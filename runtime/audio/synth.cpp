@@ -47,6 +47,27 @@ void add_tone(std::vector<float>& out, int at, const Tone& tone, bool wrap) {
   }
 }
 
+void add_note(std::vector<float>& out, int at, const Note& note, bool wrap) {
+  if (out.empty()) return;
+  const int attack = std::max(1, samples_in(note.attack_s));
+  const int hold_end = attack + samples_in(note.hold_s);
+  const int release = std::max(1, samples_in(note.release_s));
+  const double nyquist = kSampleRate * 0.45;
+  double phase = 0;
+  for (int i = 0; i < hold_end + release; ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    const double env = i < attack     ? static_cast<double>(i) / attack
+                       : i < hold_end ? 1.0
+                                      : 1.0 - static_cast<double>(i - hold_end) / release;
+    const double sway = note.vibrato_cents / 1200 * std::sin(2 * kPi * note.vibrato_hz * t);
+    phase += 2 * kPi * note.hz * std::pow(2.0, sway) / kSampleRate;
+    double v = 0;
+    for (int k = 1; k <= note.harmonics && note.hz * k < nyquist; ++k)
+      v += std::sin(phase * k) / std::pow(k, note.rolloff);
+    put(out, static_cast<long>(at) + i, note.gain * env * v, wrap);
+  }
+}
+
 void add_noise_burst(std::vector<float>& out, int at, Noise& noise, double gain, double decay_s,
                      double length_s, double highpass_hz, bool wrap) {
   if (out.empty()) return;
@@ -106,6 +127,34 @@ void fade(std::vector<float>& samples, double in_s, double out_s) {
   const int out = std::min(n, samples_in(out_s));
   for (int i = 0; i < in; ++i) samples[i] *= static_cast<float>(i) / in;
   for (int i = 0; i < out; ++i) samples[n - 1 - i] *= static_cast<float>(i) / out;
+}
+
+void add_bell(std::vector<float>& out, int at, double hz, double gain, double decay_s) {
+  add_tone(
+      out, at,
+      {.hz = hz, .gain = gain, .attack_s = 0.001, .decay_s = decay_s, .length_s = decay_s * 5});
+  add_tone(out, at,
+           {.hz = hz * 2.76,
+            .gain = gain * 0.35,
+            .attack_s = 0.001,
+            .decay_s = decay_s * 0.4,
+            .length_s = decay_s * 2});
+  add_tone(out, at,
+           {.hz = hz * 5.4,
+            .gain = gain * 0.15,
+            .attack_s = 0.001,
+            .decay_s = decay_s * 0.2,
+            .length_s = decay_s});
+}
+
+Tone pluck(int midi, double gain, double decay_s) {
+  return {.hz = note_hz(midi),
+          .gain = gain,
+          .harmonics = 6,
+          .rolloff = 2,
+          .attack_s = 0.004,
+          .decay_s = decay_s,
+          .length_s = decay_s * 4};
 }
 
 double note_hz(int midi) {

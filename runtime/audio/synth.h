@@ -41,8 +41,25 @@ struct Tone {
   double length_s = 1;
 };
 
+/// A held note (a brass call, a beeper, a flute): harmonics 1..n of `hz` with amplitudes
+/// 1/k^rolloff, rising over `attack_s`, held for `hold_s`, dying away over `release_s`, its pitch
+/// swaying by `vibrato_cents` at `vibrato_hz`.
+struct Note {
+  double hz = 440;
+  double gain = 1;
+  int harmonics = 1;
+  double rolloff = 1;
+  double attack_s = 0.01;
+  double hold_s = 0.5;
+  double release_s = 0.05;
+  double vibrato_hz = 0;
+  double vibrato_cents = 0;
+};
+
 /// Adds `tone` starting at sample `at`; with `wrap` the part past the end continues at the start.
 void add_tone(std::vector<float>& out, int at, const Tone& tone, bool wrap = false);
+/// Adds `note` starting at sample `at`, wrapping like add_tone.
+void add_note(std::vector<float>& out, int at, const Note& note, bool wrap = false);
 /// Adds a burst of noise with the given decay, high-passed above `highpass_hz` (0: none).
 void add_noise_burst(std::vector<float>& out, int at, Noise& noise, double gain, double decay_s,
                      double length_s, double highpass_hz, bool wrap = false);
@@ -59,5 +76,10 @@ void fade(std::vector<float>& samples, double in_s, double out_s);
 
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).
 double note_hz(int midi);
+
+/// A small bell: partials of a struck bar, the upper ones fading first.
+void add_bell(std::vector<float>& out, int at, double hz, double gain, double decay_s);
+/// A plucked string on MIDI note `midi`: harmonics falling away, a quick attack.
+Tone pluck(int midi, double gain, double decay_s);
 
 }  // namespace furrow::runtime::audio

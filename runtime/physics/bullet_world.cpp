@@ -1,9 +1,13 @@
 #include "runtime/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/knocks.h"
 
 namespace furrow::runtime {
 
@@ -50,10 +54,15 @@ class Dispatcher : public btCollisionDispatcher {
 struct BulletWorld::Static {
   btBoxShape shape;
   btRigidBody body;
-  Static(const OrientedBox& box, const btTransform& at)
-      : shape(to_bt(box.half)), body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape)) {
+  Static(const StaticSolid& solid, const btTransform& at, int index)
+      : shape(to_bt(solid.box.half)),
+        body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape)) {
     body.setWorldTransform(at);
-    body.setFriction(0.8f);
+    const SurfaceFeel feel = surface_feel(solid.kind);
+    body.setFriction(feel.friction / kVehicleFriction);
+    body.setRestitution(feel.bounce / kVehicleBounce);
+    body.setUserIndex(index);
+    body.setUserIndex2(static_cast<int>(solid.kind));
   }
 };
 
@@ -68,10 +77,39 @@ BulletWorld::BulletWorld()
       ground_shape_(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0)) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghost_pairs_.get());
   world_->setGravity(btVector3(0, -kGravity, 0));
+  add_ground(btTransform::getIdentity());
+}
+
+void BulletWorld::add_ground(const btTransform& at) {
   ground_ = std::make_unique<btRigidBody>(
       btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground_shape_.get()));
+  ground_->setWorldTransform(at);
   ground_->setFriction(0.8f);
+  ground_->setUserIndex(kGroundIndex);
   world_->addRigidBody(ground_.get(), collision_group::kStatic, kStaticMask);
+}
+
+void BulletWorld::set_ground(std::shared_ptr<const HeightField> field) {
+  if (field == field_) return;
+  world_->removeRigidBody(ground_.get());
+  ground_.reset();
+  field_ = std::move(field);
+  if (!field_ || field_->cols < 2 || field_->rows < 2) {
+    field_.reset();
+    ground_shape_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+    add_ground(btTransform::getIdentity());
+    return;
+  }
+  const HeightField& f = *field_;
+  const auto [lo, hi] = std::minmax_element(f.heights.begin(), f.heights.end());
+  // Bullet centres the field on its origin: its middle in x and z, halfway between its lowest
+  // and highest samples in y. Its squares are cut as the field's own (ground.h).
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(f.cols, f.rows, f.heights.data(), *lo,
+                                                           *hi, 1, true);
+  shape->setLocalScaling(btVector3(f.step, 1, f.step));
+  ground_shape_ = std::move(shape);
+  add_ground(btTransform(btQuaternion::getIdentity(),
+                         btVector3((f.x0 + f.x1()) / 2, (*lo + *hi) / 2, (f.z0 + f.z1()) / 2)));
 }
 
 BulletWorld::~BulletWorld() {
@@ -84,31 +122,46 @@ void BulletWorld::step() {
   world_->stepSimulation(kPhysicsStep, 0, kPhysicsStep);
 }
 
-void BulletWorld::add_static(const OrientedBox& box) {
+void BulletWorld::add_static(const StaticSolid& solid, int index) {
+  const OrientedBox& box = solid.box;
   btMatrix3x3 basis(box.axis[0].x, box.axis[1].x, box.axis[2].x, box.axis[0].y, box.axis[1].y,
                     box.axis[2].y, box.axis[0].z, box.axis[1].z, box.axis[2].z);
-  auto s = std::make_unique<Static>(box, btTransform(basis, to_bt(box.center)));
+  auto s = std::make_unique<Static>(solid, btTransform(basis, to_bt(box.center)), index);
   world_->addRigidBody(&s->body, collision_group::kStatic, kStaticMask);
   statics_.push_back(std::move(s));
 }
 
-void BulletWorld::set_statics(const std::vector<OrientedBox>& solids, const Bounds* area) {
+void BulletWorld::set_statics(const std::vector<StaticSolid>& solids, const Bounds* area) {
   for (auto& s : statics_) world_->removeRigidBody(&s->body);
   statics_.clear();
-  for (const OrientedBox& box : solids) add_static(box);
+  for (std::size_t i = 0; i < solids.size(); ++i) add_static(solids[i], static_cast<int>(i));
   if (!area) return;
   const float x0 = area->min.x - kWallMargin, x1 = area->max.x + kWallMargin;
   const float z0 = area->min.z - kWallMargin, z1 = area->max.z + kWallMargin;
   const float t = kWallThickness / 2, h = kWallHeight / 2;
   const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
   const float hx = (x1 - x0) / 2 + kWallThickness, hz = (z1 - z0) / 2 + kWallThickness;
-  const auto wall = [](Vec3 center, Vec3 half) {
-    return OrientedBox{center, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, half};
+  const auto wall = [this](Vec3 center, Vec3 half) {
+    add_static({{center, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, half}, SurfaceKind::soft}, -1);
   };
-  add_static(wall({cx, h, z0 - t}, {hx, h, t}));
-  add_static(wall({cx, h, z1 + t}, {hx, h, t}));
-  add_static(wall({x0 - t, h, cz}, {t, h, hz}));
-  add_static(wall({x1 + t, h, cz}, {t, h, hz}));
+  wall({cx, h, z0 - t}, {hx, h, t});
+  wall({cx, h, z1 + t}, {hx, h, t});
+  wall({x0 - t, h, cz}, {t, h, hz});
+  wall({x1 + t, h, cz}, {t, h, hz});
+}
+
+float BulletWorld::ground_height(float x, float z) const {
+  const btVector3 from(x, 1000, z), to(x, -1000, z);
+  struct GroundOnly : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    const btCollisionObject* ground = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject == ground;
+    }
+  } hit(from, to);
+  hit.ground = ground_.get();
+  world_->rayTest(from, to, hit);
+  return hit.hasHit() ? hit.m_hitPointWorld.y() : 0.0f;
 }
 
 void BulletWorld::add_vehicle_body(btRigidBody& body) {

@@ -58,6 +58,23 @@ float gear_ratio(int gear, const DriveTuning& t) {
   return t.governed_rpm / kRpmPerRadPerS / wheel_rad_per_s;
 }
 
+namespace {
+
+float pull_n(int gear, float kmh, float throttle, const DriveTuning& t) {
+  const float ratio = gear_ratio(gear, t);
+  // The clutch slips below idle, so a standing tractor pulls away with the idle torque.
+  const float rpm =
+      std::max(t.idle_rpm, kmh / 3.6f / t.rear_wheel_radius_m * ratio * kRpmPerRadPerS);
+  return engine_torque_nm(rpm, t) * ratio / t.rear_wheel_radius_m * t.driveline_efficiency *
+         throttle;
+}
+
+}  // namespace
+
+float full_throttle_pull_n(float kmh, const DriveTuning& t) {
+  return pull_n(shifted(1, kmh, t), kmh, 1, t);
+}
+
 DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool engine_running,
                            float forward_speed, float dt, const DriveTuning& t) {
   DriveCommand out;
@@ -74,12 +91,7 @@ DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool eng
     brake += std::fabs(throttle) * t.brake_force_n;
   } else if (throttle != 0) {
     state.gear = throttle < 0 ? -1 : shifted(state.gear, kmh, t);
-    const float ratio = gear_ratio(state.gear, t);
-    // The clutch slips below idle, so a standing tractor pulls away with the idle torque.
-    const float rpm =
-        std::max(t.idle_rpm, kmh / 3.6f / t.rear_wheel_radius_m * ratio * kRpmPerRadPerS);
-    const float wheel_n = engine_torque_nm(rpm, t) * ratio / t.rear_wheel_radius_m *
-                          t.driveline_efficiency * std::fabs(throttle);
+    const float wheel_n = pull_n(state.gear, kmh, std::fabs(throttle), t);
     out.engine_force_n = (state.gear < 0 ? -wheel_n : wheel_n) / 2;
   } else if (std::fabs(v) < t.standing_m_per_s) {
     // Standing with no throttle: the brakes hold it.
@@ -88,6 +100,7 @@ DriveCommand control_drive(DriveState& state, const PlayerInput& input, bool eng
     brake += t.coast_drag * weight_n;
   }
   out.brake_force_n = brake / 4;
+  out.driver_brake = std::min(1.0f, pedal + (against ? std::fabs(throttle) : 0.0f));
 
   const float lock = steering_lock_deg(kmh, t);
   const float want = clamped(input.steer, -1, 1) * lock;

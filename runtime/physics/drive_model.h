@@ -87,6 +87,8 @@ struct DriveCommand {
   float brake_force_n = 0;
   /// Of the front wheels, positive to the right.
   float steer_deg = 0;
+  /// What the driver asks of the brakes, 0 .. 1: the pedal, or the throttle against the roll.
+  float driver_brake = 0;
 };
 
 /// Engine torque at `rpm`: rising from idle to the peak, falling to the governed speed, cut to
@@ -99,6 +101,10 @@ float steering_lock_deg(float kmh, const DriveTuning& tuning = {});
 
 /// Overall ratio (engine turns per wheel turn) of a gear; -1 is reverse.
 float gear_ratio(int gear, const DriveTuning& tuning = {});
+
+/// What the driven wheels pull together at full throttle at `kmh` ahead, in the gear the
+/// gearbox holds there, newtons.
+float full_throttle_pull_n(float kmh, const DriveTuning& tuning = {});
 
 /// One step of `dt` seconds at `forward_speed` (m/s along the tractor's nose, negative
 /// backwards).

@@ -12,6 +12,10 @@
 
 #include "platform/character.h"
 #include "platform/components.h"
+#include "platform/contact.h"
+#include "platform/ground.h"
+#include "platform/implement.h"
+#include "platform/looks.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -19,6 +23,7 @@
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/walker_body.h"
 #include "runtime/physics/wheeled_body.h"
@@ -50,6 +55,12 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
+// A lowered implement's draught at speed v is its pull at the top speed times
+// kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
+// too, and a fast one more than in proportion.
+constexpr float kDraughtLinear = 0.3f;
+// An implement counts as working for this long after it took a patch, seconds.
+constexpr float kWorkingHold = 0.3f;
 
 bool inside(const GameObject& object, const GameObject* root) {
   for (const GameObject* o = &object; o; o = o->parent())
@@ -135,6 +146,9 @@ struct PhysicsState : SceneListener {
   DriveTuning tuning;
   BulletWorld bullet;
   TriggerContacts contacts;
+  KnockSensor knock_sensor;
+  /// The knocks of the frame being stepped.
+  std::vector<Knock> knocks;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -180,6 +194,8 @@ struct PhysicsState : SceneListener {
   };
   std::optional<Walker> walker_body;
 
+  float working_left = 0;
+
   std::int64_t last_game_ns = -1;
   std::int64_t owed_ns = 0;
 
@@ -199,6 +215,7 @@ struct PhysicsState : SceneListener {
   // -- scene events -------------------------------------------------------------------------------
 
   void object_activity_changed(GameObject& o, bool) override {
+    if (o.get_component<GroundShape>()) refresh_solids = true;
     const auto* box = o.get_component<BoxCollider>();
     if (!box) return;
     const std::uint64_t k = key(graph().handle_of(*box));
@@ -210,6 +227,7 @@ struct PhysicsState : SceneListener {
   void component_added(Component&) override { refile = true; }
 
   void component_enabled_changed(Component& c) override {
+    if (dynamic_cast<const GroundShape*>(&c)) refresh_solids = true;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c);
         box && obstacles.contains(key(graph().handle_of(*box))))
       refresh_solids = true;
@@ -275,7 +293,7 @@ struct PhysicsState : SceneListener {
   // The obstacles that take part now, and the walls round them and the level's triggers.
   void place_solids() {
     refresh_solids = false;
-    std::vector<OrientedBox> boxes;
+    std::vector<StaticSolid> boxes;
     Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
                 {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
     bool any = false;
@@ -292,11 +310,17 @@ struct PhysicsState : SceneListener {
       // An obstacle stands on its object's origin, as its model does.
       OrientedBox standing = OrientedBox::of(*box);
       standing.center = standing.center + standing.axis[1] * standing.half.y;
-      boxes.push_back(standing);
-      grow(boxes.back().bounds());
+      const auto* surface = box->game_object().get_component<ContactSurface>();
+      boxes.push_back({standing, surface ? surface->kind() : SurfaceKind::soft});
+      grow(standing.bounds());
     }
+    std::shared_ptr<const HeightField> land;
     rt.for_each_object([&](GameObject& o) {
-      if (!o.active_in_hierarchy() || inside(o, tractor) || inside(o, walker_rig)) return;
+      if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+      if (const auto* ground = o.get_component<GroundShape>();
+          ground && ground->enabled() && ground->land && !land)
+        land = ground->land->field();
+      if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
         grow(OrientedBox::of(*box).bounds());
@@ -307,6 +331,7 @@ struct PhysicsState : SceneListener {
       grow({p, p});
     }
     bullet.set_statics(boxes, any ? &area : nullptr);
+    bullet.set_ground(std::move(land));
   }
 
   // -- bodies follow the scene --------------------------------------------------------------------
@@ -421,18 +446,64 @@ struct PhysicsState : SceneListener {
     const PlayerInput idle;
     const PlayerInput& in = walker_body || frozen ? idle : input;
     WheeledBody& body = *tractor_body->body;
-    const DriveCommand command =
+    DriveCommand command =
         control_drive(drive, in, engine, body.forward_speed(), kPhysicsStep, tuning);
-    if (!frozen) body.apply(command);
-    // The front wheels show the steering the driver holds.
+    if (!frozen) {
+      drag_implement(command, body.forward_speed());
+      body.apply(command);
+    }
+    // The front wheels show the steering the driver holds; the sounds follow gears and brakes.
     for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
         vc->set_steer_degrees(command.steer_deg);
+        vc->set_gear(drive.gear);
+        vc->set_braking(frozen ? 0 : command.driver_brake);
+      }
     if (trolley_body && !trolley_body->body->frozen()) {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
           {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
     }
+  }
+
+  // A lowered implement drags as its draught says: against the engine's pull while it pulls, as
+  // a brake while the tractor rolls on without throttle.
+  void drag_implement(DriveCommand& command, float forward_speed) {
+    auto* draught = tractor->get_component<ImplementDraught>();
+    if (!draught) return;
+    float drag = 0;
+    if (draught->lowered() && present(draught->implement) && draught->top_kmh > 0) {
+      const float x = std::fabs(forward_speed) * 3.6f / draught->top_kmh;
+      // Under throttle only the free front wheels roll against their share of the resistance.
+      const float at_top = full_throttle_pull_n(draught->top_kmh, tuning) -
+                           tuning.rolling_resistance * kGravity * tuning.mass_kg / 2;
+      drag = std::max(at_top, 0.0f) * (kDraughtLinear * x + (1 - kDraughtLinear) * x * x);
+    }
+    const float pull = 2 * std::fabs(command.engine_force_n);
+    draught->set_labour(pull > 0 ? std::min(drag / pull, 1.0f) : 0.0f);
+    if (drag == 0) return;
+    if (command.engine_force_n != 0)
+      command.engine_force_n -= std::copysign(drag / 2, forward_speed);
+    else
+      command.brake_force_n += drag / 4;
+  }
+
+  // After the step's contacts: whether the implement took a patch a moment ago, and its spray.
+  void note_work() {
+    auto* draught = tractor_body ? tractor->get_component<ImplementDraught>() : nullptr;
+    if (!draught) return;
+    bool took = false;
+    for (const TriggerContacts::Entry& e : contacts.entries()) {
+      const BoxCollider* mover = graph().resolve(e.mover);
+      const BoxCollider* patch = graph().resolve(e.other);
+      took = took || (mover && patch && &mover->game_object() == draught->implement &&
+                      patch->game_object().get_component<FieldPatchLook>());
+    }
+    working_left =
+        took && draught->lowered() ? kWorkingHold : std::max(working_left - kPhysicsStep, 0.0f);
+    draught->set_working(working_left > 0);
+    if (draught->spray)
+      draught->spray->rate_per_second = draught->working() ? draught->spray_rate : 0;
   }
 
   void walk(const PlayerInput& input, float heading) {
@@ -517,6 +588,19 @@ struct PhysicsState : SceneListener {
     }
   }
 
+  void sense_knocks() {
+    const std::size_t first = knocks.size();
+    const btCollisionObject* const bodies[2] = {
+        tractor_body ? &tractor_body->body->body() : nullptr,
+        trolley_body ? &trolley_body->body->body() : nullptr};
+    knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
+    for (std::size_t i = first; i < knocks.size(); ++i) {
+      if (!knocks[i].hard()) continue;
+      for (const auto& component : tractor->components())
+        if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
+    }
+  }
+
   void fixed_step(const PlayerInput& input, float heading) {
     sync();
     drive_tractor(input);
@@ -524,8 +608,10 @@ struct PhysicsState : SceneListener {
     const Vec3 before = walker_body ? walker_body->body->feet() : Vec3{};
     bullet.step();
     if (walker_body) note_walk_progress(before, input);
+    sense_knocks();
     write_back();
     contacts.update(rt);
+    note_work();
   }
 };
 
@@ -545,6 +631,10 @@ std::size_t PhysicsWorld::static_trigger_count() const {
 
 std::size_t PhysicsWorld::solid_count() const {
   return world_->bullet.static_count();
+}
+
+const std::vector<Knock>& PhysicsWorld::knocks() const {
+  return world_->knocks;
 }
 
 std::size_t PhysicsWorld::contact_count() const {
@@ -579,6 +669,18 @@ std::optional<float> PhysicsWorld::tractor_speed() const {
   const GameObject* t = movers().tractor;
   if (!t) return std::nullopt;
   return t->get_component<VehicleController>()->current_speed();
+}
+
+std::optional<int> PhysicsWorld::hard_knocks() const {
+  const GameObject* t = movers().tractor;
+  if (!t) return std::nullopt;
+  return t->get_component<VehicleController>()->hard_knocks();
+}
+
+std::optional<float> PhysicsWorld::load_on_board() const {
+  const GameObject* t = movers().tractor;
+  if (!t) return std::nullopt;
+  return t->get_component<VehicleController>()->load_on_board();
 }
 
 float PhysicsWorld::trolley_angle() const {
@@ -617,8 +719,9 @@ void PhysicsWorld::step(const PlayerInput& input) {
 }
 
 void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
-  if (!(dt_seconds > 0)) return;
   PhysicsState& w = *world_;
+  w.knocks.clear();
+  if (!(dt_seconds > 0)) return;
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.

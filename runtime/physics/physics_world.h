@@ -21,8 +21,11 @@
 //   metre of it, or when something blocks it. What moves is the walker's top-level object (the
 //   rig that climbing out puts at the spawn point); the walker turns to face where it goes.
 // - Every other solid box collider (not a trigger) is a static obstacle standing on its object's
-//   origin (as its model does); walls stand round the level's content, and the ground is the
-//   plane y = 0.
+//   origin (as its model does), made of what a ContactSurface on its object says (a plain block
+//   without one); walls stand round the level's content, and the ground is the first live
+//   GroundShape's height field (platform/ground.h), or the plane y = 0 without one. The tractor and
+//   its trolley slide along them with friction and bounce off them; each knock (knocks.h) is kept
+//   for the frame, and a hard one is counted on every VehicleController of the tractor.
 // Scene objects give the bodies their start; afterwards the bodies write the objects' poses. A
 // script that moves one of these objects itself (climbing out moves the rig) puts its body there.
 //
@@ -40,10 +43,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/core/runtime.h"
 #include "runtime/input/player_input.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knocks.h"
 
 namespace furrow::runtime {
 
@@ -79,12 +84,19 @@ class PhysicsWorld {
   std::optional<GroundPose> driver_pose() const;
   /// What the tractor's vehicle controller reports, in km/h.
   std::optional<float> tractor_speed() const;
+  /// What the tractor's vehicle controller counts: its hard knocks this level, and the share of
+  /// its trolley's load on board (0..1).
+  std::optional<int> hard_knocks() const;
+  std::optional<float> load_on_board() const;
   /// The hitch angle: the trolley's heading less the tractor's, in degrees from -180 to 180
   /// (negative while the tractor turns right ahead of it); 0 without a trolley.
   float trolley_angle() const;
   /// A hash of every moving body's position, orientation and velocity: two runs fed the same
   /// input give the same value.
   std::uint64_t state_hash() const;
+
+  /// The knocks of the frame last stepped, in the order they came.
+  const std::vector<Knock>& knocks() const;
 
   /// Static trigger boxes filed for the current scene, solid static bodies (obstacles and
   /// walls), and contacts now held (for tests and benchmarks).

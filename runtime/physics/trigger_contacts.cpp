@@ -75,6 +75,7 @@ void TriggerContacts::update(Runtime& rt) {
   };
   const std::vector<Contact> before = std::move(held_);
   held_.clear();
+  entries_.clear();
   for (const Contact& c : before) {
     const BoxCollider* other = usable(graph, c.other);
     GameObject* body = present(graph, c.body);
@@ -91,6 +92,7 @@ void TriggerContacts::update(Runtime& rt) {
     GameObject* body = present(graph, c.body);
     if (!usable(graph, c.mover) || !other || !body) continue;
     held_.push_back(c);
+    entries_.push_back({c.mover, c.other});
     rt.report_trigger(*body, other->game_object(), true);
   }
 }

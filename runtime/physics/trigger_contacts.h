@@ -44,6 +44,13 @@ class TriggerContacts {
   /// Finds the contacts as they stand now and reports what began and ended.
   void update(Runtime& rt);
 
+  /// The contacts that began at the last update: which mover box met which trigger.
+  struct Entry {
+    Handle<BoxCollider> mover;
+    Handle<BoxCollider> other;
+  };
+  const std::vector<Entry>& entries() const { return entries_; }
+
   std::size_t static_count() const { return statics_.size(); }
   std::size_t contact_count() const { return held_.size(); }
 
@@ -62,6 +69,7 @@ class TriggerContacts {
   TriggerGrid grid_;
   std::vector<Contact> held_;
   std::vector<Contact> now_;
+  std::vector<Entry> entries_;
   std::vector<std::size_t> candidates_;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/knocks.h"
 
 namespace furrow::runtime {
 
@@ -87,7 +88,8 @@ WheeledBody::WheeledBody(BulletWorld& world, const BodySpec& spec, const DriveTu
   p.body->setInterpolationWorldTransform(p.body->getWorldTransform());
   // A vehicle never falls asleep: the player may touch the throttle at any moment.
   p.body->setActivationState(DISABLE_DEACTIVATION);
-  p.body->setFriction(0.5f);
+  p.body->setFriction(kVehicleFriction);
+  p.body->setRestitution(kVehicleBounce);
   world.add_vehicle_body(*p.body);
 
   p.tuning.m_suspensionStiffness = t.suspension_stiffness_per_s2;

@@ -151,6 +151,24 @@ std::shared_ptr<ScenarioDriver> register_driving(Runner& runner, runtime::InputH
                                 return Reader(
                                     [s] { return format_number(s->world().trolley_angle()); });
                               }});
+  driving.subjects.push_back({"contacts", [s](const Words& args) {
+                                if (args.size() != 1 || args[0] != "hard")
+                                  throw SyntaxError("expected contacts hard");
+                                return Reader([s] {
+                                  const auto knocks = s->world().hard_knocks();
+                                  if (!knocks) throw Failure("there is no tractor in the scene");
+                                  return std::to_string(*knocks);
+                                });
+                              }});
+  driving.subjects.push_back({"load", [s](const Words& args) {
+                                if (args.size() != 1 || args[0] != "delivered")
+                                  throw SyntaxError("expected load delivered");
+                                return Reader([s] {
+                                  const auto share = s->world().load_on_board();
+                                  if (!share) throw Failure("there is no tractor in the scene");
+                                  return format_number(*share * 100);
+                                });
+                              }});
   driving.subjects.push_back({"physics", [s](const Words& args) {
                                 if (args.size() != 1 || args[0] != "hash")
                                   throw SyntaxError("expected physics hash");

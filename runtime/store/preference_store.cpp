@@ -1,5 +1,6 @@
 #include "runtime/store/preference_store.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -8,10 +9,11 @@
 #include "runtime/store/store_db.h"
 #include "runtime/store/store_files.h"
 
-// The good copy. Every open that finds the store sound (it passed the quick check and holds every
+// The good copy. Every open that finds the store sound (it passed the whole check and holds every
 // key of the good copy) copies it to prefs.good.sqlite3 with the online backup API, and so does a
-// clean shutdown after a run that changed something. Writes themselves do not refresh it: a write
-// already waits for one sync on the main thread, and a copy costs several more (copy, file,
+// clean shutdown after a run that changed something; each copy is checked whole first, so a file
+// with a damaged index never replaces the one clean copy. Writes themselves do not refresh it: a
+// write already waits for one sync on the main thread, and a copy costs several more (copy, file,
 // rename), a visible hitch each time coins change. The price is that a run which ends in a kill
 // and then damages the store loses that run's changes, never anything older.
 //
@@ -19,6 +21,12 @@
 // progress: it is damaged, however sound SQLite finds it, and the good copy is never refreshed
 // from it. A missing or empty store file beside a good copy is the extreme of that, never a fresh
 // install.
+//
+// Damage met by a write (SQLite finds the file malformed, or a file the game may write refuses
+// it) is mended there and then: the good copy is restored and the run's values written to it
+// again, or, with no good copy, a new file is built from the run's values. A store that reads but
+// refuses writes at open, with no good copy, is rebuilt the same way from what it still reads.
+// The damaged file is kept aside either way.
 
 namespace furrow::runtime {
 namespace fs = std::filesystem;
@@ -68,13 +76,26 @@ struct PreferenceStore::Impl {
   // Why the store file cannot be trusted, or empty when it was opened and adopted; false from
   // `usable` means the store stays in memory for the run (already reported).
   std::string open_or_find_damage(bool& usable);
-  void repair(const std::string& what);
+  // Puts the good copy in place of the damaged store file and opens it; with `replay`, the run's
+  // values are written to it again, else its values become the run's.
+  bool repair(const std::string& what, bool replay);
+  // Builds a new store file from `from` in place of the damaged one and opens it.
+  bool rebuild(const std::string& what, const Values& from);
   void start_empty(const std::string& what);
+  // After a write met damage: the store is mended and every value of the run saved again.
+  void mend_during_run(const std::string& what);
+  // Saves the unsaved values; damage met on the way is mended. False when they are not on disk.
+  bool save(std::string& reason);
   // What a store that cannot be written still shows: the store file, or the good copy when the
   // store file cannot be read or has lost keys.
   void read_stored();
-  bool save_unsaved(std::string& reason);
+  int save_unsaved(std::string& reason);
   void refresh_good_copy();
+  void keep_for_the_run(const std::string& what) {
+    report(what + kForThisRun);
+    db.reset();
+    upsert.reset();
+  }
 
   ErrorSink errors;
   FileStepHook before_file_step;
@@ -84,24 +105,23 @@ struct PreferenceStore::Impl {
   std::set<std::string, std::less<>> unsaved;
   bool changed_this_run = false;
   std::function<void()> saved;
-  store_db::Db db;  // null while the store lives in memory only
+  std::optional<store_files::FolderLock> lock;  // held while the store's files are in use
+  store_db::Db db;                              // null while the store lives in memory only
   store_db::Statement upsert;
 };
 
 PreferenceStore::Impl::~Impl() {
   if (!db) return;
   std::string reason;
-  if (!unsaved.empty() && !save_unsaved(reason)) {
+  if (!unsaved.empty() && !save(reason)) {
     report(std::to_string(unsaved.size()) + " preference change(s) could not be saved (" + reason +
            ") and are lost.");
     return;
   }
-  if (changed_this_run && store_db::quick_check(db.get(), reason) == SQLITE_OK) {
-    refresh_good_copy();
-  }
+  if (changed_this_run && db) refresh_good_copy();
 }
 
-bool PreferenceStore::Impl::save_unsaved(std::string& reason) {
+int PreferenceStore::Impl::save_unsaved(std::string& reason) {
   sqlite3* raw = db.get();
   int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto key = unsaved.begin(); rc == SQLITE_OK && key != unsaved.end(); ++key) {
@@ -115,17 +135,47 @@ bool PreferenceStore::Impl::save_unsaved(std::string& reason) {
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    reason = sqlite3_errmsg(raw);
+    reason = store_db::describe(raw, rc);
     if (sqlite3_get_autocommit(raw) == 0) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    return rc;
   }
   unsaved.clear();
-  return true;
+  return SQLITE_OK;
+}
+
+bool PreferenceStore::Impl::save(std::string& reason) {
+  const int rc = save_unsaved(reason);
+  if (rc == SQLITE_OK) return true;
+  if (store_db::classify(db.get(), rc, store_file()) != Verdict::kDamaged) return false;
+  mend_during_run("Preference store " + quoted(store_file()) + " was damaged (" + reason + ")");
+  return db && unsaved.empty();
+}
+
+void PreferenceStore::Impl::mend_during_run(const std::string& what) {
+  // The connection goes first: the file it holds is about to be kept aside.
+  upsert.reset();
+  db.reset();
+  Values in_good;
+  std::string reason;
+  const Verdict good = store_db::read_values(good_copy(), in_good, reason);
+  if (good == Verdict::kUsable) {
+    repair(what, true);
+  } else if (good == Verdict::kUnusable) {
+    keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")");
+  } else if (rebuild(what, values)) {
+    // Every value of the run is in the new file already.
+    unsaved.clear();
+  }
 }
 
 void PreferenceStore::Impl::refresh_good_copy() {
   const std::string where = " of the preference store in " + quoted(dir);
   std::string reason;
+  if (store_db::integrity_check(db.get(), reason) != SQLITE_OK) {
+    report("The good copy" + where + " is not refreshed: the store fails its check (" + reason +
+           ").");
+    return;
+  }
   Values in_store;
   if (store_db::load_values(db.get(), in_store) != SQLITE_OK) {
     report("Could not refresh the good copy" + where + " (" + sqlite3_errmsg(db.get()) +
@@ -135,7 +185,14 @@ void PreferenceStore::Impl::refresh_good_copy() {
   std::error_code error;
   const fs::path good = good_copy();
   Values in_good;
-  if (fs::exists(good, error) && !store_db::read_values(good, in_good, reason)) {
+  const Verdict good_read =
+      fs::exists(good, error) ? store_db::read_values(good, in_good, reason) : Verdict::kUsable;
+  if (good_read == Verdict::kUnusable) {
+    // Not ours to replace: it may hold progress that this store lacks.
+    report("The good copy" + where + " cannot be opened (" + reason + "); it is not refreshed.");
+    return;
+  }
+  if (good_read == Verdict::kDamaged) {
     const auto aside = store_files::set_aside(good, before_file_step, error);
     if (!aside) {
       report("The good copy" + where + " is damaged (" + reason +
@@ -168,9 +225,10 @@ void PreferenceStore::Impl::read_stored() {
   Values in_store;
   Values in_good;
   bool log_unread = false;
-  const bool store_read = store_db::read_values(store_file(), in_store, reason, &log_unread);
+  const bool store_read =
+      store_db::read_values(store_file(), in_store, reason, &log_unread) == Verdict::kUsable;
   const std::string log_failure = reason;
-  const bool good_read = store_db::read_values(good_copy(), in_good, reason);
+  const bool good_read = store_db::read_values(good_copy(), in_good, reason) == Verdict::kUsable;
   if (store_read && (!good_read || store_db::missing_keys(in_good, in_store) == 0)) {
     values = std::move(in_store);
     if (log_unread) {
@@ -217,7 +275,7 @@ std::string PreferenceStore::Impl::open_or_find_damage(bool& usable) {
   if (opened.verdict == Verdict::kDamaged) return opened.reason;
   Values in_good;
   std::string reason;
-  if (store_db::read_values(good_copy(), in_good, reason)) {
+  if (store_db::read_values(good_copy(), in_good, reason) == Verdict::kUsable) {
     if (const auto lost = store_db::missing_keys(in_good, opened.values); lost > 0) {
       return "it lacks " + std::to_string(lost) + " key(s) that its last good copy holds";
     }
@@ -226,25 +284,85 @@ std::string PreferenceStore::Impl::open_or_find_damage(bool& usable) {
   return {};
 }
 
-void PreferenceStore::Impl::repair(const std::string& what) {
+bool PreferenceStore::Impl::repair(const std::string& what, bool replay) {
   const fs::path file = store_file();
   std::error_code error;
   const auto aside = store_files::restore(good_copy(), file, before_file_step, error);
   if (!aside) {
-    report(what + " and its last good copy could not be restored (" + error.message() + ")" +
-           kForThisRun);
-    read_stored();
-    return;
+    keep_for_the_run(what + " and its last good copy could not be restored (" + error.message() +
+                     ")");
+    if (!replay) read_stored();
+    return false;
   }
   OpenedFile opened = store_db::open_file(file);
   if (opened.verdict != Verdict::kUsable) {
-    report(what + kept_as(*aside) + "; the restored store cannot be opened (" + opened.reason +
-           ")" + kForThisRun);
-    read_stored();
-    return;
+    keep_for_the_run(what + kept_as(*aside) + "; the restored store cannot be opened (" +
+                     opened.reason + ")");
+    if (!replay) read_stored();
+    return false;
   }
-  adopt(std::move(opened));
-  report(what + kept_as(*aside) + " and the last good copy was restored.");
+  if (!replay) {
+    adopt(std::move(opened));
+    report(what + kept_as(*aside) + " and the last good copy was restored.");
+    return true;
+  }
+  for (const auto& [key, value] : values) {
+    const auto found = opened.values.find(key);
+    if (found == opened.values.end() || found->second != value) unsaved.insert(key);
+  }
+  db = std::move(opened.db);
+  upsert = std::move(opened.upsert);
+  std::string reason;
+  if (save_unsaved(reason) != SQLITE_OK) {
+    keep_for_the_run(what + kept_as(*aside) +
+                     "; the last good copy was restored, and this run's progress cannot be saved "
+                     "to it (" +
+                     reason + ")");
+    return false;
+  }
+  report(what + kept_as(*aside) +
+         "; the last good copy was restored and this run's progress saved to it again.");
+  return true;
+}
+
+bool PreferenceStore::Impl::rebuild(const std::string& what, const Values& from) {
+  const fs::path file = store_file();
+  const fs::path pending = store_files::pending_restore(file);
+  const fs::path scratch = store_files::scratch_for(pending);
+  std::error_code error;
+  std::string reason;
+  // Built complete under a scratch name, then handed to the restore's last steps: a run stopped
+  // at any point leaves either the damaged store or the new one, which the next open finishes.
+  fs::remove(scratch, error);
+  const bool built = store_db::write_values(from, scratch, reason) &&
+                     store_files::sync_file(scratch, error) &&
+                     store_files::rename_durably(scratch, pending, before_file_step, error);
+  if (!built) {
+    if (error) reason = error.message();
+    fs::remove(scratch, error);
+    values = from;
+    keep_for_the_run(what + " and could not be rebuilt (" + reason + ")");
+    return false;
+  }
+  const auto aside = store_files::finish_restore(file, before_file_step, error);
+  if (!aside) {
+    values = from;
+    keep_for_the_run(what + " and could not be rebuilt (" + error.message() + ")");
+    return false;
+  }
+  OpenedFile opened = store_db::open_file(file);
+  if (opened.verdict != Verdict::kUsable) {
+    values = from;
+    keep_for_the_run(what + " and could not be rebuilt (" + opened.reason + ")");
+    return false;
+  }
+  db = std::move(opened.db);
+  upsert = std::move(opened.upsert);
+  values = from;
+  report(what + kept_as(*aside) + "; it was rebuilt from the " + std::to_string(from.size()) +
+         " value(s) it still gave, and no good copy was there to restore.");
+  refresh_good_copy();
+  return true;
 }
 
 void PreferenceStore::Impl::start_empty(const std::string& what) {
@@ -263,7 +381,7 @@ void PreferenceStore::Impl::start_empty(const std::string& what) {
   std::string how = " and no good copy was found, so preferences start empty.";
   std::string reason;
   Values unused;
-  if (fs::exists(good, error) && !store_db::read_values(good, unused, reason)) {
+  if (fs::exists(good, error) && store_db::read_values(good, unused, reason) == Verdict::kDamaged) {
     const auto good_aside = store_files::set_aside(good, before_file_step, error);
     how = "; its good copy was damaged too (" + reason + ")" +
           (good_aside ? ", kept as " + quoted(good_aside->filename()) : std::string()) +
@@ -292,6 +410,16 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
     impl->read_stored();
     return impl;
   }
+  impl->lock = store_files::FolderLock::take(dir, error);
+  if (!impl->lock) {
+    impl->report("Preference store location " + quoted(dir) +
+                 (error == std::errc::operation_would_block
+                      ? " is in use by another copy of the game"
+                      : " cannot be held (" + error.message() + ")") +
+                 kForThisRun);
+    impl->read_stored();
+    return impl;
+  }
   if (!impl->finish_interrupted_restore()) {
     impl->read_stored();
     return impl;
@@ -313,12 +441,17 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
       "Preference store " + quoted(impl->store_file()) + " was damaged (" + damage + ")";
   std::string reason;
   Values good_values;
-  if (store_db::read_values(impl->good_copy(), good_values, reason)) {
-    impl->repair(what);
-  } else if (store_db::read_values(impl->store_file(), impl->values, reason)) {
-    // It reads but refuses writes, and there is nothing better: its progress is shown and kept
-    // where it is rather than set aside for an empty store.
-    impl->report(what + " and has no good copy" + kForThisRun);
+  Values salvaged;
+  const Verdict good = store_db::read_values(impl->good_copy(), good_values, reason);
+  if (good == Verdict::kUsable) {
+    impl->repair(what, false);
+  } else if (good == Verdict::kUnusable) {
+    // A good copy that cannot be opened may hold the only progress: nothing is moved or written
+    // until the player can let the game read it again.
+    impl->report(what + ", and its last good copy cannot be opened (" + reason + ")" + kForThisRun);
+    store_db::salvage_values(impl->store_file(), impl->values, reason);
+  } else if (store_db::salvage_values(impl->store_file(), salvaged, reason) == Verdict::kUsable) {
+    impl->rebuild(what, salvaged);
   } else {
     impl->start_empty(what);
   }
@@ -359,9 +492,12 @@ void PreferenceStore::set_int(std::string_view key, int value) {
   impl.unsaved.emplace(key);
   impl.changed_this_run = true;
   std::string reason;
-  if (!impl.save_unsaved(reason)) {
-    impl.report("Could not save preference \"" + std::string(key) + "\" (" + reason +
-                "); it is kept for this run and saved again with the next change.");
+  if (!impl.save(reason)) {
+    // A store that could not be mended has said so, and keeps every value for the run.
+    if (impl.db) {
+      impl.report("Could not save preference \"" + std::string(key) + "\" (" + reason +
+                  "); it is kept for this run and saved again with the next change.");
+    }
     return;
   }
   if (impl.saved) impl.saved();

@@ -2,20 +2,24 @@
 // The preference store: integers under string keys, kept in SQLite.
 //
 // Every write is one durable transaction (WAL, synchronous=FULL): a value that set_int returned
-// for survives the process being killed at any moment after. Opening detects a damaged file (open
-// error, not a database, failed quick check, a trial write refused, a key of the good copy gone,
-// or a missing or empty file beside a good copy), keeps it aside for inspection, and restores the
-// last good copy, a backup the store keeps up to date; only with no good copy does it start empty,
-// or, when the file still reads, keep its progress in memory for the run. The restore never leaves
-// the folder without a store file, and one stopped part-way is finished by the next open. A
-// location that cannot be written gives an in-memory store for the run that starts with whatever
-// progress can still be read there, the log of the last writes included; a write that fails keeps
-// its value for the run and is tried again with the next write. Every such event is reported
-// through the error sink; nothing here throws or aborts.
+// for survives the process being killed at any moment after. Opening detects a damaged file (not
+// a database, a failed integrity check, a trial write refused, a key of the good copy gone, or a
+// missing or empty file beside a good copy), keeps it aside for inspection, and restores the last
+// good copy, a backup the store keeps up to date from files that pass the check; with no good copy
+// a file that still reads is rebuilt from what it reads, and only a file that does not read starts
+// empty. Damage first met by a save is mended the same way during play, the run's values saved
+// again. The restore never leaves the folder without a store file, and one stopped part-way is
+// finished by the next open. A place that cannot be used (a folder or file the game may not read
+// or write, a full disk, no descriptors, the folder held by another copy of the game) is never
+// taken for damage: it gives an in-memory store for the run that starts with whatever progress
+// can still be read there, the log of the last writes included; a write that fails keeps its
+// value for the run and is tried again with the next write. Every such event is reported through
+// the error sink; nothing here throws or aborts.
 //
 // Files in the store's directory: prefs.sqlite3 (with SQLite's -wal and -shm beside it), the good
 // copy prefs.good.sqlite3, a restore under way as prefs.sqlite3.restore, and damaged files kept
-// as prefs.damaged-<date>-<time>.sqlite3.
+// as prefs.damaged-<date>-<time>.sqlite3 (the newest three). The folder is held with an
+// exclusive lock while the store is open.
 
 #include <filesystem>
 #include <functional>

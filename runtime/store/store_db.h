@@ -22,9 +22,18 @@ using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 using Values = std::map<std::string, int, std::less<>>;
 
-/// kDamaged: the file itself is bad (not a database, failed check); kUnusable: the place is
-/// (read-only, full, busy), and moving the file aside would not help.
+/// kDamaged: the file itself is bad (not a database, failed check, its own header or content
+/// refuses writes), or there is no file; kUnusable: the place is (a folder or file the game may
+/// not read or write, a read-only disk, a full one, a name too long, no descriptors left, another
+/// program holding it), and moving the file aside would not help.
 enum class Verdict { kUsable, kDamaged, kUnusable };
+
+/// What a failure `code` of connection `db` to store `file` says of the file.
+Verdict classify(sqlite3* db, int code, const std::filesystem::path& file);
+
+/// Why `code` failed, in words: SQLite's message, with the system's reason where the system
+/// refused (a full disk said as such).
+std::string describe(sqlite3* db, int code);
 
 /// A store file opened for writing and checked, with its values read; or why it could not be.
 struct OpenedFile {
@@ -35,26 +44,32 @@ struct OpenedFile {
   std::string reason;
 };
 
-/// Opens (creating it when missing) in WAL mode with synchronous=FULL, quick-checks it and reads
-/// every value.
+/// Opens (creating it when missing) in WAL mode with synchronous=FULL, checks it whole (indexes
+/// against their table included), reads every value and makes a trial write.
 OpenedFile open_file(const std::filesystem::path& file);
 
-/// Reads a store file without writing to it or beside it, its log (-wal) included. When even a
-/// private copy of the file and its log cannot be read, the file is read as it stands on disk:
-/// `log_unread` (when given) then tells whether a log with later writes was left out, and
-/// `reason` why.
-bool read_values(const std::filesystem::path& file, Values& values, std::string& reason,
-                 bool* log_unread = nullptr);
+/// Reads a store file that passes the whole check without writing to it or beside it, its log
+/// (-wal) included. When even a private copy of the file and its log cannot be read, the file is
+/// read as it stands on disk: `log_unread` (when given) then tells whether a log with later
+/// writes was left out, and `reason` why. kUsable when read; a missing file is kDamaged.
+Verdict read_values(const std::filesystem::path& file, Values& values, std::string& reason,
+                    bool* log_unread = nullptr);
+
+/// Reads whatever values a store file that fails the check still gives, the same way.
+Verdict salvage_values(const std::filesystem::path& file, Values& values, std::string& reason);
 
 /// Reads every value of an open store.
 int load_values(sqlite3* db, Values& values);
 
-/// "ok", or why the quick check failed (in `reason`), as an SQLite result code.
-int quick_check(sqlite3* db, std::string& reason);
+/// SQLITE_OK when SQLite's integrity check finds the file sound, or why not (in `reason`).
+int integrity_check(sqlite3* db, std::string& reason);
 
 /// Writes a complete copy of `source` into the new file `target`, in rollback-journal mode so
 /// that it opens on its own.
 bool write_copy(sqlite3* source, const std::filesystem::path& target, std::string& reason);
+
+/// Writes a new store file `target` holding `values`, in rollback-journal mode.
+bool write_values(const Values& values, const std::filesystem::path& target, std::string& reason);
 
 /// The keys of `older` that `newer` does not hold. The game never removes a key, so a store that
 /// lacks one of its good copy's keys has lost progress.

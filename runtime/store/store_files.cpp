@@ -1,12 +1,16 @@
 #include "runtime/store/store_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace furrow::runtime::store_files {
 namespace fs = std::filesystem;
@@ -95,6 +99,37 @@ bool move_side_files(const fs::path& file, const fs::path& aside, const StepHook
   return true;
 }
 
+// A kept-aside name's place in time: its date and time, then the number a second damage within the
+// same second got (none is 1).
+std::tuple<std::string, int> age_of(const std::string& name, std::size_t prefix_length) {
+  const std::string stamp = name.substr(prefix_length, 15);
+  const std::size_t after = prefix_length + stamp.size();
+  const int n = name.size() > after && name[after] == '-' ? std::atoi(name.c_str() + after + 1) : 1;
+  return {stamp, n};
+}
+
+// Removes all but the newest kDamagedKept damaged sets of `file`, each with its side files.
+void prune_kept_aside(const fs::path& file, const StepHook& before_step) {
+  std::error_code error;
+  const std::string prefix = aside_prefix(file);
+  const std::string extension = file.extension().string();
+  std::vector<std::pair<std::tuple<std::string, int>, fs::path>> kept;
+  for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(extension)) {
+      kept.emplace_back(age_of(name, prefix.size()), it->path());
+    }
+  }
+  if (kept.size() <= kDamagedKept) return;
+  std::sort(kept.begin(), kept.end());
+  for (std::size_t i = 0; i + kDamagedKept < kept.size(); ++i) {
+    step(before_step, "remove an old damaged copy");
+    for (const char* suffix : kSideSuffixes) fs::remove(with_suffix(kept[i].second, suffix), error);
+    fs::remove(kept[i].second, error);
+  }
+}
+
 // Gives the damaged `file` a second name and moves its side files to that name, leaving `file`
 // in place; a file system without hard links gets a copy instead.
 std::optional<fs::path> keep_aside(const fs::path& file, const StepHook& before_step,
@@ -112,7 +147,9 @@ std::optional<fs::path> keep_aside(const fs::path& file, const StepHook& before_
   if (!move_side_files(file, *aside, before_step, error)) return std::nullopt;
   step(before_step, "sync folder");
   if (!sync_directory_of(file, error)) return std::nullopt;
-  return fs::exists(*aside, error) || has_side_files(*aside) ? *aside : fs::path();
+  if (!fs::exists(*aside, error) && !has_side_files(*aside)) return fs::path();
+  prune_kept_aside(file, before_step);
+  return aside;
 }
 
 }  // namespace
@@ -120,6 +157,20 @@ std::optional<fs::path> keep_aside(const fs::path& file, const StepHook& before_
 bool is_writable_directory(const fs::path& dir) {
   std::error_code ignored;
   return fs::is_directory(dir, ignored) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<FolderLock> FolderLock::take(const fs::path& dir, std::error_code& error) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error.assign(errno, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    return std::nullopt;
+  }
+  return FolderLock(fd);
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool has_side_files(const fs::path& file) {
@@ -140,6 +191,7 @@ std::optional<fs::path> set_aside(const fs::path& file, const StepHook& before_s
   if (fs::exists(file, error) && !rename_durably(file, aside, before_step, error)) {
     return std::nullopt;
   }
+  prune_kept_aside(file, before_step);
   return aside;
 }
 

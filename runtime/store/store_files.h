@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace furrow::runtime::store_files {
 
@@ -20,12 +21,34 @@ using StepHook = std::function<void(std::string_view step)>;
 /// True when files can be created in `dir` (exists, is a directory, not read-only).
 bool is_writable_directory(const std::filesystem::path& dir);
 
+/// An exclusive hold on a store's folder, for as long as it lives: a second copy of the game on
+/// the same folder would race this one's scratch files and restores.
+class FolderLock {
+ public:
+  /// Nothing, with `error` set, when the folder cannot be held; EWOULDBLOCK when another holds it.
+  static std::optional<FolderLock> take(const std::filesystem::path& dir, std::error_code& error);
+  FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FolderLock& operator=(FolderLock&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  FolderLock(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
 /// True when `file` has any of SQLite's side files (-wal, -shm, -journal) beside it.
 bool has_side_files(const std::filesystem::path& file);
 
+/// How many damaged sets of one file are kept aside; older ones are removed.
+constexpr std::size_t kDamagedKept = 3;
+
 /// Renames `file` and its side files to a name carrying the current date and time, e.g.
 /// prefs.damaged-20250101-120000.sqlite3 and ...sqlite3-wal, so the set can be opened again for
-/// inspection. Returns the new name of `file`.
+/// inspection; only the newest kDamagedKept sets of `file` stay. Returns the new name of `file`.
 std::optional<std::filesystem::path> set_aside(const std::filesystem::path& file,
                                                const StepHook& before_step, std::error_code& error);
 

@@ -6,6 +6,9 @@
 
 #include "level/camrotation.h"
 #include "platform/character.h"
+#include "platform/contact.h"
+#include "platform/ground.h"
+#include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -31,10 +34,14 @@ constexpr float kFollowDistance = 7.0f;
 // the trunk, below the lowest boughs a cab brushes through.
 constexpr Vec3 kTrunkBox{1.5f, 6.0f, 1.5f};
 
+// Soil or chaff thrown up while the implement works a patch, particles a second.
+constexpr float kSprayRate = 32;
+
 /// A tree standing at `at` under `parent`: a solid obstacle, like the fences and sheds.
 GameObject& tree(GameObject& parent, Vec3 at, MeshId mesh) {
   GameObject& o = part(parent, "tree", at, mesh);
   o.add_component<BoxCollider>().set_size(kTrunkBox);
+  o.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
   return o;
 }
 
@@ -116,11 +123,22 @@ void dress_tractor(gameplay& g) {
     follow_arm(*g.kara2, *g.craw_ani, -4, 0, 0.5f);
   }
 
+  // Only while the implement takes a patch (the physics step sets the rate): soil behind the
+  // plough, chaff out of the harvester.
   auto& dust = g.dust->add_component<ParticleEmitter>();
-  dust.rate_per_second = 32;
+  dust.rate_per_second = 0;
   dust.lifetime_seconds = 1.8f;
-  dust.colour = {0.42f, 0.32f, 0.2f};
-  dust.colour_alt = {0.52f, 0.42f, 0.28f};
+  if (crop && crop->needs_arm) {
+    dust.colour = {0.78f, 0.68f, 0.38f};
+    dust.colour_alt = {0.66f, 0.56f, 0.3f};
+  } else {
+    dust.colour = {0.42f, 0.32f, 0.2f};
+    dust.colour_alt = {0.52f, 0.42f, 0.28f};
+  }
+  if (auto* draught = t.get_component<ImplementDraught>()) {
+    draught->spray = &dust;
+    draught->spray_rate = kSprayRate;
+  }
   dust.start_size_m = 0.8f;
   dust.end_size_m = 3.2f;
   dust.velocity = {0, 1.0f, -1.2f};
@@ -192,6 +210,8 @@ void dress_cameras(gameplay& g) {
   Camera& chase = camera(out, Camera::Rig::chase, 2, &tractor);
   chase.gate = g.chase_cam;
   chase.chase = g.chase_cam;
+  for (const GameObject* trolley : {g.troli1, g.troli2, g.troli3, g.troli4, g.troli5})
+    chase.towed.push_back(trolley->get_component<BoxCollider>());
   Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
   orbit.gate = g.cam_rotation;
   orbit.chase = g.chase_cam;
@@ -272,7 +292,7 @@ bool in_the_way(const LevelLayout& layout, float x, float z) {
   return false;
 }
 
-void plant_trees(const LevelLayout& layout, GameObject& root) {
+void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   float lo_x = -60, hi_x = 60, lo_z = -40, hi_z = 80;
   auto grow = [&](float x, float z) {
     lo_x = std::min(lo_x, x - 70);
@@ -297,7 +317,8 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
     const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
     const int variant = static_cast<int>(random() * 4) % 4;
     if (in_the_way(layout, x, z)) continue;
-    tree(grove, {x, 0, z}, kit.trees[variant])
+    // Its foot a little into the land, so that a slope shows no gap under it.
+    tree(grove, {x, ground.height(x, z) - 0.15f, z}, kit.trees[variant])
         .transform()
         .set_local_rotation(Quat::angle_axis(random() * 360, {0, 1, 0}));
     ++planted;
@@ -306,16 +327,25 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
 
 }  // namespace
 
-void dress_gameplay(gameplay& g, character& driver) {
-  dress_sky_and_ground();
+void dress_gameplay(gameplay& g, character& driver, bool flat_grass) {
+  dress_sky_and_ground(flat_grass);
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
   dress_cameras(g);
 }
 
-void dress_level(const LevelLayout& layout, GameObject& root) {
+void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   const auto& kit = look_kit();
+  const GroundShape* land = nullptr;
+  if (GameObject* earth = root.find_child("ground")) {
+    land = earth->get_component<GroundShape>();
+    int piece = 0;
+    for (MeshId mesh : looks::ground_meshes(ground.land))
+      part(*earth, "land_" + std::to_string(piece++), {}, mesh, kit.grass)
+          .get_component<MeshRenderer>()
+          ->set_casts_shadow(false);
+  }
   for (GameObject* o : root.children()) {
     const std::string& tag = o->tag();
     const BoxCollider* box = o->get_component<BoxCollider>();
@@ -323,6 +353,7 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
     if (o->get_component<LineRenderer>()) {
       auto& road = o->add_component<RibbonLook>();
       road.material = kit.road;
+      road.ground = land;
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {
@@ -341,7 +372,7 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
         if (const CropKind* kind = find_crop_kind(patch->tag())) dress_patch(*patch, *kind);
     }
   }
-  plant_trees(layout, root);
+  plant_trees(layout, ground, root);
 }
 
 }  // namespace furrow::scenes

@@ -12,11 +12,13 @@
 
 #include "level/character.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "platform/vehicle.h"
 #include "scenes/ui/layouts.h"
 #include "scenes/ui/ui_kit.h"
 #include "state/crop_kinds.h"
 #include "state/level_kinds.h"
+#include "state/records.h"
 
 namespace furrow::scenes {
 
@@ -191,22 +193,58 @@ void lay_out_driving(gameplay& g) {
   round_at(g.crawbutton, "arm", kGold, At::top_left, {230, 300}, 84);
 }
 
+/// The record rows of the level-complete panel, under its title: the three stars, then the
+/// time beside the best and the reward beside "New record!". The stars and the record pop up as
+/// the record says. Offsets from the screen's middle, like the panel's buttons.
+void lay_out_record(GameObject& panel) {
+  const auto* record = panel.get_component<level_record>();
+  for (int k = 0; k < state::kMaxStars; ++k) {
+    const Vec2 at{(static_cast<float>(k) - 1) * 120, -88};
+    // The slot shows a star not won; the gold star grows over it when it was.
+    picture(panel, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {96, 96},
+            {0.05f, 0.07f, 0.05f, 0.6f});
+    GameObject& star =
+        picture(panel, "star" + std::to_string(k + 1), "star", At::centre, at, {96, 96}, kGold);
+    auto& pop = star.add_component<ui::UiReadout>();
+    pop.shown = [record, k] { return record && record->star_reveal(k) > 0; };
+    pop.scale = [record, k] { return record->star_reveal(k); };
+  }
+  constexpr float kColumn = 170;
+  for (auto [name, x] : {std::pair{"time_text", -kColumn}, std::pair{"best_text", kColumn}}) {
+    GameObject* figure = find(panel, name);
+    if (!figure) continue;
+    place(*figure, At::centre, {x, -1}, {320, 50});
+    look(*figure).text_size = 38;
+    look(*figure).text_colour = kCream;
+  }
+  GameObject& reward =
+      text(panel, "reward", "+1000", At::centre, {-kColumn + 30, 60}, {200, 60}, 48);
+  look(reward).text_colour = {1.0f, 0.88f, 0.35f, 1};
+  picture(panel, "coin", "coin", At::centre, {-kColumn - 92, 62}, {54, 54});
+  GameObject& news =
+      picture(panel, "new_record", "panel", At::centre, {kColumn, 60}, {270, 58}, kRed);
+  look(news).slice = 26;
+  look(news).text_size = 34;
+  news.add_component<Text>().set_text("New record!");
+  news.get_component<ui::UiRect>()->rotation = -4;
+  auto& stamp = news.add_component<ui::UiReadout>();
+  stamp.shown = [record] { return record && record->record_reveal() > 0; };
+  stamp.scale = [record] { return record->record_reveal(); };
+}
+
 void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   backdrop(panel);
   panel.add_component<Image>().set_sprite({"panel"});
   look(panel).tint = kDim;
-  // The card ends where the buttons do; without the reward's row it starts lower, so that a
-  // paused card has no empty band under its title.
-  const float reward_row = complete ? 90 : 0;
+  // The card ends where the buttons do; the level-complete card starts higher, for its stars,
+  // times and reward, and still clear of the top banners that its ad break shows.
+  const float record_rows = complete ? 152 : 0;
   GameObject& c =
-      card(panel, "card", At::centre, {0, 95 - reward_row / 2}, {800, 350 + reward_row});
-  GameObject& t = text(c, "title", std::move(title), At::top, {0, 22}, {620, 90}, 64);
+      card(panel, "card", At::centre, {0, 95 - record_rows / 2}, {800, 350 + record_rows});
+  GameObject& t = text(c, "title", std::move(title), At::top, {0, complete ? 12.0f : 22.0f},
+                       {620, complete ? 80.0f : 90.0f}, complete ? 60.0f : 64.0f);
   look(t).text_colour = kCream;
-  if (complete) {
-    GameObject& reward = text(c, "reward", "+1000", At::top, {30, 118}, {300, 70}, 52);
-    look(reward).text_colour = {1.0f, 0.88f, 0.35f, 1};
-    picture(c, "coin", "coin", At::top, {-110, 122}, {62, 62});
-  }
+  if (complete) lay_out_record(panel);
   struct Slot {
     const char* name;
     const char* words;
@@ -228,9 +266,10 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     button_face(*b, At::centre, {x, 170}, {240, 90}, s.colour, 34, s.icon);
     ++i;
   }
-  // The ad-break notice of the panel: a pill under the title.
+  // The ad-break notice of the panel: a pill under the title, or under the card of the
+  // level-complete panel, whose record fills the room under its title.
   if (GameObject* ad = panel.find_child("ad_panel")) {
-    place(*ad, At::centre, {0, 88}, {360, 56});
+    place(*ad, At::centre, {0, complete ? 312.0f : 88.0f}, {360, 56});
     ad->add_component<Image>().set_sprite({"panel"});
     look(*ad).tint = kGold;
     look(*ad).slice = 24;

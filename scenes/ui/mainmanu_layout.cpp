@@ -9,6 +9,7 @@
 #include "scenes/ui/opened_clock.h"
 #include "scenes/ui/ui_kit.h"
 #include "state/level_kinds.h"
+#include "state/records.h"
 
 namespace furrow::scenes {
 
@@ -71,6 +72,18 @@ void lay_out_main(GameObject& p) {
   button_face(child(p, "privacy_btn"), At::bottom_left, {30, -28}, {230, 76}, kWood, 28, "shield");
   button_face(child(p, "rateus_btn"), At::bottom_left, {280, -28}, {210, 76}, kWood, 28, "star");
   button_face(child(p, "exit_btn"), At::bottom_right, {-30, -28}, {190, 76}, kRed, 30, "exit");
+  // The stars won over all levels, under the coin counter.
+  GameObject& stars = p.create_child("stars_total");
+  pill(stars, At::top_left, {24, kBannerBand + 86}, {230, 70});
+  stars.add_component<Image>().set_sprite({"star"});
+  look(stars).inset = 0.14f;
+  look(stars).align = ui::Align::left;
+  look(stars).tint = kGold;
+  stars.add_component<Text>();
+  stars.add_component<ui::UiReadout>().text = [] {
+    return std::to_string(state::total_stars()) + "/" +
+           std::to_string(state::kMaxStars * state::kLevelCount);
+  };
 }
 
 /// A locked level shows a padlock with its number small under it; the button's own number
@@ -90,6 +103,29 @@ void lay_out_lock(GameObject& button, GameObject& lock, int level) {
     label->add_component<ui::UiReadout>().shown = [&lock] { return !lock.active_self(); };
 }
 
+/// The stars a level has won, small along the foot of its button under its number: gold for
+/// each star kept. A locked level's cover shows no stars.
+void lay_out_level_stars(GameObject& button, int level) {
+  if (GameObject* label = button.find_child("label"))
+    label->get_component<ui::UiRect>()->position.y = -12;
+  GameObject& row = button.create_child("stars");
+  // On a dark strip, which gold stars stand out on whatever the button's colour.
+  place(row, At::bottom, {0, -6}, {92, 28});
+  row.add_component<Image>().set_sprite({"panel"});
+  look(row).tint = {0, 0, 0, 0.4f};
+  look(row).slice = 12;
+  const GameObject* lock = button.find_child("lock");
+  row.add_component<ui::UiReadout>().shown = [lock] { return !lock || !lock->active_self(); };
+  for (int k = 0; k < state::kMaxStars; ++k) {
+    const Vec2 at{(static_cast<float>(k) - 1) * 28, 0};
+    picture(row, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {24, 24},
+            {1, 1, 1, 0.22f});
+    picture(row, "star" + std::to_string(k + 1), "star", At::centre, at, {24, 24}, kGold)
+        .add_component<ui::UiReadout>()
+        .shown = [level, k] { return state::kept_stars(level) > k; };
+  }
+}
+
 void lay_out_levels(GameObject& p) {
   menu_backdrop(p);
   text(p, "title", "Choose a level", At::top, {0, kBannerBand + 8}, {700, 70}, 52);
@@ -104,6 +140,7 @@ void lay_out_levels(GameObject& p) {
     // A small mark tells a hauling level from a field one.
     picture(b, "kind", state::is_field_level(level) ? "arm" : "trolley", At::top_right, {-8, 8},
             {30, 30}, {1, 1, 1, 0.85f});
+    lay_out_level_stars(b, level);
     if (GameObject* lock = b.find_child("lock")) lay_out_lock(b, *lock, level);
   }
   button_face(child(p, "back_btn"), At::bottom_left, {30, -28}, {200, 76}, kWood, 30, "arrow_left");

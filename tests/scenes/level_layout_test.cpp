@@ -28,6 +28,7 @@ std::string valid_layout(int at = 0, const std::string& extra = "") {
       out << "  route 0 15\n  route 10 60\n  arrow 5 40\n  checkpoint 10 50\n"
           << "  finish 10 60 14 18\n";
     }
+    out << (state::is_field_level(level) ? "  par 200\n" : "  par 60 61 62 63 64\n");
     if (level == at) out << extra;
   }
   return out.str();
@@ -72,10 +73,12 @@ TEST(LevelLayoutTest, ValidLayoutReadsEveryLevel) {
   EXPECT_FLOAT_EQ(three.fences[0][2].z, 10.0f);
   EXPECT_EQ(file.levels[1].fields[0].patch_count(), 1600);
   EXPECT_EQ(file.levels[1].fields[0].tag, "dirt");
+  EXPECT_EQ(three.par_seconds, (std::vector<float>{60, 61, 62, 63, 64}));
+  EXPECT_EQ(file.levels[1].par_seconds, std::vector<float>{200});
 }
 
-// In valid_layout() a line appended to level 2 is line 11; level 3 starts at line 11 and a
-// line appended to it is line 17.
+// In valid_layout() a line appended to level 2 is line 13; level 3 starts at line 13 and a
+// line appended to it is line 20.
 TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   struct Case {
     int level;
@@ -84,63 +87,86 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   };
   const Case cases[] = {
       {3, "  tree 1 2\n",
-       "levels.txt:17: unknown word \"tree\"; expected level, route, arrow, "
-       "checkpoint, finish, road, plow, field, block, shed, hay or fence"},
-      {3, "  road 12\n  road 14\n", "levels.txt:18: level 3 already has its road"},
-      {3, "  road 0\n", "levels.txt:17: the width must be above 0, got 0"},
-      {3, "  road 200\n", "levels.txt:17: the width must be at most 100, got 200"},
+       "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
+       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground or hill"},
+      {3, "  ground 4 3\n  ground 5 3\n",
+       "levels.txt:21: level 3 already has its ground at line 20"},
+      {2, "  ground -4 3\n", "levels.txt:13: the seed must be 0 or more, got -4"},
+      {3, "  ground 4 nan\n", "levels.txt:20: \"nan\" is not a number"},
+      {3, "  ground 4 25\n", "levels.txt:20: the relief must be from 0 to 20, got 25"},
+      {3, "  ground 4\n", "levels.txt:20: ground takes 2 values (SEED RELIEF), got 1"},
+      {3, "  hill 0 50 2 3\n", "levels.txt:20: the radius must be from 5 to 400, got 2"},
+      {3, "  hill 0 50 60 -41\n", "levels.txt:20: the height must be from -40 to 40, got -41"},
+      {3, "  hill 0 50 60 inf\n", "levels.txt:20: \"inf\" is not a number"},
+      {3, "  hill 1100 50 60 4\n",
+       "levels.txt:20: \"1100\" is off the farm; positions lie within 1000 m of 0 0"},
+      {2, repeated("  hill 0 50 60 4\n", 33),
+       "levels.txt:45: level 2 already has 32 hills, the most a level may have"},
+      {3, "  road 12\n  road 14\n", "levels.txt:21: level 3 already has its road"},
+      {3, "  road 0\n", "levels.txt:20: the width must be above 0, got 0"},
+      {3, "  road 200\n", "levels.txt:20: the width must be at most 100, got 200"},
       {2, "  road 12\n",
-       "levels.txt:11: road belongs in a trolley level; level 2 is a field level"},
+       "levels.txt:13: road belongs in a trolley level; level 2 is a field level"},
       {3, "  fence 1 2\n",
-       "levels.txt:17: fence takes X Z pairs of at least 2 points, got 2 values"},
+       "levels.txt:20: fence takes X Z pairs of at least 2 points, got 2 values"},
       {3, "  fence 1 2 3 4 5\n",
-       "levels.txt:17: fence takes X Z pairs of at least 2 points, got 5 values"},
+       "levels.txt:20: fence takes X Z pairs of at least 2 points, got 5 values"},
       {3, "  hay 1 2 3 4\n",
-       "levels.txt:17: hay takes 5 or 6 values (X Z WIDTH DEPTH HEIGHT [ANGLE]), got 4"},
-      {3, "  arrow 1\n", "levels.txt:17: arrow takes 2 values (X Z), got 1"},
-      {3, "  arrow 1 2 3\n", "levels.txt:17: arrow takes 2 values (X Z), got 3"},
-      {3, "  arrow 1 z\n", "levels.txt:17: \"z\" is not a number"},
-      {3, "  arrow 1 nan\n", "levels.txt:17: \"nan\" is not a number"},
-      {3, "  finish 0 0 14 18\n", "levels.txt:17: level 3 already has its finish zone"},
-      {3, "  finish 0 0 -1 18\n", "levels.txt:17: the width must be above 0, got -1"},
+       "levels.txt:20: hay takes 5 or 6 values (X Z WIDTH DEPTH HEIGHT [ANGLE]), got 4"},
+      {3, "  arrow 1\n", "levels.txt:20: arrow takes 2 values (X Z), got 1"},
+      {3, "  arrow 1 2 3\n", "levels.txt:20: arrow takes 2 values (X Z), got 3"},
+      {3, "  arrow 1 z\n", "levels.txt:20: \"z\" is not a number"},
+      {3, "  arrow 1 nan\n", "levels.txt:20: \"nan\" is not a number"},
+      {3, "  finish 0 0 14 18\n", "levels.txt:20: level 3 already has its finish zone"},
+      {3, "  finish 0 0 -1 18\n", "levels.txt:20: the width must be above 0, got -1"},
       {3, "  plow 0 0 1 1\n",
-       "levels.txt:17: plow belongs in a field level; level 3 is a trolley level"},
+       "levels.txt:20: plow belongs in a field level; level 3 is a trolley level"},
       {2, "  route 0 0\n",
-       "levels.txt:11: route belongs in a trolley level; level 2 is a field level"},
+       "levels.txt:13: route belongs in a trolley level; level 2 is a field level"},
       {2, "  field cutton 0 0 4 4 2\n",
-       "levels.txt:11: level 2 counts dirt patches; a field of cutton does not belong there"},
+       "levels.txt:13: level 2 counts dirt patches; a field of cutton does not belong there"},
       {2, "  field corn 0 0 4 4 2\n",
-       "levels.txt:11: unknown patch kind \"corn\"; expected dirt, green, cutton, rice, whetes or "
+       "levels.txt:13: unknown patch kind \"corn\"; expected dirt, green, cutton, rice, whetes or "
        "grice"},
       {2, "  field dirt 0 0 4 0 2\n",
-       "levels.txt:11: a field needs at least 1 column and 1 row, got 4 x 0"},
-      {2, "  field dirt 0 0 4.5 2 2\n", "levels.txt:11: \"4.5\" is not a whole number"},
+       "levels.txt:13: a field needs at least 1 column and 1 row, got 4 x 0"},
+      {2, "  field dirt 0 0 4.5 2 2\n", "levels.txt:13: \"4.5\" is not a whole number"},
       {2, "  field dirt 0 0 1000 1000 2\n",
-       "levels.txt:11: a field has at most 10000 patches, got 1000 x 1000"},
+       "levels.txt:13: a field has at most 10000 patches, got 1000 x 1000"},
       {2, "  field dirt 0 0 100 90 1\n",
-       "levels.txt:11: level 2 would have 10600 patches; a level has at most 10000"},
+       "levels.txt:13: level 2 would have 10600 patches; a level has at most 10000"},
       {2, repeated("  field dirt 0 0 1 1 2\n", 16),
-       "levels.txt:26: level 2 already has 16 fields, the most a level may have"},
+       "levels.txt:28: level 2 already has 16 fields, the most a level may have"},
       {2, "  field dirt 900 0 100 10 2\n",
-       "levels.txt:11: the field reaches 1098 m, off the farm; everything lies within 1000 m of "
+       "levels.txt:13: the field reaches 1098 m, off the farm; everything lies within 1000 m of "
        "0 0"},
       {3, "  arrow 1e17 38\n",
-       "levels.txt:17: \"1e17\" is off the farm; positions lie within 1000 m of 0 0"},
+       "levels.txt:20: \"1e17\" is off the farm; positions lie within 1000 m of 0 0"},
       {3, "  finish 990 0 40 10\n",
-       "levels.txt:17: the zone reaches 1010 m, off the farm; everything lies within 1000 m of 0 "
+       "levels.txt:20: the zone reaches 1010 m, off the farm; everything lies within 1000 m of 0 "
        "0"},
       {3, "  block -999 0 10 10 5\n",
-       "levels.txt:17: the block reaches -1004 m, off the farm; everything lies within 1000 m of "
+       "levels.txt:20: the block reaches -1004 m, off the farm; everything lies within 1000 m of "
        "0 0"},
-      {3, "  block 0 0 10 10 500\n", "levels.txt:17: the height must be at most 100, got 500"},
+      {3, "  block 0 0 10 10 500\n", "levels.txt:20: the height must be at most 100, got 500"},
       {3, "  # " + std::string(2000, 'x') + "\n",
-       "levels.txt:17: the line is longer than 1000 characters, the most a line may have"},
+       "levels.txt:20: the line is longer than 1000 characters, the most a line may have"},
       {20, repeated("\n", 10000),
        "levels.txt:10001: the layout has more than 10000 lines, the most it may have"},
-      {2, "  field dirt 0 0 4 4 0\n", "levels.txt:11: the step must be above 0, got 0"},
-      {3, "level 3\n", "levels.txt:17: level 3 is already laid out at line 11"},
-      {3, "level 21\n", "levels.txt:17: level 21 is not a level; levels are 1 to 20"},
-      {3, "level\n", "levels.txt:17: level takes 1 values (N), got 0"},
+      {2, "  field dirt 0 0 4 4 0\n", "levels.txt:13: the step must be above 0, got 0"},
+      {3, "level 3\n", "levels.txt:20: level 3 is already laid out at line 13"},
+      {3, "level 21\n", "levels.txt:20: level 21 is not a level; levels are 1 to 20"},
+      {3, "level\n", "levels.txt:20: level takes 1 values (N), got 0"},
+      {3, "  par 60 60 60 60\n",
+       "levels.txt:20: par takes 5 values (SECONDS for each trolley, trolley 1 first), got 4"},
+      {2, "  par 60 70\n", "levels.txt:13: par takes 1 values (SECONDS), got 2"},
+      {3, "  par 60 70 65 80 90\n",
+       "levels.txt:20: trolley 3's par time 65 is shorter than trolley 2's; a heavier trolley "
+       "gets at least as long"},
+      {3, "  par 0 60 60 60 60\n", "levels.txt:20: a par time must be above 0, got 0"},
+      {2, "  par 5000\n", "levels.txt:13: a par time must be at most 3600 seconds, got 5000"},
+      {2, "  par x\n", "levels.txt:13: \"x\" is not a number"},
+      {3, "  par 60 60 60 60 60\n", "levels.txt:20: level 3 already has its par times"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
@@ -158,15 +184,17 @@ TEST(LevelLayoutTest, IncompleteLevelsAreReportedAtTheirLevelLine) {
   const LayoutFile file = parse(text);
   const std::vector<std::string> expected_head = {
       "levels.txt:6: route belongs in a trolley level; level 2 is a field level",
+      "levels.txt:1: level 1 has no par time",
       "levels.txt:1: level 1 needs a route of at least 2 points",
       "levels.txt:1: level 1 has no checkpoint",
       "levels.txt:1: level 1 has no finish zone",
+      "levels.txt:4: level 2 has no par time",
       "levels.txt:4: level 2 has no plow zone",
       "levels.txt:4: level 2 has 100 dirt patches; completing it takes 1600",
       "levels.txt: level 3 is missing",
   };
   ASSERT_GE(file.errors.size(), expected_head.size());
-  EXPECT_EQ(std::vector<std::string>(file.errors.begin(), file.errors.begin() + 7), expected_head);
+  EXPECT_EQ(std::vector<std::string>(file.errors.begin(), file.errors.begin() + 9), expected_head);
   EXPECT_EQ(file.errors.back(), "levels.txt: level 20 is missing");
 }
 

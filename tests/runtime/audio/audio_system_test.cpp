@@ -142,6 +142,43 @@ TEST(AudioSystem, TheEngineRunsAfterItsStarterUntilTheEngineIsOff) {
   EXPECT_FALSE(engine.is_playing());
 }
 
+TEST(AudioSystem, AFollowedSourcePlaysWhileHeardAtItsLevelAndACountCuesItAsItGrows) {
+  Mixer mixer;
+  Scene scene(&mixer);
+  float level = 0;
+  AudioSource& tyres = scene.source("tyres", "tyres_grass", true);
+  tyres.set_volume(0.5f);
+  tyres.follow([&level](float) { return AudioSource::Heard{level, 1.2f}; });
+  scene.seconds(0.2);
+  EXPECT_THAT(scene.audio.audible(), IsEmpty());
+  level = 0.5f;
+  scene.rt.step_frame();
+  EXPECT_THAT(scene.audio.audible(), ElementsAre("tyres"));
+  std::vector<float> out(2 * 48000);
+  mixer.mix(out.data(), 48000);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  // The clip peaks at 0.5: at half volume and half level a quarter of that.
+  EXPECT_NEAR(peak, 0.125f, 0.01f);
+  level = 0;
+  scene.rt.step_frame();
+  EXPECT_FALSE(tyres.is_playing());
+
+  long long gears = 3;
+  AudioSource& gear = scene.source("gear", "gear_change");
+  gear.set_cue_count([&gears] { return gears; });
+  scene.rt.step_frame();
+  EXPECT_FALSE(gear.is_playing()) << "a count seen first is no change";
+  gears = 4;
+  scene.rt.step_frame();
+  EXPECT_TRUE(gear.is_playing());
+  scene.seconds(0.5);
+  EXPECT_FALSE(gear.is_playing()) << "played out";
+  gears = 2;
+  scene.rt.step_frame();
+  EXPECT_FALSE(gear.is_playing()) << "a count that falls cues nothing";
+}
+
 TEST(AudioSystem, AnUnknownSoundIsReportedOnceAndPlaysOnSilently) {
   Scene scene;
   AudioSource& odd = scene.source("odd", "trumpet");

@@ -57,6 +57,13 @@ class PreferenceStoreTest : public testing::Test {
     return found;
   }
 
+  // The files kept aside under `prefix`, without their side files.
+  std::vector<fs::path> kept_aside(const std::string& prefix) const {
+    std::vector<fs::path> found = files_starting_with(prefix);
+    std::erase_if(found, [](const fs::path& f) { return f.extension() != ".sqlite3"; });
+    return found;
+  }
+
   static void overwrite_header(const fs::path& file) {
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     const std::string garbage(100, '#');

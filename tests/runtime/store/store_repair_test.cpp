@@ -83,9 +83,9 @@ TEST_F(StoreRepairTest, DamagedStoreBesideAGoodCopyIsRestoredNeverStartedFresh) 
   }
 }
 
-// A store that reads but refuses every write, with nothing better to restore: its progress is
-// shown and kept for the run, the file left where it is, and the log says so.
-TEST_F(StoreRepairTest, StoreThatRefusesWritesWithoutAGoodCopyKeepsItsProgressForTheRun) {
+// A store that reads but refuses every write, with nothing better to restore: it is rebuilt into
+// a new file from what it reads, which becomes the good copy, and the old one is kept aside.
+TEST_F(StoreRepairTest, StoreThatRefusesWritesWithoutAGoodCopyIsRebuiltFromWhatItReads) {
   for (const Damage& damage : damages()) {
     if (damage.name != std::string_view("header marks it read-only") &&
         damage.name != std::string_view("key index that only a write trips over")) {
@@ -94,16 +94,22 @@ TEST_F(StoreRepairTest, StoreThatRefusesWritesWithoutAGoodCopyKeepsItsProgressFo
     SCOPED_TRACE(damage.name);
     store_progress_then(damage);
     fs::remove(good_copy());
+    {
+      auto store = open();
+      ASSERT_EQ(errors_.size(), 1u);
+      EXPECT_NE(errors_[0].find("rebuilt"), std::string::npos) << errors_[0];
+      EXPECT_TRUE(store->is_persistent());
+      EXPECT_EQ(store->get_int("coins"), 3000);
+      EXPECT_EQ(store->get_int("bus2"), 1);
+      store->set_int("coins", 3100);
+      EXPECT_EQ(errors_.size(), 1u) << errors_.back();
+    }
+    EXPECT_EQ(kept_aside("prefs.damaged-").size(), 1u);
+    EXPECT_EQ(integrity(good_copy()), "ok");
+    errors_.clear();
     auto store = open();
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("kept for this run only"), std::string::npos) << errors_[0];
-    EXPECT_FALSE(store->is_persistent());
-    EXPECT_EQ(store->get_int("coins"), 3000);
-    EXPECT_EQ(store->get_int("bus2"), 1);
-    store->set_int("coins", 3100);
     EXPECT_EQ(store->get_int("coins"), 3100);
-    EXPECT_EQ(errors_.size(), 1u);
-    EXPECT_TRUE(files_starting_with("prefs.damaged-").empty());
+    EXPECT_TRUE(errors_.empty()) << errors_[0];
   }
 }
 
@@ -127,27 +133,37 @@ TEST_F(StoreRepairTest, GoodCopyIsNotRefreshedFromAStoreThatLostAKeyDuringTheRun
   EXPECT_EQ(store->get_int("coins"), 3000) << "the good copy's, from before the loss";
 }
 
+// Both ways of mending: a restore from the good copy, and a rebuild of a store that reads but
+// refuses writes when there is no good copy.
 TEST_F(StoreRepairTest, RepairStoppedAtAnyStepIsFinishedOrRedoneByTheNextOpen) {
-  for (const Damage& damage : damages()) {
-    SCOPED_TRACE(damage.name);
-    int steps = 0;
-    for (int stop_at = 1;; ++stop_at) {
-      SCOPED_TRACE("stopped before file step " + std::to_string(stop_at));
-      store_progress_then(damage);
-      const int status = run_in_child([&] {
-        int step = 0;
-        PreferenceStore::open(dir_, {}, [&](std::string_view) {
-          if (++step == stop_at) ::raise(SIGKILL);
+  for (const bool good_copy_kept : {true, false}) {
+    for (const Damage& damage : damages()) {
+      const std::string_view name = damage.name;
+      if (!good_copy_kept && name != "header marks it read-only" &&
+          name != "key index that only a write trips over") {
+        continue;
+      }
+      SCOPED_TRACE(std::string(name) + (good_copy_kept ? "" : ", no good copy"));
+      int steps = 0;
+      for (int stop_at = 1;; ++stop_at) {
+        SCOPED_TRACE("stopped before file step " + std::to_string(stop_at));
+        store_progress_then(damage);
+        if (!good_copy_kept) fs::remove(good_copy());
+        const int status = run_in_child([&] {
+          int step = 0;
+          PreferenceStore::open(dir_, {}, [&](std::string_view) {
+            if (++step == stop_at) ::raise(SIGKILL);
+          });
+          return 0;
         });
-        return 0;
-      });
-      expect_progress_back();
-      EXPECT_EQ(integrity(store_file()), "ok");
-      if (WIFEXITED(status)) break;
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      steps = stop_at;
+        expect_progress_back();
+        EXPECT_EQ(integrity(store_file()), "ok");
+        if (WIFEXITED(status)) break;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        steps = stop_at;
+      }
+      EXPECT_GE(steps, 4) << "the repair copies, syncs, keeps the damaged file aside and renames";
     }
-    EXPECT_GE(steps, 4) << "the repair copies, syncs, keeps the damaged file aside and renames";
   }
 }
 

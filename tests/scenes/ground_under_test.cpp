@@ -1,0 +1,40 @@
+// What lies under the tractor, for the tyres' and the implement's sounds: a road's stretches and
+// bends, its square ends, and a field with the implement's reach past its edge.
+
+#include "scenes/gameplay/ground_under.h"
+
+#include <gtest/gtest.h>
+
+namespace furrow::scenes {
+namespace {
+
+TEST(GroundUnder, TheRoadIsItsWidthAboutItsRouteBendsIncludedAndEndsSquare) {
+  LevelLayout level;
+  level.route = {{0, 10}, {0, 50}, {40, 50}};
+  level.road_width = 10;
+  struct Case {
+    float x, z;
+    Ground want;
+  } cases[] = {
+      {0, 30, Ground::road},   {4.9f, 30, Ground::road}, {5.1f, 30, Ground::grass},
+      {0, 9, Ground::grass},   {0, 10, Ground::road},    {3, 53, Ground::road},
+      {4, 54, Ground::road},   {40, 50, Ground::road},   {41, 50, Ground::grass},
+      {-4, 54, Ground::grass},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ground_under(level, c.x, c.z), c.want) << c.x << " " << c.z;
+  level.road_width.reset();
+  EXPECT_EQ(ground_under(level, 0, 30), Ground::grass) << "a route without a road is grass";
+}
+
+TEST(GroundUnder, AFieldReachesHalfAPatchAndTheMarginPastItsOuterPatches) {
+  LevelLayout level;
+  level.fields.push_back({"dirt", 0, 20, 10, 5, 2});  // x -1 .. 19, z 19 .. 29
+  EXPECT_EQ(ground_under(level, 9, 24), Ground::field);
+  EXPECT_EQ(ground_under(level, -0.9f, 19.1f), Ground::field);
+  EXPECT_EQ(ground_under(level, 9, 30), Ground::grass);
+  EXPECT_EQ(ground_under(level, 9, 30, 2), Ground::field);
+  EXPECT_EQ(ground_under(level, 22, 24, 2), Ground::grass);
+}
+
+}  // namespace
+}  // namespace furrow::scenes
