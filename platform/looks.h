@@ -16,6 +16,7 @@
 
 namespace furrow {
 
+class KnockFeedback;
 class VehicleController;
 class VehicleCamera;
 
@@ -65,6 +66,8 @@ class Camera : public Component {
   /// Live only while this one is enabled too (a vehicle camera, the orbit script).
   const Component* gate = nullptr;
   const VehicleCamera* chase = nullptr;
+  /// Shakes the view as a knock on the tractor says (chase and cab views).
+  const KnockFeedback* shake = nullptr;
   Vec3 offset;
   float distance_m = 10;
   float fov_degrees = 55;

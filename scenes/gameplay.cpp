@@ -24,6 +24,7 @@
 #include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
+#include "scenes/gameplay/knock_feedback.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
@@ -392,6 +393,7 @@ void build_gameplay() {
   lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
   add_level_sounds(*tractor.game, driver, std::move(layout));
   dress_gameplay(*tractor.game, driver);
+  add_knock_feedback(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
