@@ -73,12 +73,18 @@ int run_scenario(const furrow::app::Options& options) {
     if (g_interrupted) rt.request_quit();
   });
 
+  // The window's view follows every frame, as it does in play, so that pictures show it eased.
+  if (window)
+    rt.add_frame_step(runtime::Runtime::FrameStep::present, [&rt, &window] { window->follow(rt); });
+
   // No speakers headless, but the same sound rules: a scenario can ask what plays.
   runtime::audio::AudioSystem audio(rt);
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
 
   ui::UiSession session(rt);
   session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
+  // The window is drawn only for a picture: the ad overlay's buttons keep time each frame.
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&session] { session.step_overlay(); });
   scenario::Runner runner(rt, std::cout, std::cerr);
   const auto driving = app::register_extensions(runner);
   runtime::audio::register_scenario(runner, audio);

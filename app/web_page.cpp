@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -58,6 +59,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_find_button(const char* opera
 /// how the browser tests check that storage without playing for the value.
 extern "C" EMSCRIPTEN_KEEPALIVE void furrow_set_pref(const char* key, int value) {
   if (g_runtime) g_runtime->prefs().set_int(key, value);
+}
+
+/// Presses the pause a player would press now, while the level is being played: the shown pause
+/// button that a touch on its middle reaches (none is while a panel or an ad covers it), with the
+/// driving or walking controls up (the finish's end view and the complete panel have none).
+/// How the page pauses the game when the phone is turned upright; 1 if it pressed one.
+extern "C" EMSCRIPTEN_KEEPALIVE int furrow_pause_if_playing() {
+  if (!g_session) return 0;
+  const auto& nodes = g_session->refresh();
+  const bool playing = std::any_of(nodes.begin(), nodes.end(),
+                                   [](const furrow::ui::UiNode& n) { return n.control; });
+  if (!playing) return 0;
+  // Above any finger of the player's: this press comes from the page, not the screen.
+  constexpr int kPageFinger = 1000;
+  for (const char* pause : {"gameplay.pause_btn", "character.pause_btn"}) {
+    const auto at = g_session->find_button(pause);
+    if (!at || g_session->ui_at(at->x, at->y) != pause) continue;
+    g_session->finger_down(kPageFinger, at->x, at->y);
+    g_session->finger_up(kPageFinger);
+    return 1;
+  }
+  return 0;
 }
 
 namespace furrow::app {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of its web page (web/page): the page copies the preference store to the
-// browser's storage after each saved write; the browser tests read the running game through
+// browser's storage after each saved write and pauses the level when the phone is turned
+// upright (furrow_pause_if_playing); the browser tests read the running game through
 // furrow_read, in the words of the scenario language's subjects (with `ui at X Y`), find where a
 // button is with furrow_find_button, and set a preference with furrow_set_pref.
 

@@ -23,6 +23,8 @@
 #include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
+#include "runtime/render/resolution_governor.h"
+#include "runtime/render/scaled_target.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
@@ -60,10 +62,15 @@ struct ScreenshotWindow::Impl {
   long ui_frames = 0;
   render::SceneView scene;
   render::UiView ui;
+  /// The world at a share of the window's pixels that holds the frame rate, never fewer than
+  /// its points (a phone's CSS pixels); the UI always at the window's own pixels.
+  render::ResolutionGovernor resolution;
+  render::ScaledTarget world;
   render::CameraRig rig;
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
   std::int64_t last_real_ns = -1;
+  std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
@@ -74,34 +81,59 @@ struct ScreenshotWindow::Impl {
     if (!window) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->window = std::move(window);
+    // A counted run measures frame rates at the window's own pixels.
+    impl->resolution.set_adaptive(!options.frames);
     if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
     return impl;
   }
 
-  ui::Screen screen() const { return {window->width(), window->height(), {}}; }
+  /// The window's screen, the UI kept clear of its cut-outs.
+  ui::Screen screen() const {
+    const render::EdgeInsets cut = window->safe_insets();
+    return {window->width(), window->height(), {cut.left, cut.top, cut.right, cut.bottom}};
+  }
 
   /// Starts keeping the draw list in step with `rt`'s scenes.
   void watch(runtime::Runtime& rt) {
     registry = std::make_unique<render::DrawRegistry>(rt.graph());
   }
 
-  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
-    const int w = window->width(), h = window->height();
+  /// The view of this frame, the rig moved on by the real time since the last.
+  render::CameraView follow(const runtime::Runtime& rt) {
     const float real_dt =
         last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
     last_real_ns = rt.real_ns();
     registry->refresh();
-    const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
+    const render::CameraView view =
+        rig.update(*registry, real_dt, walk_heading,
+                   static_cast<float>(window->width()) / std::max(window->height(), 1));
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    return view;
+  }
+
+  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
+    const int w = window->width(), h = window->height();
+    const float real_dt =
+        last_draw_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_draw_ns) * 1e-9f;
+    last_draw_ns = rt.real_ns();
+    const render::CameraView view = follow(rt);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
     ui.build(session.refresh(), session.touches());
     ui_time += std::chrono::steady_clock::now() - ui_started;
     ++ui_frames;
     // A menu's backdrop hides the world: it is not drawn behind it.
-    if (!ui.hides_world(w, h))
-      scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9), w, h);
+    if (!ui.hides_world(w, h)) {
+      resolution.set_lowest(1 / window->pixels_per_point());
+      resolution.frame(real_dt);
+      const render::FrameTarget target =
+          world.begin(w, h, window->safe_insets(), resolution.scale(), window->world_samples(),
+                      window->window_samples());
+      scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
+                 target);
+      world.finish();
+    }
     ui.draw(w, h);
     return view;
   }
@@ -121,6 +153,11 @@ ui::Screen ScreenshotWindow::screen() const {
   return impl_->screen();
 }
 
+void ScreenshotWindow::follow(runtime::Runtime& rt) {
+  if (!impl_->registry) impl_->watch(rt);
+  impl_->follow(rt);
+}
+
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
                             std::string& error) {
   if (!impl_->registry) impl_->watch(rt);
@@ -131,6 +168,8 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
     impl_->scene.settle(*impl_->registry, 2.0f);
   }
   impl_->drawn_frame = rt.frame_count();
+  // A kept picture shows the world at the window's own pixels.
+  impl_->resolution.set_adaptive(false);
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
   return impl_->window->save_png(path, error);
@@ -218,9 +257,26 @@ struct WindowPlay {
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
-      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
-      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
-      if (p.phase == Phase::up) session.finger_up(p.id);
+      if (p.phase == Phase::down) {
+        // A finger on empty screen looks around instead.
+        if (!ui::hit_test(session.nodes(), p.x, p.y).node) look_finger = {p.id, p.x, p.y};
+        session.finger_down(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::move) {
+        if (look_finger && look_finger->id == p.id) {
+          const float w = static_cast<float>(std::max(view->window->width(), 1)),
+                      h = static_cast<float>(std::max(view->window->height(), 1));
+          view->rig.look(-(p.x - look_finger->x) / w * kLookDegrees,
+                         (p.y - look_finger->y) / h * kLookDegrees / 2);
+          look_finger->x = p.x;
+          look_finger->y = p.y;
+        }
+        session.finger_move(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::up) {
+        if (look_finger && look_finger->id == p.id) look_finger.reset();
+        session.finger_up(p.id);
+      }
     }
     if (rt.quit_requested()) return Tick::over;
 
@@ -291,6 +347,14 @@ struct WindowPlay {
   std::unique_ptr<runtime::audio::AudioSystem> audio;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   ui::UiSession session{rt};
+  // The finger that drags the view round, where it was last; a drag across the whole window
+  // turns it this many degrees.
+  struct LookFinger {
+    int id;
+    float x, y;
+  };
+  std::optional<LookFinger> look_finger;
+  static constexpr float kLookDegrees = 180;
   runtime::PlayerInput input;
   // Gamepads drive and walk with the keys, through the same input.
   runtime::Gamepads pads;

@@ -280,7 +280,7 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
     const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
     screen.ui->build(session.refresh(), session.touches());
     world_drawn = !screen.ui->hides_world(w, h);
-    if (world_drawn) screen.view->draw(registry, v, 1.0f / 60, 0, w, h);
+    if (world_drawn) screen.view->draw(registry, v, 1.0f / 60, 0, {0, w, h, {}});
     screen.ui->draw(w, h);
     screen.window->present();
   };

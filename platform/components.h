@@ -286,6 +286,8 @@ class Button : public Component {
   void press();
   /// The pointer comes up: runs its release bindings, then its click bindings if it was down.
   void release();
+  /// The pointer slid off while down: runs its release bindings, and no click.
+  void cancel();
 
   /// Whether a binding for `event` calls CLASS.OPERATION.
   bool is_bound_to(std::string_view script_class, std::string_view operation, Event event) const;

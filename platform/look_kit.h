@@ -5,7 +5,11 @@
 
 #include <array>
 
+#include <memory>
+#include <vector>
+
 #include "platform/assets.h"
+#include "platform/ground.h"
 #include "platform/looks.h"
 
 namespace furrow::looks {
@@ -79,5 +83,10 @@ MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
+
+/// The drawn land of `land`, in world coordinates: its grid in pieces (the same triangles that
+/// are driven on), then the far grass round it to the horizon; made once per land, each piece
+/// when first drawn.
+std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& land);
 
 }  // namespace furrow::looks

@@ -8,6 +8,7 @@
 // a `gate` component, where there is one, must be enabled too.
 
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/components.h"
@@ -43,7 +44,8 @@ class Light : public Component {
 class Camera : public Component {
  public:
   enum class Rig {
-    /// Follows `target` from behind with damping, at the distance, height and pitch of `chase`.
+    /// Follows `target` from behind with damping, at the distance, height and pitch of `chase`;
+    /// with something `towed`, frames the rig at that pitch within that reach.
     chase,
     /// Sits at `offset` in `target`'s frame and looks ahead along it.
     cab,
@@ -68,6 +70,9 @@ class Camera : public Component {
   const VehicleCamera* chase = nullptr;
   /// Shakes the view as a knock on the tractor says (chase and cab views).
   const KnockFeedback* shake = nullptr;
+  /// For a chase camera: the boxes of what `target` may tow. The live ones are framed with the
+  /// target's own box collider, the view beside them rather than behind them.
+  std::vector<const BoxCollider*> towed;
   Vec3 offset;
   float distance_m = 10;
   float fov_degrees = 55;
@@ -148,11 +153,14 @@ class LimbSwing : public Component {
   float phase = 0;
 };
 
+class GroundShape;
+
 /// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
-/// and in the minimap.
+/// and in the minimap: on `ground`'s land when set (a road over hills), else on y = 0.
 class RibbonLook : public Component {
  public:
   MaterialId material;
+  const GroundShape* ground = nullptr;
   /// Metres of ribbon per repeat of the material's texture.
   float texture_length_m = 16;
   /// Drawn this wide, metres, when above 0 (a road as wide as its fences); else as wide as the

@@ -37,7 +37,8 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};  // fractions of this rectangle
   Vec2 position;           // reference units
   Vec2 size;               // reference units, added to the anchors' span
-  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art).
+  /// Laid out on the whole screen rather than inside the safe area (backdrops, full-screen art);
+  /// its children are laid out inside the safe area all the same.
   bool full_bleed = false;
   /// A panel's backdrop: a touch on it stops here, so nothing that it covers can be pressed.
   bool catches_touch = false;
@@ -85,6 +86,8 @@ class UiReadout : public Component {
  public:
   /// Replaces the element's text.
   std::function<std::string()> text;
+  /// Replaces the element's sprite: an icon that follows a state (the door button's in or out).
+  std::function<std::string()> sprite;
   /// Replaces the element's rotation, in degrees clockwise.
   std::function<float()> rotation;
   /// Replaces a slider's filled fraction (0..1), for bars that show time rather than a value.

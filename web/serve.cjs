@@ -1,6 +1,9 @@
 // Serves the built web game: node serve.cjs SITE_DIR HOST PORT
 // Only files under SITE_DIR, by GET or HEAD, with the MIME types a browser needs (application/wasm
-// lets it compile the wasm while it downloads) and no caching, so a rebuild is seen on reload.
+// lets it compile the wasm while it downloads). A file the build compressed is sent as its
+// brotli or gzip copy to a browser that takes it. Files named by their content's hash
+// (furrow.1a2b3c4d5e6f.wasm) may be kept for good; the rest are asked again each time and
+// answered "not modified" by their ETag, so that a rebuild is seen on reload.
 // No request can stop it: an address it cannot read is a 400, a file it may not read a 403, a
 // file that fails while it is sent ends that answer alone.
 "use strict";
@@ -23,10 +26,28 @@ const types = {
   ".data": "application/octet-stream",
   ".json": "application/json",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
   ".ico": "image/x-icon",
 };
 // What the system's refusal to open a file means to the browser.
 const refused = (error) => (error.code === "EACCES" || error.code === "EPERM" ? 403 : 404);
+
+// A name with a content hash in it: its bytes never change under it.
+const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
+// The build's brotli or gzip copy of `file` that the browser takes, best first, or null.
+const packedCopy = (file, accepted = "") => {
+  const takes = new Set(accepted.split(",").map((e) => e.split(";")[0].trim().toLowerCase()));
+  for (const [encoding, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (!takes.has(encoding)) continue;
+    try {
+      const stat = fs.statSync(file + ext);
+      if (stat.isFile()) return { encoding, file: file + ext, stat };
+    } catch {
+      // No such copy.
+    }
+  }
+  return null;
+};
 
 const answer = (request, response) => {
   const send = (status, text) => {
@@ -50,13 +71,25 @@ const answer = (request, response) => {
   fs.stat(file, (statError, stat) => {
     if (statError) return send(refused(statError), "not found");
     if (!stat.isFile()) return send(404, "not found");
-    fs.open(file, "r", (openError, fd) => {
+    const packed = packedCopy(file, request.headers["accept-encoding"]);
+    const sent = packed ? packed.stat : stat;
+    const tag = `"${sent.size.toString(16)}-${Math.floor(sent.mtimeMs).toString(16)}${packed ? `-${packed.encoding}` : ""}"`;
+    const headers = {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": hashed.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+      ETag: tag,
+      Vary: "Accept-Encoding",
+    };
+    if (packed) headers["Content-Encoding"] = packed.encoding;
+    const seen = request.headers["if-none-match"];
+    if (seen && seen.split(/\s*,\s*/).some((t) => t === tag || t === `W/${tag}`)) {
+      response.writeHead(304, headers);
+      return response.end();
+    }
+    fs.open(packed ? packed.file : file, "r", (openError, fd) => {
       if (openError) return send(refused(openError), "cannot be read");
-      response.writeHead(200, {
-        "Content-Type": types[path.extname(file)] || "application/octet-stream",
-        "Content-Length": stat.size,
-        "Cache-Control": "no-cache",
-      });
+      headers["Content-Length"] = sent.size;
+      response.writeHead(200, headers);
       if (request.method === "HEAD") {
         fs.close(fd, () => {});
         return response.end();

@@ -38,6 +38,12 @@ void Button::release() {
   if (was_down) run(Event::click);
 }
 
+void Button::cancel() {
+  const bool was_down = down_;
+  down_ = false;
+  if (was_down && interactable()) run(Event::release);
+}
+
 void Button::run(Event event) {
   // A copy: an operation may rebind or hide this very button.
   const std::vector<Binding> bindings = bindings_;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/ground_models.h"
 
 namespace furrow::looks {
 
@@ -38,10 +39,15 @@ MeshData tiled(const MeshData& tile, int n, float step) {
   return out;
 }
 
+// The farm's land reaches this far, beyond any level; the fog hides its edge.
+constexpr float kFarmLand = 1500;
+// A piece of a level's land is drawn with every so many samples from this far off.
+constexpr int kFarGroundStride = 4;
+constexpr float kFarGround = 30;
+
 MeshData ground_plane() {
   MeshBuilder b;
-  // The farm's land, far beyond any level; the fog hides its edge.
-  const float g = 1500;
+  const float g = kFarmLand;
   b.colour({1, 1, 1}).quad({-g, 0, -g}, {-g, 0, g}, {g, 0, g}, {g, 0, -g});
   return b.build();
 }
@@ -179,6 +185,32 @@ MeshId finish_zone_mesh(float w, float d) {
 }
 MeshId plough_zone_mesh(float w, float d) {
   return sized(6, w, d, 0, [=] { return plough_zone(w, d); });
+}
+
+}  // namespace furrow::looks
+
+namespace furrow::looks {
+
+std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& land) {
+  static std::map<const LazyHeightField*,
+                  std::pair<std::shared_ptr<const LazyHeightField>, std::vector<MeshId>>>
+      made;
+  auto& [kept, meshes] = made[land.get()];
+  if (kept) return meshes;
+  kept = land;
+  const HeightField& frame = land->frame();
+  for (int j = 0; j + 1 < frame.rows; j += kGroundPieceSquares)
+    for (int i = 0; i + 1 < frame.cols; i += kGroundPieceSquares) {
+      const MeshId full = add([land, i, j] { return ground_piece(*land->field(), i, j); });
+      // Afar, a software driver's cost is in its triangles, and a square of land a few pixels
+      // wide shows nothing of its cut.
+      AssetRegistry::get().set_distant(
+          full, add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); }),
+          kFarGround);
+      meshes.push_back(full);
+    }
+  meshes.push_back(add([land] { return ground_surround(land->frame(), kFarmLand); }));
+  return meshes;
 }
 
 }  // namespace furrow::looks

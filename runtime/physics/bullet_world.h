@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet world of a scene: a discrete dynamics world stepped in fixed 1/60 s steps, the
-// ground, walls round the level's area and the solid static boxes (fences, sheds, hay stacks).
+// ground (the plane y = 0, or a level's height field), walls round the level's area and the
+// solid static boxes (fences, sheds, hay stacks).
 // The tractor, its trolley and the walker are made on it by their own classes.
 //
 // Collision groups: static things collide with everything; the vehicles' bodies with each other,
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/contact.h"
+#include "platform/ground.h"
 #include "runtime/physics/oriented_box.h"
 
 class btBroadphaseInterface;
@@ -24,8 +26,10 @@ class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
+class btHeightfieldTerrainShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
 
 namespace furrow::runtime {
 
@@ -66,12 +70,20 @@ class BulletWorld {
   void set_statics(const std::vector<StaticSolid>& solids, const Bounds* area);
   std::size_t static_count() const { return statics_.size(); }
 
+  /// Makes `field` the ground (kept alive while it is), or the plane y = 0 again with null.
+  /// The same field again changes nothing.
+  void set_ground(std::shared_ptr<const HeightField> field);
+  /// The height of the ground under world (x, z), as a wheel's ray finds it, whatever stands on
+  /// it.
+  float ground_height(float x, float z) const;
+
   /// Adds a body of a moving thing with the vehicles' collision group.
   void add_vehicle_body(btRigidBody& body);
 
  private:
   struct Static;
   void add_static(const StaticSolid& solid, int index);
+  void add_ground(const btTransform& at);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -81,6 +93,7 @@ class BulletWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btCollisionShape> ground_shape_;
   std::unique_ptr<btRigidBody> ground_;
+  std::shared_ptr<const HeightField> field_;
   std::vector<std::unique_ptr<Static>> statics_;
 };
 

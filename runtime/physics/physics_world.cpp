@@ -13,6 +13,7 @@
 #include "platform/character.h"
 #include "platform/components.h"
 #include "platform/contact.h"
+#include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -222,6 +223,7 @@ struct PhysicsState : SceneListener {
   // -- scene events -------------------------------------------------------------------------------
 
   void object_activity_changed(GameObject& o, bool) override {
+    if (o.get_component<GroundShape>()) refresh_solids = true;
     const auto* box = o.get_component<BoxCollider>();
     if (!box) return;
     const std::uint64_t k = key(graph().handle_of(*box));
@@ -233,6 +235,7 @@ struct PhysicsState : SceneListener {
   void component_added(Component&) override { refile = true; }
 
   void component_enabled_changed(Component& c) override {
+    if (dynamic_cast<const GroundShape*>(&c)) refresh_solids = true;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c);
         box && obstacles.contains(key(graph().handle_of(*box))))
       refresh_solids = true;
@@ -321,8 +324,13 @@ struct PhysicsState : SceneListener {
       placed.push_back(h);
       grow(standing.bounds());
     }
+    std::shared_ptr<const HeightField> land;
     rt.for_each_object([&](GameObject& o) {
-      if (!o.active_in_hierarchy() || inside(o, tractor) || inside(o, walker_rig)) return;
+      if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+      if (const auto* ground = o.get_component<GroundShape>();
+          ground && ground->enabled() && ground->land && !land)
+        land = ground->land->field();
+      if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
         grow(OrientedBox::of(*box).bounds());
@@ -333,6 +341,7 @@ struct PhysicsState : SceneListener {
       grow({p, p});
     }
     bullet.set_statics(boxes, any ? &area : nullptr);
+    bullet.set_ground(std::move(land));
   }
 
   // -- bodies follow the scene --------------------------------------------------------------------

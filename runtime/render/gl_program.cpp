@@ -1,5 +1,16 @@
 #include "runtime/render/gl_program.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// A page's WebGL names itself "WebKit WebGL"; the driver beneath is told by an extension.
+EM_JS(int, webgl_draws_in_software, (), {
+  const info = GLctx.getExtension("WEBGL_debug_renderer_info");
+  const name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+  return / SwiftShader | llvmpipe | softpipe | Software Rasterizer /.test(name) ? 1 : 0;
+});
+#endif
+
 namespace furrow::render {
 
 namespace {
@@ -23,12 +34,16 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 bool software_renderer() {
+#ifdef __EMSCRIPTEN__
+  return webgl_draws_in_software() != 0;
+#else
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!name) return false;
   const std::string renderer = name;
   for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
     if (renderer.find(soft) != std::string::npos) return true;
   return false;
+#endif
 }
 
 GLuint build_program(const char* vertex_source, const char* fragment_source, std::string& error) {

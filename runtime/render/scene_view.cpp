@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/ground.h"
 #include "platform/look_kit.h"
 #include "platform/services.h"
 #include "platform/vehicle.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
+// A ribbon on a land is cut into this many strips across, and lies this far above it.
+constexpr int kDrapedAcross = 5;
+constexpr float kRibbonLift = 0.04f;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
 constexpr float kVertexLitRadius = 4.0f;
@@ -389,9 +393,13 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
     release(gpu.mesh);
     if (points.size() < 2) continue;
     // A strip lying on the ground, whatever the points' height, mitred at the bends (capped so
-    // that a hairpin does not throw a spike) and reaching half a width past both ends.
-    std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;
+    // that a hairpin does not throw a spike) and reaching half a width past both ends: its two
+    // edges at each point, and how far along its texture is there.
+    struct Section {
+      Vec3 left, right;
+      float v;
+    };
+    std::vector<Section> sections;
     float along = 0;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -409,19 +417,53 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
       }
       const float t = static_cast<float>(i) / (n - 1);
       const float half = (gpu.widths[0] + (gpu.widths[1] - gpu.widths[0]) * t) / 2 * miter;
-      Vec3 c{points[i].x, 0.04f, points[i].z};
+      Vec3 c{points[i].x, 0, points[i].z};
       if (i > 0) along += (points[i] - points[i - 1]).length();
       if (i == 0) c = c - dir * (half / miter);
       if (i + 1 == n) c = c + dir * (half / miter);
-      const float v = along / std::max(ribbon->texture_length_m, 0.1f);
-      for (int s = 0; s < 2; ++s) {
-        const Vec3 p = c + side * (s ? half : -half);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0, 1, 0, 1, 1, 1, float(s), v});
+      sections.push_back(
+          {c - side * half, c + side * half, along / std::max(ribbon->texture_length_m, 0.1f)});
+    }
+    // On a land, the strip is cut finely enough to follow it, along and across.
+    const HeightField* land =
+        ribbon->ground && ribbon->ground->land ? ribbon->ground->land->field().get() : nullptr;
+    const int across = land ? kDrapedAcross : 2;
+    const float piece = land ? land->step / 2 : 1e9f;
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    std::uint32_t rows = 0;
+    auto row = [&](const Section& a, const Section& b, float t) {
+      const Vec3 l = a.left + (b.left - a.left) * t, r = a.right + (b.right - a.right) * t;
+      const float v = a.v + (b.v - a.v) * t;
+      for (int k = 0; k < across; ++k) {
+        const float u = static_cast<float>(k) / (across - 1);
+        Vec3 p = l + (r - l) * u;
+        Vec3 normal{0, 1, 0};
+        if (land) {
+          p.y = land->height_at(p.x, p.z);
+          const float dx = land->height_at(p.x + 0.5f, p.z) - land->height_at(p.x - 0.5f, p.z);
+          const float dz = land->height_at(p.x, p.z + 0.5f) - land->height_at(p.x, p.z - 0.5f);
+          normal = normalized(Vec3{-dx, 1, -dz});
+        }
+        p.y += kRibbonLift;
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, normal.x, normal.y, normal.z, 1, 1, 1, u, v});
       }
-      if (i > 0) {
-        const auto b = static_cast<std::uint32_t>(2 * i);
-        indices.insert(indices.end(), {b - 2, b, b - 1, b - 1, b, b + 1});
+      if (rows > 0) {
+        const auto b0 = (rows - 1) * static_cast<std::uint32_t>(across);
+        const auto b1 = rows * static_cast<std::uint32_t>(across);
+        for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(across); ++k)
+          indices.insert(indices.end(),
+                         {b0 + k, b1 + k, b0 + k + 1, b0 + k + 1, b1 + k, b1 + k + 1});
       }
+      ++rows;
+    };
+    row(sections[0], sections[0], 0);
+    for (std::size_t i = 1; i < n; ++i) {
+      const Section &a = sections[i - 1], &b = sections[i];
+      const float reach = std::max((b.left - a.left).length(), (b.right - a.right).length());
+      const int cuts = std::max(1, static_cast<int>(std::ceil(reach / piece)));
+      for (int c = 1; c <= cuts; ++c) row(a, b, static_cast<float>(c) / cuts);
     }
     gpu.mesh = upload(vertices, indices);
   }
@@ -817,16 +859,19 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glDisable(GL_BLEND);
 }
 
-void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height) {
+void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& target) {
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
-  // Placed as the UI places its frame: reference pixels scaled by the screen's short side.
+  const int width = target.width, height = target.height;
+  // Placed as the UI places its frame: reference pixels scaled by the screen's short side, from
+  // the edges of the part of the screen clear of its cut-outs.
   const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  const EdgeInsets& cut = target.cut;
   const int w = static_cast<int>(map->viewport_width * scale);
-  const int x = map->from_right ? width - static_cast<int>(map->viewport_x * scale) - w
-                                : static_cast<int>(map->viewport_x * scale);
+  const int x = map->from_right ? width - static_cast<int>(cut.right + map->viewport_x * scale) - w
+                                : static_cast<int>(cut.left + map->viewport_x * scale);
   const int h = static_cast<int>(map->viewport_height * scale);
-  const int y = height - static_cast<int>(map->viewport_y * scale) - h;
+  const int y = height - static_cast<int>(cut.top + map->viewport_y * scale) - h;
   if (w <= 0 || h <= 0) return;
 
   const Vec3 at = map->target->transform().position();
@@ -849,7 +894,7 @@ void SceneView::draw_minimap(const DrawRegistry& registry, int width, int height
   }
 
   // A dark frame round the map, so that it reads against the fields behind it.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x - 3, y - 3, w + 6, h + 6);
   glClearColor(0.1f, 0.09f, 0.07f, 1);
@@ -952,7 +997,8 @@ void SceneView::settle(const DrawRegistry& registry, float seconds) {
 }
 
 void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float game_dt,
-                     float time_s, int width, int height) {
+                     float time_s, const FrameTarget& target) {
+  const int width = target.width, height = target.height;
   stats_ = {};
   time_s_ = time_s;
   const auto plan_start = std::chrono::steady_clock::now();
@@ -1006,7 +1052,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
                plan_.instances.data(), GL_STREAM_DRAW);
 
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, width, height);
   // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1016,7 +1062,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
-  draw_minimap(registry, width, height);
+  draw_minimap(registry, target);
 }
 
 }  // namespace furrow::render

@@ -12,7 +12,8 @@
 //   5. see-through items, then particles, blended
 //   6. the minimap, if a minimap camera is live: a picture drawn from above a few times a
 //      second, panned with its target in between
-// All of it goes straight to the window, whose multisampling smooths the edges (window.h).
+// All of it goes to the frame's target: the window, whose multisampling smooths the edges
+// (window.h), or a picture of the world's own size that is stretched over it (scaled_target.h).
 // Meshes reach the GPU on first use and stay; a patch chunk's instances are uploaded again only
 // when one of its patches changed.
 
@@ -27,6 +28,7 @@
 
 #include "runtime/render/camera.h"
 #include "runtime/render/frame_plan.h"
+#include "runtime/render/scaled_target.h"
 #include "runtime/render/shaders.h"
 
 namespace furrow::render {
@@ -53,9 +55,10 @@ class SceneView {
   bool init(std::string& error);
   ~SceneView();
 
-  /// Draws the world from `view`; `game_dt` moves the animated parts, `time_s` the wind.
+  /// Draws the world from `view` into `target`; `game_dt` moves the animated parts, `time_s`
+  /// the wind.
   void draw(const DrawRegistry& registry, const CameraView& view, float game_dt, float time_s,
-            int width, int height);
+            const FrameTarget& target);
   /// Runs the animated parts and particles on for `seconds` without drawing.
   void settle(const DrawRegistry& registry, float seconds);
   const FrameStats& stats() const { return stats_; }
@@ -129,7 +132,7 @@ class SceneView {
   void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
-  void draw_minimap(const DrawRegistry& registry, int width, int height);
+  void draw_minimap(const DrawRegistry& registry, const FrameTarget& target);
   /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
   void draw_map_picture(const DrawRegistry& registry, const Camera& map, Vec3 at, int w, int h);
   static Lighting map_light();

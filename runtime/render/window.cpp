@@ -11,28 +11,25 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
+// The page's safe-area insets in CSS pixels, left, top, right, bottom (web/page/device.js).
+EM_JS(void, page_safe_area, (float* out), {
+  const insets = Module.furrowSafeArea ? Module.furrowSafeArea() : [ 0, 0, 0, 0 ];
+  for (let i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = insets[i];
+});
 #endif
 
 namespace furrow::render {
 
 namespace {
-#ifdef __EMSCRIPTEN__
-// A page draws at its CSS pixels and the browser scales them to the screen: a phone's 2.6
-// device pixels each would cost seven times the fill for sharper edges.
-constexpr Uint32 kHighDpi = 0;
-#else
-constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
 constexpr int kSamples = 4;
 
+#ifndef __EMSCRIPTEN__
 /// The samples a pixel for this display: `asked` if given, else four on a GPU and none on a
 /// software driver, learnt from a hidden window's context. Four samples double a software
 /// driver's frame, where a GPU resolves them in its own memory.
 int samples_for(int asked) {
   if (asked >= 0) return asked;
-#ifdef __EMSCRIPTEN__
-  return kSamples;
-#else
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -44,13 +41,16 @@ int samples_for(int asked) {
   }
   SDL_DestroyWindow(probe);
   return samples;
-#endif
 }
+#endif
 }  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  /// The window's own samples a pixel, and those the world is drawn with.
+  int window_samples = 0;
+  int world_samples = 0;
   bool background = false;
   bool mouse_down = false;
   /// SDL's finger ids, in the order they went down, as small numbers from 1.
@@ -117,25 +117,38 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     height = desktop.h;
   }
   // Samples smooth the edges of fences, stalks and the tractor's outline; a display that
-  // cannot multisample still gets a window, with plain edges.
-  for (const int n : {samples_for(samples), 0}) {
+  // cannot multisample still gets a window, with plain edges. A page's canvas has none of its
+  // own: the world is drawn into a multisampled picture of its own where that pays, and then
+  // at a size of its own (scaled_target.h).
+#ifdef __EMSCRIPTEN__
+  const int window_samples = 0;
+#else
+  const int window_samples = samples_for(samples);
+#endif
+  for (const int n : {window_samples, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, n > 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, n);
     impl->window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kHighDpi |
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI |
             (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!impl->window) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       continue;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
+    impl->window_samples = n;
     if (impl->context) break;
     error = std::string("no OpenGL ES 3 context: ") + SDL_GetError();
     SDL_DestroyWindow(impl->window);
     impl->window = nullptr;
   }
   if (!impl->context) return nullptr;
+#ifdef __EMSCRIPTEN__
+  impl->world_samples = samples >= 0 ? samples : software_renderer() ? 0 : kSamples;
+#else
+  impl->world_samples = impl->window_samples;
+#endif
   // The game paces itself on the display's refresh where it can.
   SDL_GL_SetSwapInterval(1);
   return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -241,6 +254,35 @@ int Window::height() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   return h;
+}
+
+int Window::window_samples() const {
+  return impl_->window_samples;
+}
+
+int Window::world_samples() const {
+  return impl_->world_samples;
+}
+
+float Window::pixels_per_point() const {
+  int points = 1, pixels = 1, h = 0;
+  SDL_GetWindowSize(impl_->window, &points, &h);
+  SDL_GL_GetDrawableSize(impl_->window, &pixels, &h);
+  return static_cast<float>(std::max(1, pixels)) / static_cast<float>(std::max(1, points));
+}
+
+EdgeInsets Window::safe_insets() const {
+#ifdef __EMSCRIPTEN__
+  float css[4] = {0, 0, 0, 0};
+  page_safe_area(css);
+  int points_w = 1, points_h = 1;
+  SDL_GetWindowSize(impl_->window, &points_w, &points_h);
+  const float sx = static_cast<float>(width()) / std::max(1, points_w);
+  const float sy = static_cast<float>(height()) / std::max(1, points_h);
+  return {css[0] * sx, css[1] * sy, css[2] * sx, css[3] * sy};
+#else
+  return {};
+#endif
 }
 
 void Window::present() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/input/player_input.h"
+#include "runtime/render/edge_insets.h"
 
 namespace furrow::render {
 
@@ -36,9 +37,9 @@ struct WindowInput {
 
 class Window {
  public:
-  /// Opens a window of that size; nothing when there is no display or no GL ES 3 driver, with
-  /// the reason in `error`. `samples` a pixel smooth the edges: by default four on a GPU and
-  /// none on a driver that draws with the processor.
+  /// Opens a window of that size, at the display's own pixels; nothing when there is no display
+  /// or no GL ES 3 driver, with the reason in `error`. `samples` a pixel smooth the world's
+  /// edges: by default four on a GPU and none on a driver that draws with the processor.
   static std::unique_ptr<Window> open(const std::string& title, int width, int height,
                                       bool fullscreen, std::string& error,
                                       int samples = kAutomaticSamples);
@@ -51,6 +52,16 @@ class Window {
   /// Size of the drawable area in pixels.
   int width() const;
   int height() const;
+  /// The window's own samples a pixel, and those the world is to be drawn with: the same on the
+  /// desktop, and on a page four on a GPU and none on a software driver while its canvas has
+  /// none.
+  int window_samples() const;
+  int world_samples() const;
+  /// Drawable pixels a window point (a page's CSS pixel): 2.6 on such a phone, 1 on most desktops.
+  float pixels_per_point() const;
+  /// What of the drawable area the screen's cut-outs cover, in its pixels: in a browser, the
+  /// page's safe-area insets; SDL2 tells a desktop window of none.
+  EdgeInsets safe_insets() const;
   /// Shows the frame just drawn.
   void present();
   /// Writes the frame just drawn (before present) to a PNG file.

@@ -32,11 +32,23 @@ TouchRouter::Finger* TouchRouter::find(int id) {
   return nullptr;
 }
 
-void TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& nodes) {
+bool TouchRouter::holds(const Finger& f) {
+  if (!f.kind) return false;
+  if (*f.kind == DriveControl::wheel || *f.kind == DriveControl::walk_stick) return true;
+  return f.rect.contains(f.x, f.y);
+}
+
+bool TouchRouter::settling(const Button& button) const {
+  const auto shown_at = shown_.shown_at(button);
+  return shown_at && static_cast<double>(now_ns_() - *shown_at) * 1e-9 < kSettleSeconds;
+}
+
+bool TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& nodes) {
   // A finger that goes down twice without coming up lifted where we could not see it.
   if (find(id)) up(id);
   const UiHit hit = hit_test(nodes, x, y);
-  if (!hit.button && !hit.control) return;
+  if (!hit.button && !hit.control) return false;
+  if (!hit.control && settling(*hit.button)) return false;
   Finger f;
   f.id = id;
   f.x = x;
@@ -50,6 +62,7 @@ void TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& node
   if (!hit.control) f.button = graph_.handle_of(*hit.button);
   fingers_.push_back(f);
   if (!hit.control) hit.button->press();
+  return !hit.control;
 }
 
 void TouchRouter::move(int id, float x, float y) {
@@ -62,6 +75,12 @@ void TouchRouter::move(int id, float x, float y) {
     const float angle = angle_about_centre(f->rect, x, y);
     wheel_ = std::clamp(wheel_ + turn_between(f->grab_angle, angle), -kWheelLock, kWheelLock);
     f->grab_angle = angle;
+  }
+  if (f->button && !f->rect.contains(x, y)) {
+    const runtime::Handle<Button> button = f->button;
+    f->button = {};
+    // Let go first: the release may change the scene and call back in here.
+    if (Button* b = graph_.resolve(button)) b->cancel();
   }
 }
 
@@ -98,12 +117,11 @@ bool TouchRouter::is_held(const UiDriveControl* control) const {
   if (!control) return false;
   const runtime::Handle<UiDriveControl> h = graph_.handle_of(*control);
   return std::any_of(fingers_.begin(), fingers_.end(),
-                     [h](const Finger& f) { return f.control == h; });
+                     [h](const Finger& f) { return f.control == h && holds(f); });
 }
 
 bool TouchRouter::holds_drive_control() const {
-  return std::any_of(fingers_.begin(), fingers_.end(),
-                     [](const Finger& f) { return f.kind.has_value(); });
+  return std::any_of(fingers_.begin(), fingers_.end(), holds);
 }
 
 Vec2 TouchRouter::stick() const {
@@ -121,7 +139,7 @@ Vec2 TouchRouter::stick() const {
 runtime::PlayerInput TouchRouter::drive() const {
   runtime::PlayerInput d;
   for (const Finger& f : fingers_) {
-    if (!f.kind) continue;
+    if (!holds(f)) continue;
     switch (*f.kind) {
       case DriveControl::steer_left:
         d.steer -= 1;

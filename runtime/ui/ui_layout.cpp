@@ -29,6 +29,12 @@ Rect place(const UiRect& r, const Rect& parent, float s) {
           ay0 + (ay1 - ay0) * r.pivot.y + r.position.y * s - h * r.pivot.y, w, h};
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 Rect grown(const Rect& r, float factor) {
   const float w = r.w * factor, h = r.h * factor;
   return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
@@ -43,11 +49,14 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
   if (readout && readout->shown && !readout->shown()) return;
   const Rect* inner = parent;
   Rect own;
+  Rect content;
   if (const UiRect* r = rect; r && r->enabled()) {
     own = place(*r, r->full_bleed ? f.screen : (parent ? *parent : f.safe), f.scale);
     const float grow = readout && readout->scale ? std::max(0.0f, readout->scale()) : 1.0f;
     if (grow != 1) own = grown(own, grow);
-    inner = &own;
+    // A backdrop covers the notch; what is laid out on it keeps clear, as elements at the top do.
+    content = r->full_bleed ? intersection(own, f.safe) : own;
+    inner = &content;
     UiNode n;
     n.object = &o;
     n.rect = own;
@@ -72,6 +81,7 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
     if (const auto* control = o.get_component<UiDriveControl>(); control && control->enabled())
       n.control = control;
     if (readout && readout->text) n.text = readout->text();
+    if (readout && readout->sprite) n.sprite = readout->sprite();
     if (readout && readout->rotation) n.rotation = readout->rotation();
     if (readout && readout->fill) n.fill = std::clamp(readout->fill(), 0.0f, 1.0f);
     out.push_back(std::move(n));

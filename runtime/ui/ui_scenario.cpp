@@ -44,6 +44,11 @@ scenario::CommandDef finger(UiSession& session, std::string keyword, int id,
                 const std::string reached = session.ui_at(at->x, at->y);
                 if (reached != op)
                   throw Failure("finger tap: the middle of " + op + "'s button reaches " + reached);
+                // A player's finger would press nothing: say so here rather than at a later
+                // check that finds the screen unchanged.
+                if (session.settling_at(at->x, at->y))
+                  throw Failure("finger tap: " + op +
+                                " came into sight less than 0.3 s ago and takes no press yet");
                 session.finger_down(id, at->x, at->y);
                 session.finger_up(id);
               });

@@ -9,7 +9,10 @@
 namespace furrow::ui {
 
 UiSession::UiSession(runtime::Runtime& rt)
-    : rt_(rt), tops_(rt.graph()), overlay_(rt.graph()), router_(rt.graph()) {}
+    : rt_(rt),
+      tops_(rt.graph()),
+      overlay_(rt.graph()),
+      router_(rt.graph(), [&rt] { return rt.real_ns(); }) {}
 
 void UiSession::set_screen(const Screen& screen) {
   screen_ = screen;
@@ -22,13 +25,16 @@ const std::vector<UiNode>& UiSession::refresh() {
   return nodes_;
 }
 
+void UiSession::step_overlay() {
+  std::vector<UiNode> scratch;
+  overlay_.add_to(scratch, screen_, rt_.real_ns());
+}
+
 void UiSession::finger_down(int id, float x, float y) {
   refresh();
   // The ads sit over the game: whatever they cover is out of reach, and only their own buttons
   // take a press.
-  const UiHit hit = hit_test(nodes_, x, y);
-  if (hit.button && !hit.control && on_press_) on_press_();
-  router_.down(id, x, y, nodes_);
+  if (router_.down(id, x, y, nodes_) && on_press_) on_press_();
 }
 
 void UiSession::finger_move(int id, float x, float y) {
@@ -98,6 +104,12 @@ std::string UiSession::check_layout() {
         return name_of(*m) + " " + where(m->rect) + " overlaps " + name_of(*n) + " " + where(r);
   }
   return "ok";
+}
+
+bool UiSession::settling_at(float x, float y) {
+  refresh();
+  const UiHit hit = hit_test(nodes_, x, y);
+  return hit.button && !hit.control && router_.settling(*hit.button);
 }
 
 std::string UiSession::ui_at(float x, float y) {

@@ -37,6 +37,10 @@ class UiSession {
   /// Lays out the UI and the ad overlay anew; returns what to draw.
   const std::vector<UiNode>& refresh();
   const std::vector<UiNode>& nodes() const { return nodes_; }
+  /// Brings the ad overlay's buttons in step with what it shows now (a close button once its
+  /// countdown ends), for runs that do not lay out every frame: when they came into sight
+  /// decides when they take a press.
+  void step_overlay();
 
   /// Fingers at window pixels; `id` tells fingers apart (0 for the mouse).
   void finger_down(int id, float x, float y);
@@ -45,6 +49,9 @@ class UiSession {
 
   /// "CLASS.OPERATION" of the button a touch at that pixel would press, or "none".
   std::string ui_at(float x, float y);
+  /// Whether the button a touch at that pixel would press came into sight too lately to take
+  /// the press.
+  bool settling_at(float x, float y);
   /// The middle of the shown button bound to CLASS.OPERATION, or nothing.
   std::optional<Vec2> find_button(std::string_view operation);
   /// "ok", or the first fault of the banners and the buttons a player can reach now: two

@@ -24,6 +24,13 @@ namespace {
 constexpr float kFarmReach = 1000;
 constexpr float kMaxHeight = 100;
 constexpr float kMaxRoadWidth = 100;
+// The land: rolling ground of at most this many metres either way, hills of this reach and
+// height (a hollow as deep), and this many hills to a level.
+constexpr float kMaxRelief = 20;
+constexpr float kMinHillRadius = 5;
+constexpr float kMaxHillRadius = 400;
+constexpr float kMaxHillHeight = 40;
+constexpr std::size_t kMaxHills = 32;
 /// An hour: longer than any level should take.
 constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
@@ -79,6 +86,15 @@ std::string metres(double value) {
 float positive(std::string_view word, const char* what) {
   const float value = number(word);
   if (value <= 0) throw Fault{std::string(what) + " must be above 0, got " + std::string(word)};
+  return value;
+}
+
+/// A number from `lo` to `hi`.
+float bounded(std::string_view word, float lo, float hi, const char* what) {
+  const float value = number(word);
+  if (value < lo || value > hi)
+    throw Fault{std::string(what) + " must be from " + metres(lo) + " to " + metres(hi) + ", got " +
+                std::string(word)};
   return value;
 }
 
@@ -201,11 +217,12 @@ class Reader {
     }
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
                        key == "road" || key == "plow" || key == "field" || key == "block" ||
-                       key == "shed" || key == "hay" || key == "fence" || key == "par";
+                       key == "shed" || key == "hay" || key == "fence" || key == "par" ||
+                       key == "ground" || key == "hill";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
                   "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay, fence or par"};
+                  "shed, hay, fence, par, ground or hill"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -263,6 +280,25 @@ class Reader {
         throw Fault{"the width must be at most " + metres(kMaxRoadWidth) + ", got " +
                     std::string(w[1])};
       l.road_width = width;
+    } else if (key == "ground") {
+      expect_args(w, 2, "SEED RELIEF");
+      if (ground_line_[l.level - 1])
+        throw Fault{"level " + std::to_string(l.level) + " already has its ground at line " +
+                    std::to_string(ground_line_[l.level - 1])};
+      const int seed = whole_number(w[1]);
+      if (seed < 0) throw Fault{"the seed must be 0 or more, got " + std::string(w[1])};
+      l.ground.seed = static_cast<std::uint32_t>(seed);
+      l.ground.relief = bounded(w[2], 0, kMaxRelief, "the relief");
+      ground_line_[l.level - 1] = line;
+    } else if (key == "hill") {
+      expect_args(w, 4, "X Z RADIUS HEIGHT");
+      if (l.ground.hills.size() >= kMaxHills)
+        throw Fault{"level " + std::to_string(l.level) + " already has " +
+                    std::to_string(kMaxHills) + " hills, the most a level may have"};
+      Hill h{coordinate(w[1]), coordinate(w[2]),
+             bounded(w[3], kMinHillRadius, kMaxHillRadius, "the radius"),
+             bounded(w[4], -kMaxHillHeight, kMaxHillHeight, "the height")};
+      l.ground.hills.push_back(h);
     } else if (key == "par") {
       std::vector<float> times = par_times(w, field_level);
       if (!l.par_seconds.empty())
@@ -369,6 +405,7 @@ class Reader {
   std::string file_;
   LayoutFile out_;
   std::array<int, state::kLevelCount> level_line_{};
+  std::array<int, state::kLevelCount> ground_line_{};
   LevelLayout* current_ = nullptr;
   bool skipping_ = false;
 };

@@ -7,6 +7,7 @@
 #include "level/camrotation.h"
 #include "platform/character.h"
 #include "platform/contact.h"
+#include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
@@ -209,6 +210,8 @@ void dress_cameras(gameplay& g) {
   Camera& chase = camera(out, Camera::Rig::chase, 2, &tractor);
   chase.gate = g.chase_cam;
   chase.chase = g.chase_cam;
+  for (const GameObject* trolley : {g.troli1, g.troli2, g.troli3, g.troli4, g.troli5})
+    chase.towed.push_back(trolley->get_component<BoxCollider>());
   Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
   orbit.gate = g.cam_rotation;
   orbit.chase = g.chase_cam;
@@ -289,7 +292,7 @@ bool in_the_way(const LevelLayout& layout, float x, float z) {
   return false;
 }
 
-void plant_trees(const LevelLayout& layout, GameObject& root) {
+void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   float lo_x = -60, hi_x = 60, lo_z = -40, hi_z = 80;
   auto grow = [&](float x, float z) {
     lo_x = std::min(lo_x, x - 70);
@@ -314,7 +317,8 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
     const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
     const int variant = static_cast<int>(random() * 4) % 4;
     if (in_the_way(layout, x, z)) continue;
-    tree(grove, {x, 0, z}, kit.trees[variant])
+    // Its foot a little into the land, so that a slope shows no gap under it.
+    tree(grove, {x, ground.height(x, z) - 0.15f, z}, kit.trees[variant])
         .transform()
         .set_local_rotation(Quat::angle_axis(random() * 360, {0, 1, 0}));
     ++planted;
@@ -323,16 +327,25 @@ void plant_trees(const LevelLayout& layout, GameObject& root) {
 
 }  // namespace
 
-void dress_gameplay(gameplay& g, character& driver) {
-  dress_sky_and_ground();
+void dress_gameplay(gameplay& g, character& driver, bool flat_grass) {
+  dress_sky_and_ground(flat_grass);
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
   dress_cameras(g);
 }
 
-void dress_level(const LevelLayout& layout, GameObject& root) {
+void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   const auto& kit = look_kit();
+  const GroundShape* land = nullptr;
+  if (GameObject* earth = root.find_child("ground")) {
+    land = earth->get_component<GroundShape>();
+    int piece = 0;
+    for (MeshId mesh : looks::ground_meshes(ground.land))
+      part(*earth, "land_" + std::to_string(piece++), {}, mesh, kit.grass)
+          .get_component<MeshRenderer>()
+          ->set_casts_shadow(false);
+  }
   for (GameObject* o : root.children()) {
     const std::string& tag = o->tag();
     const BoxCollider* box = o->get_component<BoxCollider>();
@@ -340,6 +353,7 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
     if (o->get_component<LineRenderer>()) {
       auto& road = o->add_component<RibbonLook>();
       road.material = kit.road;
+      road.ground = land;
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {
@@ -358,7 +372,7 @@ void dress_level(const LevelLayout& layout, GameObject& root) {
         if (const CropKind* kind = find_crop_kind(patch->tag())) dress_patch(*patch, *kind);
     }
   }
-  plant_trees(layout, root);
+  plant_trees(layout, ground, root);
 }
 
 }  // namespace furrow::scenes

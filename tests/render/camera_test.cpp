@@ -73,7 +73,7 @@ namespace {
 struct WallCase {
   const char* name;
   Vec3 eye;
-  std::vector<WallBox> walls;
+  std::vector<SolidBox> walls;
   /// Where the eye must end up.
   Vec3 expected;
 };

@@ -1,6 +1,6 @@
 // The page around the game: downloads the wasm and the packed content with a progress bar,
-// keeps the preference store on the browser's persistent storage (IndexedDB), asks for
-// fullscreen and landscape on the first tap, and starts the game.
+// starts the game with its store on the browser's storage (storage.js) and the phone's side of
+// the page (device.js), and keeps the build for offline play (sw.js).
 "use strict";
 
 (() => {
@@ -35,30 +35,32 @@
   };
 
   // -- download with progress ------------------------------------------------------------------
-  const files = { "furrow.wasm": { loaded: 0, total: 0 }, "furrow.data": { loaded: 0, total: 0 } };
+  // The bar counts what crossed the line: each download's share of what it brings, weighted by
+  // its part of the whole. A browser hands over the bytes unpacked, so a file's share is its
+  // unpacked bytes over its unpacked size, which the build wrote beside its name.
+  const build = document.currentScript.dataset;
+  const files = {
+    wasm: { name: build.wasm, size: Number(build.wasmSize), loaded: 0, sent: 0 },
+    data: { name: build.data, size: Number(build.dataSize), loaded: 0, sent: 0 },
+  };
   const showProgress = () => {
-    let loaded = 0;
+    let done = 0;
     let total = 0;
     for (const f of Object.values(files)) {
-      loaded += f.loaded;
-      total += Math.max(f.total, f.loaded);
+      const weight = f.sent || f.size;
+      done += weight * Math.min(1, f.loaded / f.size);
+      total += weight;
     }
-    const share = total > 0 ? Math.min(1, loaded / total) : 0;
+    const share = total > 0 ? done / total : 0;
     fill.style.width = `${Math.round(share * 100)}%`;
     statusText.textContent = `Loading… ${Math.round(share * 100)}%`;
   };
 
-  const download = async (name) => {
-    const response = await fetch(name);
-    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-    const f = files[name];
-    f.total = Number(response.headers.get("Content-Length")) || 0;
-    if (!response.body) {
-      const buffer = await response.arrayBuffer();
-      f.loaded = buffer.byteLength;
-      showProgress();
-      return buffer;
-    }
+  const download = async (f) => {
+    const response = await fetch(f.name);
+    if (!response.ok) throw new Error(`${f.name}: ${response.status} ${response.statusText}`);
+    // The length on the line: packed when the server packed it, else the file's own.
+    f.sent = Number(response.headers.get("Content-Length")) || f.size;
     const reader = response.body.getReader();
     const parts = [];
     for (;;) {
@@ -77,88 +79,23 @@
     return whole.buffer;
   };
 
-  // -- persistent storage ----------------------------------------------------------------------
-  let storage = "none"; // "none" until mounted, then "ok" or "refused"
-  let syncing = false;
-  let syncAgain = false;
-  let FS = null;
-
-  // The store's folder made read-only: the game then plays on with its values kept for this run
-  // and says so, as it does with an unwritable folder on the desktop.
-  const refuseStorage = (why) => {
-    storage = "refused";
-    try {
-      FS.unmount(DATA_DIR);
-    } catch (e) {
-      // Not mounted: nothing to undo.
-    }
-    FS.chmod(DATA_DIR, 0o555);
-    tell("storage", "This browser does not keep the game's progress: it lasts until the page closes.");
-    console.warn(`furrow: browser storage refused (${why})`);
-  };
-
-  // Copies the store's files to IndexedDB; writes that come while a copy runs are copied after it.
-  const syncStorage = () => {
-    if (storage !== "ok") return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) {
-        tell("save", "Progress could not be saved in this browser's storage; the game plays on.");
-        console.warn(`furrow: saving to browser storage failed (${error})`);
-      }
-      if (syncAgain) {
-        syncAgain = false;
-        syncStorage();
-      }
-    });
-  };
-
-  const mountStorage = (module) => {
-    FS = module.FS;
-    FS.mkdir(DATA_DIR);
-    if (!window.indexedDB) {
-      refuseStorage("no IndexedDB");
-      return;
-    }
-    try {
-      FS.mount(FS.filesystems.IDBFS, {}, DATA_DIR);
-    } catch (error) {
-      refuseStorage(error);
-      return;
-    }
-    module.addRunDependency("furrow-storage");
-    FS.syncfs(true, (error) => {
-      if (error) refuseStorage(error);
-      else storage = "ok";
-      module.removeRunDependency("furrow-storage");
-    });
-  };
-
+  // -- the phone and the store -----------------------------------------------------------------
+  const storage = window.FurrowStorage(DATA_DIR, tell);
+  const device = window.FurrowDevice(canvas);
   // Hidden is the app's background on a phone, and the page may never come back: save first.
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) syncStorage();
+    if (document.hidden) storage.sync();
   });
-  window.addEventListener("pagehide", syncStorage);
+  window.addEventListener("pagehide", storage.sync);
 
-  // -- first tap -------------------------------------------------------------------------------
-  // Fullscreen and landscape need a gesture; audio starts on the same gesture (SDL resumes it).
-  const firstTap = () => {
-    const root = document.documentElement;
-    if (root.requestFullscreen && !document.fullscreenElement) {
-      root
-        .requestFullscreen({ navigationUI: "hide" })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
-        .catch(() => {
-          // Desktop browsers and some phones refuse the lock; the game fits any shape.
-        });
-    }
+  // The build is kept for offline play and the next start; a new build is looked for each time.
+  const keepForOffline = () => {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker
+      .register("sw.js")
+      .then((registration) => registration.update())
+      .catch((error) => console.warn(`furrow: no offline copy (${error && error.message})`));
   };
-  canvas.addEventListener("pointerdown", firstTap, { once: true });
 
   // -- start -----------------------------------------------------------------------------------
   const start = async () => {
@@ -166,29 +103,36 @@
     if (!document.createElement("canvas").getContext("webgl2")) {
       throw new Error("This browser has no WebGL 2, which the game needs.");
     }
-    const [wasm, data] = await Promise.all([download("furrow.wasm"), download("furrow.data")]);
+    const [wasm, data] = await Promise.all([download(files.wasm), download(files.data)]);
     statusText.textContent = "Starting…";
     const module = await createFurrow({
       canvas,
       arguments: ["--data-dir", DATA_DIR],
       wasmBinary: wasm,
       getPreloadedPackage: () => data,
-      preRun: [mountStorage],
+      preRun: [storage.mount],
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onRuntimeInitialized: () => setState("running"),
-      furrowStoreSaved: syncStorage,
+      furrowStoreSaved: storage.sync,
+      furrowSafeArea: device.safeArea,
+      // The game was quit: the page says goodbye and offers a fresh start.
+      onExit: device.thanks,
       onAbort: (what) => fail(`The game stopped: ${what}`),
     });
+    device.started(module);
+    keepForOffline();
     // For the browser tests: the running game read as the scenario language reads it, where a
     // button is, a preference written as the game writes it, and whether the copy to storage
-    // is done, and the state of the sound (suspended until the first touch).
+    // is done, the share of the screen's pixels the world is drawn at, and the state of the
+    // sound (suspended until the first touch).
     window.furrowGame = {
       read: (subject) => module.ccall("furrow_read", "string", ["string"], [subject]),
       find: (operation) => module.ccall("furrow_find_button", "string", ["string"], [operation]),
       write: (key, value) => module.ccall("furrow_set_pref", null, ["string", "number"], [key, value]),
-      saved: () => storage === "ok" && !syncing && !syncAgain,
-      audio: () => (module.SDL2 && module.SDL2.audioContext ? module.SDL2.audioContext.state : "none"),
+      saved: storage.saved,
+      worldScale: () => module.furrowWorldScale,
+      audio: () => (device.audioContext() ? device.audioContext().state : "none"),
     };
   };
 

@@ -2,7 +2,9 @@
 // WebGL 2 with SwiftShader, a phone's browser context, the game read through the page, and pixel
 // probes of screenshots.
 import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import net from "node:net";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -38,13 +40,70 @@ export function serve() {
   });
 }
 
-export async function launch() {
-  return chromium.launch({
-    executablePath: process.env.FURROW_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    // WebGL 2 on the CPU, as on a machine without a GPU.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"],
+/// A line in front of the server that counts what it sends and which addresses were asked for:
+/// resolves to { url, sent(), asked(), stop }, all of the page's and its service worker's
+/// traffic included.
+export async function countingLine(target) {
+  const { port, hostname } = new URL(target);
+  let sent = 0;
+  const asked = [];
+  const sockets = new Set();
+  const proxy = net.createServer((client) => {
+    const upstream = net.connect(Number(port), hostname);
+    sockets.add(client).add(upstream);
+    client.on("data", (chunk) => {
+      for (const m of String(chunk).matchAll(/^(?:GET|HEAD) (\S+) HTTP/gm)) asked.push(m[1]);
+      upstream.write(chunk);
+    });
+    upstream.on("data", (chunk) => {
+      sent += chunk.length;
+      client.write(chunk);
+    });
+    const close = () => {
+      client.destroy();
+      upstream.destroy();
+    };
+    client.on("close", close).on("error", close);
+    upstream.on("close", close).on("error", close);
   });
+  await new Promise((done) => proxy.listen(0, "127.0.0.1", done));
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    sent: () => sent,
+    asked: () => asked.slice(),
+    reset: () => {
+      sent = 0;
+      asked.length = 0;
+    },
+    stop: () => {
+      for (const s of sockets) s.destroy();
+      proxy.close();
+    },
+  };
+}
+
+const browserOptions = {
+  executablePath: process.env.FURROW_CHROMIUM ?? "/usr/bin/chromium",
+  headless: true,
+  // WebGL 2 on the CPU, as on a machine without a GPU.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"],
+};
+
+export async function launch() {
+  return chromium.launch(browserOptions);
+}
+
+/// A phone's browser with a profile of its own on disk, as a player's is (the others are
+/// incognito, where nothing can be installed): { context, close }, where close removes the
+/// profile too.
+export async function launchProfile() {
+  const dir = mkdtempSync(path.join(tmpdir(), "furrow-profile-"));
+  const context = await chromium.launchPersistentContext(dir, { ...browserOptions, ...phone });
+  const close = async () => {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
+  };
+  return { context, close };
 }
 
 /// Collects the page's console lines, for checks and for a failing test's report.
@@ -178,6 +237,32 @@ export async function tapButton(page, operation, timeoutMs = 5000) {
   const [fx, fy] = at.split(" ").map(Number);
   const box = await page.locator("#canvas").boundingBox();
   await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
+}
+
+/// From the main menu into level 1 as a player goes: Play, the level, its trolley, and the
+/// interstitial's Close.
+export async function playLevelOne(page, shotPrefix = "level") {
+  const { width, height } = phone.viewport;
+  const corner = { x: (width * 3) / 4, y: 0, w: width / 4, h: height / 4 };
+  await tapButton(page, "mainmanu.play");
+  await until(page, "mainmanu.levels_panels", "active");
+  await tapButton(page, "mainmanu.levelno1");
+  await until(page, "mainmanu.traliselection_panel", "active");
+  await tapButton(page, "mainmanu.select");
+  await tapColourWhenShown(page, `${shotPrefix}-interstitial`, looks.closeAd, corner, 40000);
+  await until(page, "scene", "gameplay", 20000);
+}
+
+/// The page hidden and shown again, as when a phone's player switches apps and comes back.
+export function setPageHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", {
+      value: h ? "hidden" : "visible",
+      configurable: true,
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
 }
 
 /// Colours the game draws, to find them on screen.

@@ -12,6 +12,7 @@ import {
   read,
   recordConsole,
   serve,
+  setPageHidden,
   shoot,
   started,
   until,
@@ -120,18 +121,6 @@ test("a browser that refuses storage plays on, says so once, and keeps progress 
   assert.equal(await read(page, "pref coins"), "77", "values last for the run");
   await context.close();
 });
-
-// The page hidden and shown again, as when a phone's player switches apps and comes back.
-function setPageHidden(page, hidden) {
-  return page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", { value: h, configurable: true });
-    Object.defineProperty(document, "visibilityState", {
-      value: h ? "hidden" : "visible",
-      configurable: true,
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-}
 
 test("hiding the page is the app's background: the store is copied, and a return brings the app-open ad", async () => {
   const context = await browser.newContext(phone);

@@ -126,25 +126,39 @@ class UiScreen : public ::testing::Test {
                        }});
     rt.load_scene_now(0);
     session.set_screen({1280, 720, {}});
+    settle();
+  }
+  /// A moment passes, longer than a button that just came into sight refuses presses.
+  void settle() {
+    for (int i = 0; i < 20; ++i) rt.step_frame();
   }
   runtime::Runtime rt;
   ui::UiSession session{rt};
   Recorder* recorder = nullptr;
 };
 
+// A panel's backdrop covers the whole screen, notch and all, and what is on it stays clear of
+// the notch, as the elements at the top do.
 TEST_F(UiScreen, SafeAreaHoldsAnchoredElementsButNotFullBleedOnes) {
   build([](GameObject& root, Recorder& r) {
     button(root, "corner", r, {0, 0}, {100, 100});
     GameObject& back = root.create_child("back");
     rect(back, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
+    button(back, "on_back", r, {1, 1}, {100, 100});
+    GameObject& art = back.create_child("art");
+    rect(art, {0, 0}, {1, 1}, {.5f, .5f}, {}, {}).full_bleed = true;
   });
-  session.set_screen({1280, 720, {80, 10, 40, 0}});
+  session.set_screen({1280, 720, {80, 10, 40, 20}});
   const auto& nodes = session.refresh();
-  ASSERT_EQ(nodes.size(), 2u);
+  ASSERT_EQ(nodes.size(), 4u);
   EXPECT_FLOAT_EQ(nodes[0].rect.x, 80);
   EXPECT_FLOAT_EQ(nodes[0].rect.y, 10);
   EXPECT_FLOAT_EQ(nodes[1].rect.x, 0);
   EXPECT_FLOAT_EQ(nodes[1].rect.w, 1280);
+  EXPECT_FLOAT_EQ(nodes[2].rect.x + nodes[2].rect.w, 1280 - 40);
+  EXPECT_FLOAT_EQ(nodes[2].rect.y + nodes[2].rect.h, 720 - 20);
+  EXPECT_FLOAT_EQ(nodes[3].rect.w, 1280);
+  EXPECT_FLOAT_EQ(nodes[3].rect.h, 720);
 }
 
 TEST_F(UiScreen, TheTopmostElementTakesTheTouchAndAShownPanelCoversWhatIsUnder) {
@@ -183,7 +197,7 @@ TEST_F(UiScreen, ADisabledButtonCatchesTheTouchAndIsDrawnDisabled) {
   EXPECT_EQ(session.ui_at(520, 360), "Recorder.poke");
 }
 
-TEST_F(UiScreen, AButtonShowsPressedFromTheTapUntilTheFingerLiftsAnywhere) {
+TEST_F(UiScreen, AButtonShowsPressedFromTheTapAndClicksWhenLiftedOnIt) {
   Button* b = nullptr;
   build([&](GameObject& root, Recorder& r) {
     b = button(root, "b", r, {.5f, .5f}, {200, 100}).get_component<Button>();
@@ -191,10 +205,111 @@ TEST_F(UiScreen, AButtonShowsPressedFromTheTapUntilTheFingerLiftsAnywhere) {
   session.finger_down(1, 640, 360);
   EXPECT_TRUE(session.touches().is_held(b)) << "pressed before the frame that draws it";
   EXPECT_EQ(recorder->pokes, 0);
-  session.finger_move(1, 10, 10);
+  session.finger_move(1, 730, 400);
   session.finger_up(1);
   EXPECT_FALSE(session.touches().is_held(b));
   EXPECT_EQ(recorder->pokes, 1);
+}
+
+TEST_F(UiScreen, AFingerThatSlidesOffAButtonPressesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<ui::Vec2> moves;
+    int pokes;
+  };
+  // The button spans 540..740 x 310..410.
+  const Case cases[] = {
+      {"lifted where it went down", {}, 1},
+      {"slid about on the button", {{560, 320}, {735, 405}}, 1},
+      {"slid off", {{900, 360}}, 0},
+      {"slid off and back on", {{640, 600}, {640, 360}}, 0},
+      {"slid off by a pixel", {{740, 360}}, 0},
+  };
+  Button* b = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    b = button(root, "b", r, {.5f, .5f}, {200, 100}).get_component<Button>();
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder->pokes = 0;
+    session.finger_down(1, 640, 360);
+    for (const ui::Vec2& m : c.moves) session.finger_move(1, m.x, m.y);
+    EXPECT_EQ(session.touches().is_held(b), c.pokes == 1);
+    session.finger_up(1);
+    EXPECT_EQ(recorder->pokes, c.pokes);
+  }
+}
+
+TEST_F(UiScreen, AHeldButtonHearsItsReleaseWhenTheFingerSlidesOff) {
+  Recorder* down = nullptr;
+  Recorder* up = nullptr;
+  build([&](GameObject& root, Recorder&) {
+    GameObject& horn = root.create_child("horn");
+    rect(horn, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {100, 100});
+    down = &horn.add_component<Recorder>();
+    up = &root.create_child("up").add_component<Recorder>();
+    auto& b = horn.add_component<Button>();
+    b.bind(Button::Event::press, *down, "poke");
+    b.bind(Button::Event::release, *up, "poke");
+  });
+  session.finger_down(1, 640, 360);
+  EXPECT_EQ(down->pokes, 1);
+  session.finger_move(1, 640, 500);
+  EXPECT_EQ(up->pokes, 1) << "the horn stops as the finger leaves it";
+  session.finger_move(1, 640, 360);
+  session.finger_up(1);
+  EXPECT_EQ(down->pokes, 1);
+  EXPECT_EQ(up->pokes, 1) << "one release only";
+}
+
+TEST_F(UiScreen, APedalIsHeldOnlyWhileItsFingerIsOnIt) {
+  const ui::UiDriveControl* gas = nullptr;
+  build([&](GameObject& root, Recorder&) {
+    GameObject& c = root.create_child("gas");
+    rect(c, {1, 1}, {1, 1}, {1, 1}, {}, {150, 150});
+    auto& control = c.add_component<ui::UiDriveControl>();
+    control.kind = ui::DriveControl::accelerator;
+    gas = &control;
+  });
+  session.finger_down(1, 1200, 680);
+  EXPECT_FLOAT_EQ(session.touches().drive().throttle, 1);
+  session.finger_move(1, 1000, 680);
+  EXPECT_FLOAT_EQ(session.touches().drive().throttle, 0);
+  EXPECT_FALSE(session.touches().is_held(gas));
+  session.finger_move(1, 1250, 700);
+  EXPECT_FLOAT_EQ(session.touches().drive().throttle, 1) << "back on the pedal, it holds again";
+  EXPECT_TRUE(session.touches().is_held(gas));
+  session.finger_up(1);
+  EXPECT_FLOAT_EQ(session.touches().drive().throttle, 0);
+}
+
+TEST_F(UiScreen, AButtonJustShownTakesNoPressForAMoment) {
+  GameObject* panel = nullptr;
+  build([&](GameObject& root, Recorder& r) {
+    panel = &root.create_child("panel");
+    button(*panel, "b", r, {.5f, .5f}, {200, 100});
+  });
+  const auto tap = [&] {
+    session.finger_down(1, 640, 360);
+    session.finger_up(1);
+  };
+  tap();
+  EXPECT_EQ(recorder->pokes, 1) << "up long enough";
+  panel->set_active(false);
+  panel->set_active(true);
+  // 0.283 s: still too soon.
+  for (int i = 0; i < 17; ++i) rt.step_frame();
+  tap();
+  EXPECT_EQ(recorder->pokes, 1);
+  rt.step_frame();
+  rt.step_frame();
+  tap();
+  EXPECT_EQ(recorder->pokes, 2);
+  // A finger that went down off the button and slides on presses nothing.
+  session.finger_down(1, 100, 100);
+  session.finger_move(1, 640, 360);
+  session.finger_up(1);
+  EXPECT_EQ(recorder->pokes, 2);
 }
 
 TEST_F(UiScreen, AButtonWhoseSceneWentHearsNoRelease) {

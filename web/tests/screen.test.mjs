@@ -1,0 +1,130 @@
+// The game on a phone's screen: clear of the notch, drawn at the screen's own pixels (the world
+// at a share of them that holds the frame rate), and a quit that leaves a page to play again from.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  consent,
+  launch,
+  phone,
+  playLevelOne,
+  read,
+  serve,
+  shoot,
+  started,
+  tapButton,
+  until,
+} from "./browser.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// A phone held with its notch on the left and a gesture bar along the bottom, in CSS pixels.
+const notch = { left: 48, top: 0, right: 0, bottom: 20 };
+
+/// Where the shown button bound to OPERATION is, in CSS pixels of the page, or null.
+async function buttonAt(page, operation) {
+  const at = await page.evaluate((op) => window.furrowGame.find(op), operation);
+  if (!at) return null;
+  const [fx, fy] = at.split(" ").map(Number);
+  return { x: fx * phone.viewport.width, y: fy * phone.viewport.height };
+}
+
+/// Every named button shown is clear of the notch, and the game's own check of the screen (every
+/// button a player can reach inside the safe area, none over another) passes.
+async function clearOfTheNotch(page, operations, where) {
+  const { width, height } = phone.viewport;
+  for (const op of operations) {
+    const at = await buttonAt(page, op);
+    assert.ok(at, `${op} is shown ${where}`);
+    assert.ok(
+      at.x > notch.left && at.x < width - notch.right && at.y < height - notch.bottom,
+      `${op} at ${at.x.toFixed(0)},${at.y.toFixed(0)} is clear of the notch ${where}`,
+    );
+  }
+  assert.equal(await read(page, "ui check"), "ok", where);
+}
+
+test("with a notch and a gesture bar, every button of the menus and the level keeps clear of them", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: notch });
+  await page.goto(server.url);
+  await started(page);
+  await consent(page);
+  await until(page, "scene", "mainmanu");
+  await page.waitForTimeout(300);
+  await shoot(page, "30-notch-menu");
+  await clearOfTheNotch(page, ["mainmanu.PrivecyPolicy", "mainmanu.RateUs", "mainmanu.mainmanutoexit"], "on the menu");
+  await tapButton(page, "mainmanu.play");
+  await until(page, "mainmanu.levels_panels", "active");
+  await page.waitForTimeout(300);
+  await shoot(page, "31-notch-levels");
+  await clearOfTheNotch(page, ["mainmanu.leveltomainmenu", "mainmanu.levelno1"], "on the level list");
+  await tapButton(page, "mainmanu.leveltomainmenu");
+  await until(page, "mainmanu.levels_panels", "inactive");
+  await playLevelOne(page, "32-notch");
+  await page.waitForTimeout(1000);
+  await shoot(page, "33-notch-on-foot");
+  await clearOfTheNotch(page, ["character.pause_btn"], "on foot");
+  await context.close();
+});
+
+test("the game is drawn at the screen's own pixels, the world at a share of them that holds the frame rate", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await started(page);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height, css: c.getBoundingClientRect().width };
+  });
+  assert.equal(canvas.css, phone.viewport.width);
+  assert.ok(
+    Math.abs(canvas.width - phone.viewport.width * phone.deviceScaleFactor) <= 1,
+    `the canvas has the screen's ${phone.viewport.width * phone.deviceScaleFactor} pixels across, not ${canvas.width}`,
+  );
+  await consent(page);
+  await until(page, "scene", "mainmanu");
+  await playLevelOne(page, "34-sharp");
+  await page.waitForTimeout(3000);
+  const scale = await page.evaluate(() => window.furrowGame.worldScale());
+  assert.ok(
+    scale >= 1 / phone.deviceScaleFactor - 1e-3 && scale <= 1,
+    `the world is drawn at ${scale} of the screen's pixels: never fewer than its CSS pixels`,
+  );
+  await shoot(page, "35-sharp-level");
+  await context.close();
+});
+
+test("quitting shows a page of thanks out of fullscreen, whose Play again starts the game afresh", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await started(page);
+  await consent(page);
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await until(page, "scene", "mainmanu");
+  await tapButton(page, "mainmanu.mainmanutoexit");
+  await tapButton(page, "mainmanu.exit");
+  await page.waitForSelector("#thanks", { state: "visible", timeout: 10000 });
+  assert.match(await page.textContent("#thanks"), /Thanks for playing/);
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await shoot(page, "36-thanks");
+  await page.tap("#again");
+  await page.waitForFunction(() => document.body.dataset.state === "loading" || !document.body.classList.contains("over"));
+  await started(page);
+  await until(page, "scene", "mainmanu", 30000);
+  assert.equal(await page.isVisible("#thanks"), false, "a fresh game, not the page of thanks");
+  await context.close();
+});
