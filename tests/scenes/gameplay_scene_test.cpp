@@ -11,8 +11,10 @@
 #include "level/companellock.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/level_record.h"
 #include "level/path.h"
 #include "runtime/core/runtime.h"
+#include "scenes/gameplay/level_layout.h"
 #include "scenes/scenes.h"
 #include "state/crop_kinds.h"
 #include "state/level_kinds.h"
@@ -103,6 +105,29 @@ TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
       EXPECT_GE(route->child_count(), 2u);
     }
   }
+}
+
+TEST_F(GameplaySceneTest, TheRecordGetsTheParOfTheLevelForTheTrolleyHauled) {
+  const LayoutFile file = read_level_layouts(level_layout_file());
+  ASSERT_TRUE(file.ok()) << file.errors.front();
+  struct Case {
+    int level, trolley;
+    std::size_t par_index;
+  };
+  // A field level has one par whatever trolley the menu last left chosen.
+  const Case cases[] = {{3, 1, 0}, {3, 4, 3}, {20, 5, 4}, {2, 4, 0}, {9, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " trolley " + std::to_string(c.trolley));
+    mainmanu_statics::levelno = c.level;
+    mainmanu_statics::tralinum = c.trolley;
+    build();
+    const auto* record = game().complete_pnl->get_component<level_record>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->par_seconds, file.levels[c.level - 1].par_seconds.at(c.par_index));
+    EXPECT_EQ(record->eng, game().eng);
+  }
+  mainmanu_statics::levelno = 0;
+  mainmanu_statics::tralinum = 0;
 }
 
 TEST_F(GameplaySceneTest, FaultyLayoutGivesAnEmptyLevelAndSaysWhy) {

@@ -88,9 +88,36 @@ TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
         EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), room)
             << panel->name() << " \"" << n.text << "\" at " << screen.width << "x" << screen.height;
       }
-      EXPECT_EQ(labels, 3) << panel->name();
+      // A pause panel has "Show hints again" under its row of three.
+      EXPECT_EQ(labels, panel == game().complete_pnl ? 3 : 4) << panel->name();
     }
     panel->set_active(false);
+  }
+}
+
+// The one door button says which way it goes, by word and by icon; the control-mode button
+// names the mode its next press selects, as the stored toggle has it (0: the buttons, 1: the
+// wheel, anything else: a press does nothing, and it names nothing).
+TEST_F(HudScreens, TheDoorSaysInOrOutAndTheModeButtonTheModeItSelects) {
+  build(3);
+  character& c = driver();
+  game().entring_button->set_active(true);
+  game().drive_canvas->set_active(true);
+  ui::Screen screen;
+  const auto shown = [&](std::string_view name) {
+    for (const ui::UiNode& n : ui::layout_ui({game().simple_canvus}, screen))
+      if (n.object && n.object->name() == name) return std::pair{n.text, n.sprite};
+    return std::pair{std::string("(none)"), std::string()};
+  };
+  c.enter_count = 0;
+  EXPECT_EQ(shown("label").first, "Get in");
+  EXPECT_EQ(shown("entring_button").second, "enter");
+  c.enter_count = 1;
+  EXPECT_EQ(shown("label").first, "Get out");
+  EXPECT_EQ(shown("entring_button").second, "exit");
+  for (auto [stored, words] : {std::pair{0, "Buttons"}, std::pair{1, "Wheel"}, std::pair{5, ""}}) {
+    prefs::set_int("Control", stored);
+    EXPECT_EQ(shown("mode_label").first, words) << stored;
   }
 }
 
