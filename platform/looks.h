@@ -17,6 +17,7 @@
 
 namespace furrow {
 
+class KnockFeedback;
 class VehicleController;
 class VehicleCamera;
 
@@ -88,6 +89,8 @@ class Camera : public Component {
   /// Live only while this one is enabled too (a vehicle camera, the orbit script).
   const Component* gate = nullptr;
   const VehicleCamera* chase = nullptr;
+  /// Shakes the view as a knock on the tractor says (chase and cab views).
+  const KnockFeedback* shake = nullptr;
   /// For a chase camera: the boxes of what `target` may tow. The live ones are framed with the
   /// target's own box collider, the view beside them rather than behind them.
   std::vector<const BoxCollider*> towed;
