@@ -17,6 +17,7 @@
 
 namespace furrow {
 
+class KnockFeedback;
 class VehicleController;
 class VehicleCamera;
 
@@ -67,6 +68,8 @@ class Camera : public Component {
   /// Live only while this one is enabled too (a vehicle camera, the orbit script).
   const Component* gate = nullptr;
   const VehicleCamera* chase = nullptr;
+  /// Shakes the view as a knock on the tractor says (chase and cab views).
+  const KnockFeedback* shake = nullptr;
   /// For a chase camera: the boxes of what `target` may tow. The live ones are framed with the
   /// target's own box collider, the view beside them rather than behind them.
   std::vector<const BoxCollider*> towed;
@@ -138,6 +141,18 @@ class WheelLook : public Component {
   const GameObject* carrier = nullptr;
   float radius_m = 0.5f;
   bool steers = false;
+};
+
+/// A cab's dial needle or steering wheel: turns about its local z axis by `degrees_per_unit`
+/// for each unit of what it shows of `vehicle` (its speed in km/h, or its front wheels' steering
+/// in degrees), at most `max_degrees` either way.
+class DialLook : public Component {
+ public:
+  enum class Shows { speed, steering };
+  const VehicleController* vehicle = nullptr;
+  Shows shows = Shows::speed;
+  float degrees_per_unit = 1;
+  float max_degrees = 270;
 };
 
 /// A limb that swings about its local x axis as `body` walks: `amplitude_degrees` either way,

@@ -25,6 +25,7 @@
 #include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
+#include "scenes/gameplay/knock_feedback.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
@@ -410,6 +411,7 @@ void build_gameplay() {
   lay_out_hints(*tractor.object->get_component<hints>(), foot_canvas);
   add_level_sounds(*tractor.game, driver, std::move(layout));
   dress_gameplay(*tractor.game, driver, !own_land);
+  add_knock_feedback(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

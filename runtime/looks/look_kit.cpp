@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/cab_models.h"
 #include "runtime/looks/ground_models.h"
 
 namespace furrow::looks {
@@ -101,6 +102,9 @@ LookKit make_kit() {
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
+  k.cab_interior = add([] { return cab_interior(); });
+  k.dial_needle = add([] { return dial_needle(); });
+  k.steering_wheel = add([] { return steering_wheel(); });
   k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
   k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });

@@ -51,7 +51,7 @@ void DrawRegistry::refresh() {
   for (const HeldItem& held : held_items_)
     if (const MeshRenderer* renderer = graph_.resolve(held.renderer))
       items_.push_back({renderer, graph_.resolve(held.wheel), graph_.resolve(held.pose),
-                        graph_.resolve(held.limb)});
+                        graph_.resolve(held.limb), graph_.resolve(held.dial)});
   resolve(lights_);
   resolve(cameras_);
   resolve(emitters_);
@@ -121,7 +121,8 @@ void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
   };
   held_items_.push_back({graph_.handle_of(renderer), handle(o.get_component<WheelLook>()),
                          handle(o.get_component<AnimatorPose>()),
-                         handle(o.get_component<LimbSwing>())});
+                         handle(o.get_component<LimbSwing>()),
+                         handle(o.get_component<DialLook>())});
 }
 
 FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {

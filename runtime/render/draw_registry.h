@@ -35,6 +35,7 @@ struct DrawItem {
   const WheelLook* wheel = nullptr;
   const AnimatorPose* pose = nullptr;
   const LimbSwing* limb = nullptr;
+  const DialLook* dial = nullptr;
 };
 
 /// One patch as the GPU takes it: where it stands and its size, then how it differs from its
@@ -118,6 +119,7 @@ class DrawRegistry : public runtime::SceneListener {
     runtime::Handle<WheelLook> wheel;
     runtime::Handle<AnimatorPose> pose;
     runtime::Handle<LimbSwing> limb;
+    runtime::Handle<DialLook> dial;
   };
   template <class T>
   struct HeldList {
