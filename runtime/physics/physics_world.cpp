@@ -23,6 +23,7 @@
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knock_feedback.h"
 #include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/walker_body.h"
@@ -147,8 +148,13 @@ struct PhysicsState : SceneListener {
   BulletWorld bullet;
   TriggerContacts contacts;
   KnockSensor knock_sensor;
+  KnockFeedbackPlayer feedback;
   /// The knocks of the frame being stepped.
   std::vector<Knock> knocks;
+  /// The trolley's velocity after the last step, to hear its drawbar snap taut, and what it has
+  /// felt of late.
+  std::optional<Vec3> trolley_was_moving;
+  float trolley_felt = 0;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -157,6 +163,8 @@ struct PhysicsState : SceneListener {
   // What the last filing found, by handle: it resolves to null once the object is gone.
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
+  /// The solids placed in the Bullet world, by their index there.
+  std::vector<Handle<BoxCollider>> placed;
   std::unordered_set<std::uint64_t> filed;
   /// The static solids among them: only their changes move the obstacles.
   std::unordered_set<std::uint64_t> obstacles;
@@ -294,6 +302,7 @@ struct PhysicsState : SceneListener {
   void place_solids() {
     refresh_solids = false;
     std::vector<StaticSolid> boxes;
+    placed.clear();
     Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
                 {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
     bool any = false;
@@ -312,6 +321,7 @@ struct PhysicsState : SceneListener {
       standing.center = standing.center + standing.axis[1] * standing.half.y;
       const auto* surface = box->game_object().get_component<ContactSurface>();
       boxes.push_back({standing, surface ? surface->kind() : SurfaceKind::soft});
+      placed.push_back(h);
       grow(standing.bounds());
     }
     std::shared_ptr<const HeightField> land;
@@ -379,9 +389,11 @@ struct PhysicsState : SceneListener {
           owner, std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
           nullptr, Written::of(trolley->transform()), mass};
       hitch();
+      trolley_was_moving.reset();
     } else if (tractor_moved || trolley_body->written.moved_since(trolley->transform())) {
       trolley_body->body->teleport(at.position, at.rotation);
       trolley_body->written = Written::of(trolley->transform());
+      trolley_was_moving.reset();
     }
     trolley_body->body->set_frozen(frozen);
   }
@@ -594,11 +606,40 @@ struct PhysicsState : SceneListener {
         tractor_body ? &tractor_body->body->body() : nullptr,
         trolley_body ? &trolley_body->body->body() : nullptr};
     knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
+    auto* said = tractor_body ? tractor->get_component<KnockFeedback>() : nullptr;
+    bool trolley_knocked = false;
     for (std::size_t i = first; i < knocks.size(); ++i) {
-      if (!knocks[i].hard()) continue;
+      const Knock& k = knocks[i];
+      trolley_knocked = trolley_knocked || k.body == 1;
+      BoxCollider* solid = k.solid >= 0 && static_cast<std::size_t>(k.solid) < placed.size()
+                               ? graph().resolve(placed[static_cast<std::size_t>(k.solid)])
+                               : nullptr;
+      feedback.knock(said, k, solid ? &solid->game_object() : nullptr);
+      if (!k.hard()) continue;
       for (const auto& component : tractor->components())
         if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
     }
+    sense_clank(said, trolley_knocked);
+    if (said) feedback.settle(*said, kPhysicsStep);
+  }
+
+  // The drawbar snaps taut when the trolley's speed is jerked in one step (pulling away hard, a
+  // jack-knife reaching its stop, the tractor stopped dead), not when the trolley itself knocks.
+  void sense_clank(KnockFeedback* said, bool trolley_knocked) {
+    if (!trolley_body || trolley_body->body->frozen()) {
+      trolley_was_moving.reset();
+      return;
+    }
+    const Vec3 v = from_bt(trolley_body->body->body().getLinearVelocity());
+    float jerk = 0;
+    if (trolley_was_moving) {
+      const Vec3 dv = v - *trolley_was_moving;
+      jerk = trolley_body->mass_kg * std::hypot(dv.x, dv.z);
+    }
+    if (!trolley_knocked && jerk >= kClankImpulse && jerk > 2 * trolley_felt)
+      feedback.clank(said, jerk);
+    trolley_felt = std::max(trolley_felt * kFeltFade, jerk);
+    trolley_was_moving = v;
   }
 
   void fixed_step(const PlayerInput& input, float heading) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/contact.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 #include "runtime/render/chase_framing.h"
@@ -193,6 +194,19 @@ Vec3 orbit_about(Vec3 target, Vec3 eye, float yaw, float pitch) {
 
 }  // namespace
 
+void CameraRig::shake(const Camera& camera, float dt, CameraView& view) {
+  shake_clock_ += std::clamp(dt, 0.0f, 0.25f);
+  const float amount = camera.shake ? camera.shake->shake() : 0.0f;
+  if (!(amount > 0)) return;
+  // Three unrelated wobbles, so the view jolts rather than swings; the cab's eye moves less.
+  const float reach = amount * amount * (camera.rig == Camera::Rig::cab ? 0.06f : 0.22f);
+  const float t = shake_clock_;
+  const Vec3 jolt{std::sin(t * 71.0f), std::sin(t * 89.0f + 1.3f),
+                  std::sin(t * 53.0f + 2.1f) * 0.5f};
+  view.eye = view.eye + jolt * reach;
+  view.target = view.target + jolt * (reach * 0.5f);
+}
+
 void CameraRig::look(float yaw_degrees, float pitch_degrees) {
   look_yaw_ = std::remainder(look_yaw_ + yaw_degrees, 360.0f);
   look_pitch_ = std::clamp(look_pitch_ + pitch_degrees, kLookPitchLow, kLookPitchHigh);
@@ -353,6 +367,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
   }
   if (best->rig != Camera::Rig::cab)
     view.eye = clear_of_walls(view.target, view.eye, walls_around(registry, &target));
+  shake(*best, dt, view);
   current_ = best;
   have_last_ = true;
   return last_ = view;

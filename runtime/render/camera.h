@@ -3,7 +3,8 @@
 // there are; the one of highest priority is the view: the chase camera behind the tractor with
 // damping, the cab, the end view's orbit about the tractor, the menu's showcase, or a follow
 // view of the driver on foot. The game's camera objects are read, never moved, so a windowed
-// run plays exactly like a headless one. No view ends inside the ground or a solid box.
+// run plays exactly like a headless one. No view ends inside the ground or a solid box, save for
+// the moment's jolt of a knock's shake.
 
 #include <array>
 #include <vector>
@@ -84,10 +85,13 @@ class CameraRig {
   static std::vector<const MapMark*> map_marks(const DrawRegistry& registry);
 
  private:
+  /// Jolts the view by the camera's knock shake, if any.
+  void shake(const Camera& camera, float dt, CameraView& view);
   CameraView chase(const Camera& camera, bool switched, float dt, float aspect);
 
   const Camera* current_ = nullptr;
   CameraView last_;
+  float shake_clock_ = 0;
   bool have_last_ = false;
   Vec3 smoothed_ahead_{0, 0, 1};
   Vec3 last_at_;

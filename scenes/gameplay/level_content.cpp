@@ -198,7 +198,9 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
-    block.add_component<ContactSurface>().set_kind(kSurfaces[kind]);
+    auto& surface = block.add_component<ContactSurface>();
+    surface.set_kind(kSurfaces[kind]);
+    surface.set_gives(b.kind == BlockKind::fence);
     block.add_component<MeshRenderer>();
   }
 }
