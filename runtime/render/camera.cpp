@@ -277,6 +277,20 @@ const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   return nullptr;
 }
 
+std::vector<const MapMark*> CameraRig::map_marks(const DrawRegistry& registry) {
+  std::vector<const MapMark*> out;
+  const MapMark* next_gate = nullptr;
+  for (const MapMark* m : registry.marks()) {
+    if (m->kind != MapMark::Kind::gate) {
+      out.push_back(m);
+    } else if ((!m->gate || m->gate->enabled()) && (!next_gate || m->order < next_gate->order)) {
+      next_gate = m;
+    }
+  }
+  if (next_gate) out.push_back(next_gate);
+  return out;
+}
+
 CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading,
                              float aspect) {
   const Camera* best = nullptr;

@@ -57,6 +57,7 @@ void DrawRegistry::refresh() {
   resolve(cameras_);
   resolve(emitters_);
   resolve(ribbons_);
+  resolve(marks_);
   resolve(walls_);
 }
 
@@ -96,6 +97,8 @@ void DrawRegistry::take(Component& c, bool live) {
     keep(emitters_, *emitter, live);
   } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
     keep(ribbons_, *ribbon, live);
+  } else if (auto* mark = dynamic_cast<const MapMark*>(&c)) {
+    keep(marks_, *mark, live);
   } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
     keep(walls_, *box, live);
   }

@@ -943,18 +943,33 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw(1);
 
-  // The tractor's marker, over everything, pointing where it heads.
+  // The marks, then the tractor's marker over everything, pointing where it heads.
+  map_plan_.clear();
+  const float size = reach / 40;
+  auto put = [&](Vec3 where, float yaw, MeshId mesh, MaterialId material) {
+    const Mat4 m = multiply(rigid(where, Quat::angle_axis(yaw, {0, 1, 0})),
+                            Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
+    map_plan_.opaque.push_back({mesh, material, map_plan_.instances.size() / 16, 1});
+    map_plan_.instances.insert(map_plan_.instances.end(), m.begin(), m.end());
+  };
+  for (const MapMark* mark : CameraRig::map_marks(registry)) {
+    const auto& kit = looks::look_kit();
+    const MeshId mesh = mark->kind == MapMark::Kind::finish      ? kit.map_finish
+                        : mark->kind == MapMark::Kind::work_zone ? kit.map_work_zone
+                                                                 : kit.map_gate;
+    // Beyond the map's edge, on the edge towards it.
+    Vec3 d = mark->game_object().transform().position() - at;
+    const float edge = reach - 6 * size, far = std::max(std::fabs(d.x), std::fabs(d.z));
+    if (far > edge) d = d * (edge / far);
+    put(at + Vec3{d.x, 3, d.z}, 0, mesh, {});
+  }
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
   ahead.y = 0;
-  const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
-  const float size = reach / 40;
-  Mat4 marker = multiply(rigid(at + Vec3{0, 5, 0}, Quat::angle_axis(yaw, {0, 1, 0})),
-                         Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
-  map_plan_.clear();
-  map_plan_.instances.assign(marker.begin(), marker.end());
-  map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
+  put(at + Vec3{0, 5, 0}, std::atan2(ahead.x, ahead.z) * 180 / kPi, looks::look_kit().map_arrow,
+      looks::look_kit().lamp);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
   const Lighting flat = map_light();
   begin_pass(map_view_proj(at, reach), flat, at + Vec3{0, 300, 0}, false);
   draw_items(map_plan_.opaque);
