@@ -13,6 +13,7 @@
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "level/level_record.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "scenes/ui/layouts.h"
 #include "scenes/ui/level_words.h"
@@ -116,7 +117,7 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       if (!t) return 0.0f;
       const Transform& me = gp->game_object().transform();
       const Vec3 local = me.rotation().inverse().rotate(t->transform().position() - me.position());
-      return std::atan2(local.x, local.z) * 57.2958f;
+      return std::atan2(local.x, local.z) * kDegrees;
     };
   }
   // Speedometer, under the pause button; the minimap has the top right corner. It belongs to
