@@ -32,6 +32,15 @@ enum class PatchLook {
 /// pipe runs up beside the cab's right front pillar, out of the driver's line of sight.
 inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
 
+/// In the cab, in the tractor's frame: the driver's eye over the seat, the hubs of the speed
+/// dial's needle and of the steering wheel, which leans back towards the driver by
+/// kSteeringLeanDegrees. The needle and the wheel turn about their own z axis (cab_interior,
+/// dial_needle, steering_wheel).
+inline constexpr Vec3 kCabEye{0, 2.75f, -1.1f};
+inline constexpr Vec3 kDialHub{-0.36f, 2.07f, -0.32f};
+inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
+inline constexpr float kSteeringLeanDegrees = 40;
+
 /// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
 struct TrolleyAxles {
   float axle_z[2];
@@ -50,13 +59,15 @@ struct LookKit {
   MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
-  MaterialId field;  // patches: soil texture on the ground, crops swaying above it
+  MaterialId wet_road;  // the road in the rain: darker, and glinting
+  MaterialId field;     // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
 
   // Models.
-  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow, headlamp_beams;
+  MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
+      front_wheel, headlamp_glow, headlamp_beams;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;

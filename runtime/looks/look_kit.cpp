@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/cab_models.h"
 #include "runtime/looks/ground_models.h"
 
 namespace furrow::looks {
@@ -76,6 +77,9 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material wet_road = road;
+  wet_road.tint = {0.62f, 0.6f, 0.6f};
+  wet_road.shine = 0.8f;
   Material field;
   field.texture = Texture::soil;
   field.world_uv_m = 4;
@@ -94,6 +98,7 @@ LookKit make_kit() {
   k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
+  k.wet_road = add(wet_road);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);
@@ -101,6 +106,9 @@ LookKit make_kit() {
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
+  k.cab_interior = add([] { return cab_interior(); });
+  k.dial_needle = add([] { return dial_needle(); });
+  k.steering_wheel = add([] { return steering_wheel(); });
   k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
   k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });

@@ -305,7 +305,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     case Camera::Rig::cab: {
       const Quat r = target.transform().rotation();
       view.eye = at + r.rotate(best->offset);
-      view.target = view.eye + r.rotate({0, -0.9f, 10});
+      view.target = view.eye + r.rotate({0, -1.4f, 10});
       view.near_plane = 0.1f;
       view.close_up = true;
       break;

@@ -51,8 +51,9 @@ void DrawRegistry::refresh() {
   for (const HeldItem& held : held_items_)
     if (const MeshRenderer* renderer = graph_.resolve(held.renderer))
       items_.push_back({renderer, graph_.resolve(held.wheel), graph_.resolve(held.pose),
-                        graph_.resolve(held.limb)});
+                        graph_.resolve(held.limb), graph_.resolve(held.dial)});
   resolve(lights_);
+  resolve(atmospheres_);
   resolve(cameras_);
   resolve(emitters_);
   resolve(ribbons_);
@@ -87,6 +88,8 @@ void DrawRegistry::take(Component& c, bool live) {
     set_patch(*patch, live);
   } else if (auto* light = dynamic_cast<const Light*>(&c)) {
     keep(lights_, *light, live);
+  } else if (auto* air = dynamic_cast<const Atmosphere*>(&c)) {
+    keep(atmospheres_, *air, live);
   } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
     keep(cameras_, *camera, live);
   } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {
@@ -121,7 +124,8 @@ void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
   };
   held_items_.push_back({graph_.handle_of(renderer), handle(o.get_component<WheelLook>()),
                          handle(o.get_component<AnimatorPose>()),
-                         handle(o.get_component<LimbSwing>())});
+                         handle(o.get_component<LimbSwing>()),
+                         handle(o.get_component<DialLook>())});
 }
 
 FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {

@@ -139,6 +139,14 @@ Mat4 FramePlanner::model_of(const DrawItem& item) const {
       turn = turn *
              Quat::angle_axis(item.limb->amplitude_degrees * s.weight * std::sin(phase), kRight);
     }
+  if (item.dial && item.dial->vehicle) {
+    const DialLook& d = *item.dial;
+    const float reading =
+        d.shows == DialLook::Shows::speed ? d.vehicle->current_speed() : d.vehicle->steer_degrees();
+    turn = turn *
+           Quat::angle_axis(std::clamp(reading * d.degrees_per_unit, -d.max_degrees, d.max_degrees),
+                            {0, 0, 1});
+  }
   return multiply(rigid(t.position() + lift, turn * r.turn()), scaling(r.scale()));
 }
 

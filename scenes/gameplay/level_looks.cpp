@@ -12,6 +12,7 @@
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
+#include "scenes/gameplay/level_sky.h"
 #include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
 #include "state/statics.h"
@@ -25,8 +26,9 @@ using looks::PatchLook;
 
 constexpr float kPi = 3.14159265358979f;
 
-// How the cameras see the tractor: from the cab's seat, and the minimap's reach to each side.
-constexpr Vec3 kCabEye{0, 2.7f, -0.55f};
+// The cab view's field of view, wider than the chase camera's, so that the pillars frame it and
+// the dashboard and the wheel show below the bonnet; the minimap's reach to each side.
+constexpr float kCabFov = 70;
 constexpr float kMinimapReach = 80.0f;
 constexpr float kFollowDistance = 7.0f;
 
@@ -71,13 +73,29 @@ void dress_tractor(gameplay& g) {
   part(t, "cab_glass", {}, kit.tractor_glass, kit.glass)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
+  // In the cab: the needle shows the speed from 0 (lower left) to 60 km/h (lower right); the
+  // wheel turns five times as far as the front wheels.
+  part(t, "cab", {}, kit.cab_interior);
+  GameObject& needle = part(t, "speed_needle", looks::kDialHub, kit.dial_needle);
+  needle.transform().set_local_rotation(Quat::angle_axis(120, {0, 0, 1}));
+  auto& dial = needle.add_component<DialLook>();
+  dial.vehicle = g.eng;
+  dial.degrees_per_unit = -4;
+  dial.max_degrees = 240;
+  GameObject& wheel = part(t, "steering_wheel", looks::kSteeringHub, kit.steering_wheel);
+  wheel.transform().set_local_rotation(Quat::angle_axis(looks::kSteeringLeanDegrees, {1, 0, 0}));
+  auto& steering = wheel.add_component<DialLook>();
+  steering.vehicle = g.eng;
+  steering.shows = DialLook::Shows::steering;
+  steering.degrees_per_unit = -5;
+  steering.max_degrees = 200;
   const float rear[] = {-0.9f}, front[] = {1.6f};
   wheels(t, g.eng, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
   wheels(t, g.eng, kit.front_wheel, 0.5f, 0.88f, front, 1, true);
 
   // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
   GameObject& lamps = *g.headlight;
-  part(lamps, "lenses", {0, 0, -0.05f}, kit.headlamp_glow, kit.lamp)
+  part(lamps, "lenses", {0, 0, -0.15f}, kit.headlamp_glow, kit.lamp)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
   part(lamps, "beams", {0, 0, 0}, kit.headlamp_beams, kit.beam)
@@ -214,7 +232,9 @@ void dress_cameras(gameplay& g) {
   Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
   orbit.gate = g.cam_rotation;
   orbit.chase = g.chase_cam;
-  camera(*g.incamera, Camera::Rig::cab, 3, &tractor).offset = kCabEye;
+  Camera& cab = camera(*g.incamera, Camera::Rig::cab, 3, &tractor);
+  cab.offset = looks::kCabEye;
+  cab.fov_degrees = kCabFov;
   Camera& map = camera(*g.minimap, Camera::Rig::minimap, 0, &tractor);
   map.distance_m = kMinimapReach;
 }
@@ -326,8 +346,12 @@ void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObjec
 
 }  // namespace
 
-void dress_gameplay(gameplay& g, character& driver, bool flat_grass) {
-  dress_sky_and_ground(flat_grass);
+void dress_gameplay(gameplay& g, character& driver, const LevelLayout* playing) {
+  // A level brings its own land and sky; without one the farm is flat grass under the noon sun.
+  if (playing)
+    dress_rain(*playing, g.eng->game_object());
+  else
+    dress_sky_and_ground();
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
@@ -351,7 +375,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
     if (o->get_component<LineRenderer>()) {
       auto& road = o->add_component<RibbonLook>();
-      road.material = kit.road;
+      road.material = layout.weather == Weather::rain ? kit.wet_road : kit.road;
       road.ground = land;
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
@@ -372,6 +396,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  dress_sky(layout, root);
 }
 
 }  // namespace furrow::scenes

@@ -35,13 +35,13 @@ void pulse_on(const hints& h, GameObject* control) {
 
 void lay_out_hints(hints& h, GameObject& foot_canvas) {
   GameObject& panel = *h.panel;
-  place(panel, At::top, {0, 180}, {720, 76});
+  place(panel, At::top, {0, 178}, {640, 70});
   panel.add_component<Image>().set_sprite({"panel"});
   look(panel).tint = {0.98f, 0.93f, 0.75f, 0.94f};
   look(panel).slice = 30;
   GameObject& line = h.line->game_object();
   fill(line, 12);
-  look(line).text_size = 36;
+  look(line).text_size = 34;
   look(line).text_colour = {0.16f, 0.12f, 0.04f, 1};
   look(line).effect = ui::TextEffect::none;
 

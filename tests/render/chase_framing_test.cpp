@@ -107,6 +107,7 @@ class ChaseFraming : public ::testing::TestWithParam<Case> {
  protected:
   ChaseFraming() {
     app::register_game(rt);
+    rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] { world.step(hub.gather()); });
     scenario::register_autopilot(runner, driving);
   }
 
@@ -131,7 +132,11 @@ class ChaseFraming : public ::testing::TestWithParam<Case> {
   runtime::Runtime rt;
   std::ostringstream out, err;
   scenario::Runner runner{rt, out, err};
-  std::shared_ptr<scenario::DriveSession> driving = scenario::register_driving(runner);
+  // The physics stepped from the scenario's input, as a game session steps it.
+  runtime::InputHub hub;
+  runtime::PhysicsWorld world{rt};
+  std::shared_ptr<scenario::ScenarioDriver> driving =
+      scenario::register_driving(runner, hub, world);
 };
 
 TEST_P(ChaseFraming, FramesTheRigAlongTheDrive) {

@@ -40,6 +40,7 @@ std::string open_and_tell(const fs::path& dir) {
   std::string told = "coins " + std::to_string(store->get_int("coins")) +
                      (store->is_persistent() ? ", saved" : ", not saved");
   for (const auto& e : errors) told += "\n" + e;
+  for (const auto& cause : store->unsaved_causes()) told += "\ncause: " + cause;
   return told;
 }
 
@@ -104,6 +105,7 @@ TEST_F(StorePlace, PlaceTheGameCannotUseIsNotTakenForDamage) {
     }
     EXPECT_EQ(told.substr(0, told.find('\n')), c.shows) << told;
     EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_NE(told.find("cause: the save file cannot be opened"), std::string::npos) << told;
     EXPECT_EQ(told.find("damaged"), std::string::npos) << told;
     EXPECT_TRUE(kept_aside("prefs.damaged-").empty());
     EXPECT_TRUE(kept_aside("prefs.good.damaged-").empty());
@@ -174,6 +176,9 @@ TEST_F(StorePlace, SecondCopyOfTheGameOnOneFolderPlaysWithoutSaving) {
   EXPECT_EQ(second->get_int("coins"), 3000);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("another copy of the game"), std::string::npos) << errors_[0];
+  EXPECT_EQ(second->unsaved_causes(),
+            std::vector<std::string>{"another copy of the game is running"});
+  EXPECT_TRUE(first->unsaved_causes().empty());
   second->set_int("coins", 9999);
   first->set_int("coins", 3200);
   second.reset();
