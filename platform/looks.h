@@ -39,6 +39,27 @@ class Light : public Component {
   float spot_half_angle_degrees = 30;
 };
 
+/// The sky and the air of the place its object belongs to, at its hour and in its weather: the
+/// first live one is the sky of every view; without one the farm has its clear noon sky.
+class Atmosphere : public Component {
+ public:
+  /// The sky overhead and at the horizon, which is also the colour of the fog.
+  Colour zenith{0.18f, 0.38f, 0.78f};
+  Colour horizon{0.62f, 0.75f, 0.88f};
+  /// Light from the sky above and thrown back by the ground below, on every surface.
+  Colour sky_ambient{0.34f, 0.40f, 0.50f};
+  Colour ground_ambient{0.16f, 0.14f, 0.10f};
+  /// How quickly the air hides what is far: fully at about 2 / density metres.
+  float fog_density = 1.0f / 420;
+  /// The sun's (or the moon's) disc in the sky and the glow round it.
+  Colour disc{1.0f, 0.85f, 0.6f};
+  float glow = 0.25f;
+  /// Stars overhead, 0 to 1 (a clear night).
+  float stars = 0;
+  /// Rain, 0 to 1: drops run down the glass of a view from the cab.
+  float rain = 0;
+};
+
 /// Where a view is taken from. Of the live cameras, the one with the highest priority is the
 /// player's view; a minimap camera instead draws a top-down view into its corner of the screen.
 class Camera : public Component {

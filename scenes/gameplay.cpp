@@ -400,17 +400,18 @@ void build_gameplay() {
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   const float par_seconds = par_ahead(*layout);
-  // A level brings its own land, the far grass included; without one the farm is flat grass.
-  const bool own_land = layout->ok() && mainmanu_statics::levelno >= 1 &&
-                        mainmanu_statics::levelno <= state::kLevelCount;
+  const int level = mainmanu_statics::levelno;
+  const LevelLayout* playing = layout->ok() && level >= 1 && level <= state::kLevelCount
+                                   ? &layout->levels[level - 1]
+                                   : nullptr;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
   lay_out_hud(*tractor.game, driver, foot_canvas);
   lay_out_hints(*tractor.object->get_component<hints>(), foot_canvas);
-  add_level_sounds(*tractor.game, driver, std::move(layout));
-  dress_gameplay(*tractor.game, driver, !own_land);
+  add_level_sounds(*tractor.game, driver, layout);
+  dress_gameplay(*tractor.game, driver, playing);
   add_knock_feedback(*tractor.game);
 }
 

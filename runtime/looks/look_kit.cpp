@@ -77,6 +77,9 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material wet_road = road;
+  wet_road.tint = {0.62f, 0.6f, 0.6f};
+  wet_road.shine = 0.8f;
   Material field;
   field.texture = Texture::soil;
   field.world_uv_m = 4;
@@ -95,6 +98,7 @@ LookKit make_kit() {
   k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
+  k.wet_road = add(wet_road);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);

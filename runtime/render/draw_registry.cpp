@@ -53,6 +53,7 @@ void DrawRegistry::refresh() {
       items_.push_back({renderer, graph_.resolve(held.wheel), graph_.resolve(held.pose),
                         graph_.resolve(held.limb), graph_.resolve(held.dial)});
   resolve(lights_);
+  resolve(atmospheres_);
   resolve(cameras_);
   resolve(emitters_);
   resolve(ribbons_);
@@ -87,6 +88,8 @@ void DrawRegistry::take(Component& c, bool live) {
     set_patch(*patch, live);
   } else if (auto* light = dynamic_cast<const Light*>(&c)) {
     keep(lights_, *light, live);
+  } else if (auto* air = dynamic_cast<const Atmosphere*>(&c)) {
+    keep(atmospheres_, *air, live);
   } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
     keep(cameras_, *camera, live);
   } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {

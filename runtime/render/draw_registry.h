@@ -102,6 +102,7 @@ class DrawRegistry : public runtime::SceneListener {
   std::uint64_t chunk_set() const { return chunk_set_; }
   const std::vector<std::unique_ptr<FieldCells>>& fields() const { return fields_; }
   const std::vector<const Light*>& lights() const { return lights_.live; }
+  const std::vector<const Atmosphere*>& atmospheres() const { return atmospheres_.live; }
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
@@ -157,6 +158,7 @@ class DrawRegistry : public runtime::SceneListener {
   std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
   std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
   HeldList<Light> lights_;
+  HeldList<Atmosphere> atmospheres_;
   HeldList<Camera> cameras_;
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;

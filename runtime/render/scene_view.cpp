@@ -40,12 +40,15 @@ constexpr float kPatchStandInReach = 40.0f;
 constexpr float kMapMargin = 1.25f;
 constexpr float kMapRefresh = 0.1f;
 
-// The farm's sky and air, linear RGB.
-constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
-constexpr Vec3 kHorizon{0.62f, 0.75f, 0.88f};
-constexpr Vec3 kSkyAmbient{0.34f, 0.40f, 0.50f};
-constexpr Vec3 kGroundAmbient{0.16f, 0.14f, 0.10f};
-constexpr float kFogDensity = 1.0f / 420.0f;
+/// The farm's clear noon sky, where nothing says otherwise.
+const Atmosphere& clear_noon() {
+  static const Atmosphere air;
+  return air;
+}
+
+void uniform(GLint at, Colour c) {
+  glUniform3f(at, c.r, c.g, c.b);
+}
 
 Vec3 normalized(Vec3 v) {
   const float l = v.length();
@@ -135,6 +138,7 @@ struct SceneView::Lighting {
   float spot_pos[6] = {}, spot_dir[6] = {}, spot_colour[6] = {};
   float spot_cos[2] = {}, spot_range[2] = {};
   Mat4 shadow_view_proj{};
+  const Atmosphere* air = &clear_noon();
 };
 
 GLint SceneView::Program::at(const char* name) {
@@ -156,7 +160,8 @@ bool SceneView::init(std::string& error) {
   for (const Source& s : {Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
                           Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                           Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
-                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment}}) {
+                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment},
+                          Source{&drops_, shaders::kDropsVertex, shaders::kDropsFragment}}) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
@@ -237,7 +242,7 @@ SceneView::~SceneView() {
   glDeleteFramebuffers(1, &map_cache_.fbo);
   glDeleteTextures(1, &map_cache_.colour);
   glDeleteRenderbuffers(1, &map_cache_.depth);
-  for (Program* p : {&shadow_, &sky_, &particle_, &map_})
+  for (Program* p : {&shadow_, &sky_, &particle_, &map_, &drops_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
@@ -524,10 +529,10 @@ void SceneView::set_lighting(Program& p) {
   glUniform3f(p.at("eye"), pass_.eye.x, pass_.eye.y, pass_.eye.z);
   glUniform3f(p.at("sun_dir"), l.sun_dir.x, l.sun_dir.y, l.sun_dir.z);
   glUniform3f(p.at("sun_colour"), l.sun_colour.x, l.sun_colour.y, l.sun_colour.z);
-  glUniform3f(p.at("sky_ambient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-  glUniform3f(p.at("ground_ambient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-  glUniform3f(p.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(p.at("fog_density"), kFogDensity);
+  uniform(p.at("sky_ambient"), l.air->sky_ambient);
+  uniform(p.at("ground_ambient"), l.air->ground_ambient);
+  uniform(p.at("fog_colour"), l.air->horizon);
+  glUniform1f(p.at("fog_density"), l.air->fog_density);
   glUniform1f(p.at("time"), time_s_);
   glUniform1i(p.at("albedo_map"), 0);
   glUniform1i(p.at("shadow_map"), 1);
@@ -816,8 +821,11 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glUseProgram(sky_.id);
   const Mat4 inv = inverse(view_proj);
   glUniformMatrix4fv(sky_.at("inverse_view_proj"), 1, GL_FALSE, inv.data());
-  glUniform3f(sky_.at("zenith"), kZenith.x, kZenith.y, kZenith.z);
-  glUniform3f(sky_.at("horizon"), kHorizon.x, kHorizon.y, kHorizon.z);
+  uniform(sky_.at("zenith"), light.air->zenith);
+  uniform(sky_.at("horizon"), light.air->horizon);
+  uniform(sky_.at("disc"), light.air->disc);
+  glUniform1f(sky_.at("glow"), light.air->glow);
+  glUniform1f(sky_.at("stars"), light.air->stars);
   glUniform3f(sky_.at("sun_dir"), light.sun_dir.x, light.sun_dir.y, light.sun_dir.z);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -825,6 +833,22 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+}
+
+void SceneView::draw_drops(float amount, float aspect) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(drops_.id);
+  glUniform1f(drops_.at("time"), time_s_);
+  glUniform1f(drops_.at("aspect"), aspect);
+  glUniform1f(drops_.at("amount"), amount);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw(1);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
@@ -846,8 +870,8 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glUniform3f(particle_.at("right"), right.x, right.y, right.z);
   glUniform3f(particle_.at("up"), -up.x, -up.y, -up.z);
   glUniform3f(particle_.at("eye"), view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(particle_.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(particle_.at("fog_density"), kFogDensity);
+  uniform(particle_.at("fog_colour"), plan_air_->horizon);
+  glUniform1f(particle_.at("fog_density"), plan_air_->fog_density);
   glBindVertexArray(particle_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(float)),
@@ -1004,6 +1028,8 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   const auto plan_start = std::chrono::steady_clock::now();
 
   Lighting light;
+  if (!registry.atmospheres().empty()) light.air = registry.atmospheres().front();
+  plan_air_ = light.air;
   for (const Light* l : registry.lights()) {
     if (!l->enabled()) continue;
     const Transform& t = l->game_object().transform();
@@ -1062,6 +1088,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
+  if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
+#include "scenes/gameplay/level_sky.h"
 #include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
 #include "state/statics.h"
@@ -346,8 +347,12 @@ void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObjec
 
 }  // namespace
 
-void dress_gameplay(gameplay& g, character& driver, bool flat_grass) {
-  dress_sky_and_ground(flat_grass);
+void dress_gameplay(gameplay& g, character& driver, const LevelLayout* playing) {
+  // A level brings its own land and sky; without one the farm is flat grass under the noon sun.
+  if (playing)
+    dress_rain(*playing, g.eng->game_object());
+  else
+    dress_sky_and_ground();
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
@@ -371,7 +376,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
     if (o->get_component<LineRenderer>()) {
       auto& road = o->add_component<RibbonLook>();
-      road.material = kit.road;
+      road.material = layout.weather == Weather::rain ? kit.wet_road : kit.road;
       road.ground = land;
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
@@ -392,6 +397,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  dress_sky(layout, root);
 }
 
 }  // namespace furrow::scenes
