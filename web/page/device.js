@@ -31,10 +31,17 @@ window.FurrowDevice = (canvas) => {
 
   // -- turned upright ---------------------------------------------------------------------------
   // The cover hides the game; the level is paused under it as its player would pause it, so that
-  // turning back finds the pause panel up.
+  // turning back finds the pause panel up. A level that starts under the cover (it was loading,
+  // or an ad was up) is paused as soon as it can be.
   const upright = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+  let pausing = null;
   const coverShown = () => {
-    if (upright.matches && game) game.ccall("furrow_pause_if_playing", "number", [], []);
+    clearInterval(pausing);
+    pausing = null;
+    if (!upright.matches || !game) return;
+    const pause = () => game.ccall("furrow_pause_if_playing", "number", [], []);
+    pause();
+    pausing = setInterval(pause, 250);
   };
   upright.addEventListener("change", coverShown);
 
