@@ -4,7 +4,7 @@
 // small page of thanks when the game is quit.
 "use strict";
 
-window.FurrowDevice = (canvas) => {
+window.FurrowDevice = (canvas, audio) => {
   const root = document.documentElement;
   let game = null; // the running module, once started
 
@@ -60,7 +60,8 @@ window.FurrowDevice = (canvas) => {
       (error) => console.warn(`furrow: the screen may sleep (${error && error.message})`),
     );
   };
-  const audioContext = () => (game && game.SDL2 ? game.SDL2.audioContext : null) || window.furrowAudio;
+  // The worklet's, or SDL's where the browser has no worklet.
+  const audioContext = () => audio.context() || (game && game.SDL2 ? game.SDL2.audioContext : null);
   document.addEventListener("visibilitychange", () => {
     const context = audioContext();
     if (document.hidden) {
