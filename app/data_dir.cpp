@@ -3,10 +3,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 namespace furrow::app {
+
+std::optional<std::filesystem::path> default_data_dir(std::string& error) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "furrow";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "furrow";
+  error = "neither XDG_DATA_HOME (as an absolute path) nor HOME is set; give --data-dir DIR";
+  return std::nullopt;
+}
 
 std::optional<TempDataDir> TempDataDir::create(std::string& error) {
   std::error_code ec;

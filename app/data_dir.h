@@ -1,6 +1,7 @@
 #pragma once
-// The temporary data directory of a scenario run without --data-dir: a new empty directory, so
-// that no saved progress leaks into the run, removed when the run ends.
+// Where the game keeps its data: a player's folder by the XDG rule, and the temporary data
+// directory of a scenario run without --data-dir, a new empty directory, so that no saved
+// progress leaks into the run, removed when the run ends.
 
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,12 @@
 #include <utility>
 
 namespace furrow::app {
+
+/// Where a player's progress is kept between runs: $XDG_DATA_HOME/furrow, else
+/// $HOME/.local/share/furrow. An XDG_DATA_HOME that is not an absolute path is ignored, as the
+/// XDG rule says: it would name a different folder from each working directory. Nothing, with the
+/// reason in `error`, when neither names a place.
+std::optional<std::filesystem::path> default_data_dir(std::string& error);
 
 class TempDataDir {
  public:

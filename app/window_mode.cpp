@@ -10,17 +10,13 @@
 #include <thread>
 #include <utility>
 
+#include "app/data_dir.h"
 #include "app/game.h"
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "runtime/adsim/ad_network.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/audio/sdl_output.h"
-#include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
-#include "runtime/input/gamepad_mapping.h"
-#include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -28,6 +24,8 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/session/game_session.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
 
 #ifdef __EMSCRIPTEN__
@@ -38,22 +36,7 @@
 
 namespace furrow::app {
 
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-/// Where a player's progress is kept between runs: $XDG_DATA_HOME/furrow, else
-/// ~/.local/share/furrow.
-std::optional<std::filesystem::path> default_data_dir(std::string& error) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "furrow";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "furrow";
-  error = "neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR";
-  return std::nullopt;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
 struct ScreenshotWindow::Impl {
@@ -70,6 +53,7 @@ struct ScreenshotWindow::Impl {
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
   std::int64_t last_real_ns = -1;
+  std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
@@ -82,7 +66,7 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
+    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
     return impl;
   }
 
@@ -97,15 +81,26 @@ struct ScreenshotWindow::Impl {
     registry = std::make_unique<render::DrawRegistry>(rt.graph());
   }
 
-  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
-    const int w = window->width(), h = window->height();
+  /// The view of this frame, the rig moved on by the real time since the last.
+  render::CameraView follow(const runtime::Runtime& rt) {
     const float real_dt =
         last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
     last_real_ns = rt.real_ns();
     registry->refresh();
-    const render::CameraView view = rig.update(*registry, real_dt, walk_heading);
+    const render::CameraView view =
+        rig.update(*registry, real_dt, walk_heading,
+                   static_cast<float>(window->width()) / std::max(window->height(), 1));
     // On foot the keys keep the frame the driver last saw from the cab.
     if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    return view;
+  }
+
+  render::CameraView draw(const runtime::Runtime& rt, ui::UiSession& session) {
+    const int w = window->width(), h = window->height();
+    const float real_dt =
+        last_draw_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_draw_ns) * 1e-9f;
+    last_draw_ns = rt.real_ns();
+    const render::CameraView view = follow(rt);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
     ui.build(session.refresh(), session.touches());
@@ -141,6 +136,11 @@ ui::Screen ScreenshotWindow::screen() const {
   return impl_->screen();
 }
 
+void ScreenshotWindow::follow(runtime::Runtime& rt) {
+  if (!impl_->registry) impl_->watch(rt);
+  impl_->follow(rt);
+}
+
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
                             std::string& error) {
   if (!impl_->registry) impl_->watch(rt);
@@ -171,34 +171,41 @@ struct WindowPlay {
       : options(opts),
         view(std::move(v)),
         consent_file(runtime_options.data_dir / "consent"),
-        rt(std::move(runtime_options)),
-        consent_setup(consent_config(opts, consent_file)),
-        consent(consent_setup),
-        consent_kept(!consent_setup.form_required),
-        network(ad_config()) {
+        game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
+        rt(game.runtime()),
+        session(game.ui()),
+        consent_kept(!consent_config(opts, consent_file).form_required) {
     view->watch(rt);
     register_game(rt);
     std::string error;
     speakers = runtime::audio::SdlOutput::open(mixer, error);
     if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
-    audio = std::make_unique<runtime::audio::AudioSystem>(rt, &mixer);
-    rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] { audio->update(); });
+    // The keys and the pads as this display refresh read them, beside the on-screen controls.
+    game.input().add_source([this] { return keys; });
+    game.input().add_source([this] { return pad_ask; });
 
     session.set_screen(view->screen());
-    session.on_press([this] { audio->play_once("click", 0.5f); });
 #ifdef __EMSCRIPTEN__
     attach_web_page(rt, session);
 #endif
 
-    rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] {
-      world.set_walk_heading(view->walk_heading);
-      runtime::PlayerInput all = input;
-      runtime::add_input(all, session.touches().drive());
-      world.step(all);
-    });
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
       if (draw_this_frame) view->draw(rt, session);
+      // On foot the keys walk in the frame the driver last saw.
+      game.physics().set_walk_heading(view->walk_heading);
     });
+  }
+
+  static runtime::SessionConfig session_config(const Options& options,
+                                               const std::filesystem::path& consent_file,
+                                               runtime::RuntimeOptions runtime_options,
+                                               runtime::audio::Mixer& mixer) {
+    runtime::SessionConfig config;
+    config.runtime = std::move(runtime_options);
+    config.ads = ad_config();
+    config.consent = consent_config(options, consent_file);
+    config.mixer = &mixer;
+    return config;
   }
 
   // The consent form waits for the player's answer, once per data directory: the answer is
@@ -234,15 +241,32 @@ struct WindowPlay {
     // The game's own rules decide what the background means (the app-open ad on return); the
     // frames keep running either way.
     for (const bool background : in.background) rt.set_app_paused(background);
-    input = in.player;
-    runtime::add_input(input, pads.read());
+    keys = in.player;
+    pad_ask = pads.read();
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
-      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
-      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
-      if (p.phase == Phase::up) session.finger_up(p.id);
+      if (p.phase == Phase::down) {
+        // A finger on empty screen looks around instead.
+        if (!ui::hit_test(session.nodes(), p.x, p.y).node) look_finger = {p.id, p.x, p.y};
+        session.finger_down(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::move) {
+        if (look_finger && look_finger->id == p.id) {
+          const float w = static_cast<float>(std::max(view->window->width(), 1)),
+                      h = static_cast<float>(std::max(view->window->height(), 1));
+          view->rig.look(-(p.x - look_finger->x) / w * kLookDegrees,
+                         (p.y - look_finger->y) / h * kLookDegrees / 2);
+          look_finger->x = p.x;
+          look_finger->y = p.y;
+        }
+        session.finger_move(p.id, p.x, p.y);
+      }
+      if (p.phase == Phase::up) {
+        if (look_finger && look_finger->id == p.id) look_finger.reset();
+        session.finger_up(p.id);
+      }
     }
     if (rt.quit_requested()) return Tick::over;
 
@@ -260,11 +284,10 @@ struct WindowPlay {
     for (int i = 0; i < steps; ++i) {
       draw_this_frame = i + 1 == steps;
       rt.step_frame(runtime::kFrame60Ns);
-      session.tick(rt.last_real_dt());
     }
     ++drawn;
-    if (!consent_kept && consent.consented()) {
-      std::ofstream(consent_file) << (*consent.consented() ? "consented\n" : "declined\n");
+    if (!consent_kept && game.consent().consented()) {
+      std::ofstream(consent_file) << (*game.consent().consented() ? "consented\n" : "declined\n");
       consent_kept = true;
 #ifdef __EMSCRIPTEN__
       tell_page_files_saved();
@@ -300,23 +323,27 @@ struct WindowPlay {
   const Options options;
   std::unique_ptr<ScreenshotWindow::Impl> view;
   const std::filesystem::path consent_file;
-  runtime::Runtime rt;
-  // The simulated services, as a scenario run without ads or consent set-up has them; made after
-  // the runtime and gone before it, since they post to its main thread.
-  const consentsim::ConsentConfig consent_setup;
-  consentsim::ConsentService consent;
-  bool consent_kept;
-  adsim::AdNetwork network;
-  // Sound, or silence with a note where the machine has no audio device. The speakers go
-  // first: they stop pulling from the mixer before the audio system frees the clips it plays.
+  // Sound, or silence with a note where the machine has no audio device. The mixer outlives the
+  // game, and the speakers go first: they stop pulling from the mixer before the game's audio
+  // frees the clips it plays.
   runtime::audio::Mixer mixer;
-  std::unique_ptr<runtime::audio::AudioSystem> audio;
+  runtime::GameSession game;
+  runtime::Runtime& rt;
+  ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
-  ui::UiSession session{rt};
-  runtime::PlayerInput input;
-  // Gamepads drive and walk with the keys, through the same input.
+  bool consent_kept;
+  // The finger that drags the view round, where it was last; a drag across the whole window
+  // turns it this many degrees.
+  struct LookFinger {
+    int id;
+    float x, y;
+  };
+  std::optional<LookFinger> look_finger;
+  static constexpr float kLookDegrees = 180;
+  // Gamepads drive and walk with the keys, each a source of the game's input.
   runtime::Gamepads pads;
-  runtime::PhysicsWorld world{rt};
+  runtime::PlayerInput keys;
+  runtime::PlayerInput pad_ask;
   // Only the last of the frames run for one display refresh is drawn.
   bool draw_this_frame = false;
   long drawn = 0;

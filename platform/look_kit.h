@@ -5,7 +5,11 @@
 
 #include <array>
 
+#include <memory>
+#include <vector>
+
 #include "platform/assets.h"
+#include "platform/ground.h"
 #include "platform/looks.h"
 
 namespace furrow::looks {
@@ -28,6 +32,15 @@ enum class PatchLook {
 /// pipe runs up beside the cab's right front pillar, out of the driver's line of sight.
 inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
 
+/// In the cab, in the tractor's frame: the driver's eye over the seat, the hubs of the speed
+/// dial's needle and of the steering wheel, which leans back towards the driver by
+/// kSteeringLeanDegrees. The needle and the wheel turn about their own z axis (cab_interior,
+/// dial_needle, steering_wheel).
+inline constexpr Vec3 kCabEye{0, 2.75f, -1.1f};
+inline constexpr Vec3 kDialHub{-0.36f, 2.25f, -0.32f};
+inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
+inline constexpr float kSteeringLeanDegrees = 40;
+
 /// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
 struct TrolleyAxles {
   float axle_z[2];
@@ -46,20 +59,22 @@ struct LookKit {
   MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
-  MaterialId field;  // patches: soil texture on the ground, crops swaying above it
+  MaterialId wet_road;  // the road in the rain: darker, and glinting
+  MaterialId field;     // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
 
   // Models.
-  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow, headlamp_beams;
+  MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
+      front_wheel, headlamp_glow, headlamp_beams;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;
   MeshId driver_torso, driver_arm, driver_leg, crate;
   MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
   std::array<MeshId, 4> trees;
-  MeshId ground, map_arrow;
+  MeshId ground, map_arrow, map_finish, map_work_zone, map_gate;
   /// Patch looks by PatchLook, and the colour each reads as from afar.
   std::array<MeshId, 10> patches;
   std::array<Colour, 10> far_colours;
@@ -79,5 +94,10 @@ MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
+
+/// The drawn land of `land`, in world coordinates: its grid in pieces (the same triangles that
+/// are driven on), then the far grass round it to the horizon; made once per land, each piece
+/// when first drawn.
+std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& land);
 
 }  // namespace furrow::looks

@@ -86,6 +86,8 @@ class UiReadout : public Component {
  public:
   /// Replaces the element's text.
   std::function<std::string()> text;
+  /// Replaces the element's sprite: an icon that follows a state (the door button's in or out).
+  std::function<std::string()> sprite;
   /// Replaces the element's rotation, in degrees clockwise.
   std::function<float()> rotation;
   /// Replaces a slider's filled fraction (0..1), for bars that show time rather than a value.

@@ -17,6 +17,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/hints.h"
 #include "level/level_record.h"
 #include "level/path.h"
 #include "platform/character.h"
@@ -24,6 +25,7 @@
 #include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
+#include "scenes/gameplay/knock_feedback.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
@@ -280,8 +282,9 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   for (const std::string& error : layout->errors) debug::log_error(error);
   if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    build_level_content(layout->levels[i], *roots[i]);
-    dress_level(layout->levels[i], *roots[i]);
+    const LevelGround ground = level_ground(layout->levels[i]);
+    build_level_content(layout->levels[i], ground, *roots[i]);
+    dress_level(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -342,19 +345,30 @@ void build_hud(Tractor& tractor, character& driver, GameObject& drive_cam) {
   driver.drive_cam = &drive_cam;
   driver.spd = g.spd;
   driver.entering_button = g.entring_button;
+
+  // First-time hints: on the tractor, which hears the crop it drives over; the line on the HUD.
+  auto& h = tractor.object->add_component<hints>();
+  h.game = &g;
+  h.driver = &driver;
+  h.crops = &f;
+  h.panel = &child(hud, "hint_panel", {}, false);
+  h.line = &child(*h.panel, "line").add_component<Text>();
 }
 
 Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_seconds) {
+  auto& h = *g.game_object().get_component<hints>();
   GameObject& pause = root("pause_panel", {}, false);
   button(pause, "resume_button", g, "resume");
   button(pause, "restart_button", g, "restart_btn");
   button(pause, "menu_button", g, "gameplaytomainmanu");
+  button(pause, "hints_button", h, "show_again");
   g.pasuse_pnl = &pause;
 
   GameObject& driver_pause = root("driver_pause_panel", {}, false);
   button(driver_pause, "resume_button", driver, "resume");
   button(driver_pause, "restart_button", driver, "restart_btn");
   button(driver_pause, "menu_button", driver, "gameplaytomainmanu");
+  button(driver_pause, "hints_button", h, "show_again");
   driver.pasuse_pnl = &driver_pause;
 
   // Showing this panel pays the level's reward, however the level was won.
@@ -386,12 +400,19 @@ void build_gameplay() {
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   const float par_seconds = par_ahead(*layout);
+  const int level = mainmanu_statics::levelno;
+  const LevelLayout* playing = layout->ok() && level >= 1 && level <= state::kLevelCount
+                                   ? &layout->levels[level - 1]
+                                   : nullptr;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
-  lay_out_hud(*tractor.game, driver, *driver.characterr->find_child("foot_canvas"));
-  add_level_sounds(*tractor.game, driver, std::move(layout));
-  dress_gameplay(*tractor.game, driver);
+  GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
+  lay_out_hud(*tractor.game, driver, foot_canvas);
+  lay_out_hints(*tractor.object->get_component<hints>(), foot_canvas);
+  add_level_sounds(*tractor.game, driver, layout);
+  dress_gameplay(*tractor.game, driver, playing);
+  add_knock_feedback(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
@@ -402,6 +423,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&path::info());
   out.push_back(&anim::info());
   out.push_back(&companellock::info());
+  out.push_back(&hints::info());
   out.push_back(&level_record::info());
 }
 

@@ -21,8 +21,4 @@ inline constexpr float kPadDeadZone = 0.15f;
 
 PlayerInput pad_input(const PadState& pad);
 
-/// Adds a second source's asks to the input: axes sum and stay within their range, the brake
-/// takes the harder press, running holds if either asks. A walk to a point is kept from `into`.
-void add_input(PlayerInput& into, const PlayerInput& more);
-
 }  // namespace furrow::runtime

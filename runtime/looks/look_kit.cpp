@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/cab_models.h"
+#include "runtime/looks/ground_models.h"
 
 namespace furrow::looks {
 
@@ -38,10 +40,15 @@ MeshData tiled(const MeshData& tile, int n, float step) {
   return out;
 }
 
+// The farm's land reaches this far, beyond any level; the fog hides its edge.
+constexpr float kFarmLand = 1500;
+// A piece of a level's land is drawn with every so many samples from this far off.
+constexpr int kFarGroundStride = 4;
+constexpr float kFarGround = 30;
+
 MeshData ground_plane() {
   MeshBuilder b;
-  // The farm's land, far beyond any level; the fog hides its edge.
-  const float g = 1500;
+  const float g = kFarmLand;
   b.colour({1, 1, 1}).quad({-g, 0, -g}, {-g, 0, g}, {g, 0, g}, {g, 0, -g});
   return b.build();
 }
@@ -70,6 +77,9 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material wet_road = road;
+  wet_road.tint = {0.62f, 0.6f, 0.6f};
+  wet_road.shine = 0.8f;
   Material field;
   field.texture = Texture::soil;
   field.world_uv_m = 4;
@@ -88,6 +98,7 @@ LookKit make_kit() {
   k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
+  k.wet_road = add(wet_road);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);
@@ -95,6 +106,9 @@ LookKit make_kit() {
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
+  k.cab_interior = add([] { return cab_interior(); });
+  k.dial_needle = add([] { return dial_needle(); });
+  k.steering_wheel = add([] { return steering_wheel(); });
   k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
   k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });
@@ -125,6 +139,9 @@ LookKit make_kit() {
   }
   k.ground = add([] { return ground_plane(); });
   k.map_arrow = add([] { return map_arrow(); });
+  k.map_finish = add([] { return map_finish(); });
+  k.map_work_zone = add([] { return map_work_zone(); });
+  k.map_gate = add([] { return map_gate(); });
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
@@ -179,6 +196,32 @@ MeshId finish_zone_mesh(float w, float d) {
 }
 MeshId plough_zone_mesh(float w, float d) {
   return sized(6, w, d, 0, [=] { return plough_zone(w, d); });
+}
+
+}  // namespace furrow::looks
+
+namespace furrow::looks {
+
+std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& land) {
+  static std::map<const LazyHeightField*,
+                  std::pair<std::shared_ptr<const LazyHeightField>, std::vector<MeshId>>>
+      made;
+  auto& [kept, meshes] = made[land.get()];
+  if (kept) return meshes;
+  kept = land;
+  const HeightField& frame = land->frame();
+  for (int j = 0; j + 1 < frame.rows; j += kGroundPieceSquares)
+    for (int i = 0; i + 1 < frame.cols; i += kGroundPieceSquares) {
+      const MeshId full = add([land, i, j] { return ground_piece(*land->field(), i, j); });
+      // Afar, a software driver's cost is in its triangles, and a square of land a few pixels
+      // wide shows nothing of its cut.
+      AssetRegistry::get().set_distant(
+          full, add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); }),
+          kFarGround);
+      meshes.push_back(full);
+    }
+  meshes.push_back(add([land] { return ground_surround(land->frame(), kFarmLand); }));
+  return meshes;
 }
 
 }  // namespace furrow::looks

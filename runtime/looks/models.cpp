@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The farm's paint box, linear RGB.
 constexpr Colour kTractorRed{0.62f, 0.05f, 0.03f};
@@ -84,13 +83,15 @@ MeshData tractor_body() {
   b.textured(false);
   b.colour(kDarkMetal).box({0, 0.95f, 0.2f}, {1.0f, 0.5f, 4.2f});
   b.colour(kTractorRed).tapered_box({0, 1.5f, 1.35f}, {1.15f, 0.9f, 2.3f}, 0.08f);
-  b.colour(kDarkMetal).box({0, 1.42f, 2.52f}, {0.95f, 0.7f, 0.08f});
+  // The grille stays inside the front of the body's box, so that it never pokes through a fence
+  // the tractor stands against.
+  b.colour(kDarkMetal).box({0, 1.42f, 2.43f}, {0.95f, 0.7f, 0.08f});
   for (int i = 0; i < 4; ++i)
-    b.colour(kSteel).box({0, 1.18f + i * 0.15f, 2.57f}, {0.85f, 0.05f, 0.03f});
+    b.colour(kSteel).box({0, 1.18f + i * 0.15f, 2.48f}, {0.85f, 0.05f, 0.03f});
   // Cab: lower body, pillars, roof, fenders over the rear wheels, step.
   b.colour(kTractorRed).box({0, 1.45f, -0.75f}, {1.5f, 0.8f, 1.7f});
   for (float x : {-0.72f, 0.72f})
-    for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.08f, 1.3f, 0.08f});
+    for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.1f, 1.3f, 0.1f});
   b.colour(kTractorRed).tapered_box({0, 3.12f, -0.75f}, {1.75f, 0.16f, 1.9f}, 0.05f);
   b.colour(kWhite).box({0, 3.22f, -0.75f}, {1.3f, 0.05f, 1.3f});
   for (float x : {-1.08f, 1.08f}) {
@@ -99,20 +100,11 @@ MeshData tractor_body() {
     b.colour(kTractorRed).box({x * 0.75f, 1.02f, 1.6f}, {0.45f, 0.08f, 1.0f});
   }
   b.colour(kDarkMetal).box({-0.85f, 0.75f, -0.2f}, {0.3f, 0.06f, 0.4f});
-  // In the cab: seat, dashboard and steering wheel, seen from the driver's place.
-  b.colour(kDarkMetal).box({0, 2.0f, -1.2f}, {0.6f, 0.15f, 0.5f});
-  b.colour(kDarkMetal).box({0, 2.35f, -1.42f}, {0.6f, 0.6f, 0.1f});
-  b.colour(kDarkMetal).box({0, 1.95f, 0.0f}, {1.3f, 0.22f, 0.25f});
-  b.frame({0, 2.25f, -0.35f}, Quat::angle_axis(-35, {1, 0, 0}))
-      .colour(kDarkMetal)
-      .cylinder({0, 0, 0}, 0.22f, 0.04f, Axis::z, 10)
-      .frame({});
-  b.colour(kDarkMetal).box({0, 2.05f, -0.22f}, {0.05f, 0.35f, 0.05f});
   // Exhaust with its rain cap, and the lamp housings on the grille's sides.
   const Vec3 top = kExhaustTop;
   b.colour(kDarkMetal).cylinder({top.x, top.y - 1.1f, top.z}, 0.07f, 2.1f, Axis::y, 8);
   b.colour(kSteel).cylinder({top.x, top.y - 0.03f, top.z}, 0.09f, 0.06f, Axis::y, 8);
-  for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.47f}, {0.3f, 0.2f, 0.12f});
+  for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.4f}, {0.3f, 0.2f, 0.12f});
   // Rear hitch.
   b.colour(kDarkMetal).box({0, 0.7f, -1.95f}, {0.25f, 0.2f, 0.5f});
   return b.build();
@@ -780,6 +772,60 @@ MeshData map_arrow() {
   b.triangle({0, 0.3f, 6}, {4, 0.3f, -4}, {0, 0.3f, -1.5f});
   b.triangle({0, 0.3f, 6}, {0, 0.3f, -1.5f}, {-4, 0.3f, -4});
   return b.build();
+}
+
+namespace {
+
+/// A flat chequered square of `cells` x `cells` in two colours, `half` across each way, in a
+/// dark rim.
+MeshData map_square(int cells, float half, Colour a, Colour b) {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  const float rim = half + 0.8f;
+  m.quad({-rim, 0.2f, -rim}, {-rim, 0.2f, rim}, {rim, 0.2f, rim}, {rim, 0.2f, -rim});
+  const float step = 2 * half / cells;
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      const bool first = (i + j) % 2 == 0;
+      const float x = -half + i * step, z = -half + j * step;
+      m.colour(first ? a : b)
+          .quad({x, 0.3f, z}, {x, 0.3f, z + step}, {x + step, 0.3f, z + step}, {x + step, 0.3f, z});
+    }
+  return m.build();
+}
+
+}  // namespace
+
+MeshData map_finish() {
+  return map_square(4, 4, {0.95f, 0.95f, 0.95f}, {0.05f, 0.05f, 0.05f});
+}
+
+MeshData map_work_zone() {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  m.quad({-4.8f, 0.2f, -4.8f}, {-4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, -4.8f});
+  // Yellow and black stripes, as the zone's own paint.
+  for (int i = 0; i < 5; ++i) {
+    const float x = -4 + i * 1.6f;
+    m.colour(i % 2 ? Colour{0.05f, 0.05f, 0.05f} : Colour{1.0f, 0.8f, 0.05f})
+        .quad({x, 0.3f, -4}, {x, 0.3f, 4}, {x + 1.6f, 0.3f, 4}, {x + 1.6f, 0.3f, -4});
+  }
+  return m.build();
+}
+
+MeshData map_gate() {
+  MeshBuilder m;
+  m.textured(false);
+  constexpr int kSides = 16;
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = 2 * kPi * i / kSides, a1 = 2 * kPi * (i + 1) / kSides;
+    auto at = [](float a, float r, float y) { return Vec3{std::sin(a) * r, y, std::cos(a) * r}; };
+    m.colour({0.05f, 0.05f, 0.05f})
+        .quad(at(a1, 2.2f, 0.2f), at(a0, 2.2f, 0.2f), at(a0, 5, 0.2f), at(a1, 5, 0.2f));
+    m.colour({0.1f, 0.85f, 1.0f})
+        .quad(at(a1, 2.8f, 0.3f), at(a0, 2.8f, 0.3f), at(a0, 4.3f, 0.3f), at(a1, 4.3f, 0.3f));
+  }
+  return m.build();
 }
 
 }  // namespace furrow::looks

@@ -1,8 +1,12 @@
 #include "runtime/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
+#include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/knocks.h"
 
@@ -14,7 +18,6 @@ namespace {
 constexpr float kWallMargin = 30.0f;
 constexpr float kWallHeight = 3.0f;
 constexpr float kWallThickness = 2.0f;
-constexpr float kGravity = 9.81f;
 
 // Bullet's pools, sized to a level's need: a drive touches a few manifolds at a time (3 at most
 // on any level) and a few hundred broadphase pairs near the tractor (under 300). Bullet's
@@ -74,11 +77,39 @@ BulletWorld::BulletWorld()
       ground_shape_(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0)) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghost_pairs_.get());
   world_->setGravity(btVector3(0, -kGravity, 0));
+  add_ground(btTransform::getIdentity());
+}
+
+void BulletWorld::add_ground(const btTransform& at) {
   ground_ = std::make_unique<btRigidBody>(
       btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground_shape_.get()));
+  ground_->setWorldTransform(at);
   ground_->setFriction(0.8f);
   ground_->setUserIndex(kGroundIndex);
   world_->addRigidBody(ground_.get(), collision_group::kStatic, kStaticMask);
+}
+
+void BulletWorld::set_ground(std::shared_ptr<const HeightField> field) {
+  if (field == field_) return;
+  world_->removeRigidBody(ground_.get());
+  ground_.reset();
+  field_ = std::move(field);
+  if (!field_ || field_->cols < 2 || field_->rows < 2) {
+    field_.reset();
+    ground_shape_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+    add_ground(btTransform::getIdentity());
+    return;
+  }
+  const HeightField& f = *field_;
+  const auto [lo, hi] = std::minmax_element(f.heights.begin(), f.heights.end());
+  // Bullet centres the field on its origin: its middle in x and z, halfway between its lowest
+  // and highest samples in y. Its squares are cut as the field's own (ground.h).
+  auto shape = std::make_unique<btHeightfieldTerrainShape>(f.cols, f.rows, f.heights.data(), *lo,
+                                                           *hi, 1, true);
+  shape->setLocalScaling(btVector3(f.step, 1, f.step));
+  ground_shape_ = std::move(shape);
+  add_ground(btTransform(btQuaternion::getIdentity(),
+                         btVector3((f.x0 + f.x1()) / 2, (*lo + *hi) / 2, (f.z0 + f.z1()) / 2)));
 }
 
 BulletWorld::~BulletWorld() {
@@ -117,6 +148,20 @@ void BulletWorld::set_statics(const std::vector<StaticSolid>& solids, const Boun
   wall({cx, h, z1 + t}, {hx, h, t});
   wall({x0 - t, h, cz}, {t, h, hz});
   wall({x1 + t, h, cz}, {t, h, hz});
+}
+
+float BulletWorld::ground_height(float x, float z) const {
+  const btVector3 from(x, 1000, z), to(x, -1000, z);
+  struct GroundOnly : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    const btCollisionObject* ground = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject == ground;
+    }
+  } hit(from, to);
+  hit.ground = ground_.get();
+  world_->rayTest(from, to, hit);
+  return hit.hasHit() ? hit.m_hitPointWorld.y() : 0.0f;
 }
 
 void BulletWorld::add_vehicle_body(btRigidBody& body) {

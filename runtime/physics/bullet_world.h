@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet world of a scene: a discrete dynamics world stepped in fixed 1/60 s steps, the
-// ground, walls round the level's area and the solid static boxes (fences, sheds, hay stacks).
+// ground (the plane y = 0, or a level's height field), walls round the level's area and the
+// solid static boxes (fences, sheds, hay stacks).
 // The tractor, its trolley and the walker are made on it by their own classes.
 //
 // Collision groups: static things collide with everything; the vehicles' bodies with each other,
@@ -12,10 +13,13 @@
 // for the ground) and its surface kind (the second user index), so that a contact names what
 // it touched.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/contact.h"
+#include "platform/ground.h"
+#include "runtime/core/runtime.h"
 #include "runtime/physics/oriented_box.h"
 
 class btBroadphaseInterface;
@@ -24,13 +28,19 @@ class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
+class btHeightfieldTerrainShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btTransform;
 
 namespace furrow::runtime {
 
-/// Fixed step of the simulation, seconds.
-inline constexpr float kPhysicsStep = 1.0f / 60.0f;
+/// The simulation's fixed step: one frame at 60 frames a second, in the game clock's whole
+/// nanoseconds and in seconds.
+inline constexpr std::int64_t kPhysicsStepNs = kFrame60Ns;
+inline constexpr float kPhysicsStep =
+    static_cast<float>(static_cast<double>(kPhysicsStepNs) * 1e-9);
+static_assert(kPhysicsStep == 1.0f / 60.0f);
 
 namespace collision_group {
 // Bullet's own: 1 default, 2 static, 4 kinematic, 32 character.
@@ -66,12 +76,20 @@ class BulletWorld {
   void set_statics(const std::vector<StaticSolid>& solids, const Bounds* area);
   std::size_t static_count() const { return statics_.size(); }
 
+  /// Makes `field` the ground (kept alive while it is), or the plane y = 0 again with null.
+  /// The same field again changes nothing.
+  void set_ground(std::shared_ptr<const HeightField> field);
+  /// The height of the ground under world (x, z), as a wheel's ray finds it, whatever stands on
+  /// it.
+  float ground_height(float x, float z) const;
+
   /// Adds a body of a moving thing with the vehicles' collision group.
   void add_vehicle_body(btRigidBody& body);
 
  private:
   struct Static;
   void add_static(const StaticSolid& solid, int index);
+  void add_ground(const btTransform& at);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -81,6 +99,7 @@ class BulletWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btCollisionShape> ground_shape_;
   std::unique_ptr<btRigidBody> ground_;
+  std::shared_ptr<const HeightField> field_;
   std::vector<std::unique_ptr<Static>> statics_;
 };
 

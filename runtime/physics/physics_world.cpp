@@ -13,8 +13,10 @@
 #include "platform/character.h"
 #include "platform/components.h"
 #include "platform/contact.h"
+#include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -22,6 +24,7 @@
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knock_feedback.h"
 #include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/walker_body.h"
@@ -37,10 +40,8 @@ struct Movers {
 
 namespace {
 
-constexpr std::int64_t kStepNs = 16'666'667;
 // A stalled window must not fling the tractor across the field in one frame.
 constexpr std::int64_t kLongestFrameNs = 250'000'000;
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
@@ -48,8 +49,6 @@ constexpr float kArrivedMetres = 0.5f;
 constexpr float kBlockedProgress = 0.1f;
 constexpr int kBlockedSteps = 30;
 constexpr float kStandingKmh = 0.05f;
-constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979f;
 // How far the drawbar lets a trolley turn, pitch and roll against the tractor, radians.
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
@@ -146,8 +145,13 @@ struct PhysicsState : SceneListener {
   BulletWorld bullet;
   TriggerContacts contacts;
   KnockSensor knock_sensor;
+  KnockFeedbackPlayer feedback;
   /// The knocks of the frame being stepped.
   std::vector<Knock> knocks;
+  /// The trolley's velocity after the last step, to hear its drawbar snap taut, and what it has
+  /// felt of late.
+  std::optional<Vec3> trolley_was_moving;
+  float trolley_felt = 0;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -156,6 +160,8 @@ struct PhysicsState : SceneListener {
   // What the last filing found, by handle: it resolves to null once the object is gone.
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
+  /// The solids placed in the Bullet world, by their index there.
+  std::vector<Handle<BoxCollider>> placed;
   std::unordered_set<std::uint64_t> filed;
   /// The static solids among them: only their changes move the obstacles.
   std::unordered_set<std::uint64_t> obstacles;
@@ -214,6 +220,7 @@ struct PhysicsState : SceneListener {
   // -- scene events -------------------------------------------------------------------------------
 
   void object_activity_changed(GameObject& o, bool) override {
+    if (o.get_component<GroundShape>()) refresh_solids = true;
     const auto* box = o.get_component<BoxCollider>();
     if (!box) return;
     const std::uint64_t k = key(graph().handle_of(*box));
@@ -225,6 +232,7 @@ struct PhysicsState : SceneListener {
   void component_added(Component&) override { refile = true; }
 
   void component_enabled_changed(Component& c) override {
+    if (dynamic_cast<const GroundShape*>(&c)) refresh_solids = true;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c);
         box && obstacles.contains(key(graph().handle_of(*box))))
       refresh_solids = true;
@@ -291,6 +299,7 @@ struct PhysicsState : SceneListener {
   void place_solids() {
     refresh_solids = false;
     std::vector<StaticSolid> boxes;
+    placed.clear();
     Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
                 {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
     bool any = false;
@@ -309,10 +318,16 @@ struct PhysicsState : SceneListener {
       standing.center = standing.center + standing.axis[1] * standing.half.y;
       const auto* surface = box->game_object().get_component<ContactSurface>();
       boxes.push_back({standing, surface ? surface->kind() : SurfaceKind::soft});
+      placed.push_back(h);
       grow(standing.bounds());
     }
+    std::shared_ptr<const HeightField> land;
     rt.for_each_object([&](GameObject& o) {
-      if (!o.active_in_hierarchy() || inside(o, tractor) || inside(o, walker_rig)) return;
+      if (!o.active_in_hierarchy() || o.pending_destroy()) return;
+      if (const auto* ground = o.get_component<GroundShape>();
+          ground && ground->enabled() && ground->land && !land)
+        land = ground->land->field();
+      if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
         grow(OrientedBox::of(*box).bounds());
@@ -323,6 +338,7 @@ struct PhysicsState : SceneListener {
       grow({p, p});
     }
     bullet.set_statics(boxes, any ? &area : nullptr);
+    bullet.set_ground(std::move(land));
   }
 
   // -- bodies follow the scene --------------------------------------------------------------------
@@ -370,9 +386,11 @@ struct PhysicsState : SceneListener {
           owner, std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
           nullptr, Written::of(trolley->transform()), mass};
       hitch();
+      trolley_was_moving.reset();
     } else if (tractor_moved || trolley_body->written.moved_since(trolley->transform())) {
       trolley_body->body->teleport(at.position, at.rotation);
       trolley_body->written = Written::of(trolley->transform());
+      trolley_was_moving.reset();
     }
     trolley_body->body->set_frozen(frozen);
   }
@@ -585,11 +603,40 @@ struct PhysicsState : SceneListener {
         tractor_body ? &tractor_body->body->body() : nullptr,
         trolley_body ? &trolley_body->body->body() : nullptr};
     knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
+    auto* said = tractor_body ? tractor->get_component<KnockFeedback>() : nullptr;
+    bool trolley_knocked = false;
     for (std::size_t i = first; i < knocks.size(); ++i) {
-      if (!knocks[i].hard()) continue;
+      const Knock& k = knocks[i];
+      trolley_knocked = trolley_knocked || k.body == 1;
+      BoxCollider* solid = k.solid >= 0 && static_cast<std::size_t>(k.solid) < placed.size()
+                               ? graph().resolve(placed[static_cast<std::size_t>(k.solid)])
+                               : nullptr;
+      feedback.knock(said, k, solid ? &solid->game_object() : nullptr);
+      if (!k.hard()) continue;
       for (const auto& component : tractor->components())
         if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
     }
+    sense_clank(said, trolley_knocked);
+    if (said) feedback.settle(*said, kPhysicsStep);
+  }
+
+  // The drawbar snaps taut when the trolley's speed is jerked in one step (pulling away hard, a
+  // jack-knife reaching its stop, the tractor stopped dead), not when the trolley itself knocks.
+  void sense_clank(KnockFeedback* said, bool trolley_knocked) {
+    if (!trolley_body || trolley_body->body->frozen()) {
+      trolley_was_moving.reset();
+      return;
+    }
+    const Vec3 v = from_bt(trolley_body->body->body().getLinearVelocity());
+    float jerk = 0;
+    if (trolley_was_moving) {
+      const Vec3 dv = v - *trolley_was_moving;
+      jerk = trolley_body->mass_kg * std::hypot(dv.x, dv.z);
+    }
+    if (!trolley_knocked && jerk >= kClankImpulse && jerk > 2 * trolley_felt)
+      feedback.clank(said, jerk);
+    trolley_felt = std::max(trolley_felt * kFeltFade, jerk);
+    trolley_was_moving = v;
   }
 
   void fixed_step(const PlayerInput& input, float heading) {
@@ -716,8 +763,8 @@ void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.
-  while (w.owed_ns + 1 >= kStepNs) {
-    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kStepNs, 0);
+  while (w.owed_ns + 1 >= kPhysicsStepNs) {
+    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kPhysicsStepNs, 0);
     w.fixed_step(input, walk_heading_);
   }
 }

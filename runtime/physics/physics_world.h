@@ -22,10 +22,10 @@
 //   rig that climbing out puts at the spawn point); the walker turns to face where it goes.
 // - Every other solid box collider (not a trigger) is a static obstacle standing on its object's
 //   origin (as its model does), made of what a ContactSurface on its object says (a plain block
-//   without one); walls stand round the level's content, and the ground is the plane y = 0.
-//   The tractor and its trolley slide along them with friction and bounce off them; each knock
-//   (knocks.h) is kept for the frame, and a hard one is counted on every VehicleController of
-//   the tractor.
+//   without one); walls stand round the level's content, and the ground is the first live
+//   GroundShape's height field (platform/ground.h), or the plane y = 0 without one. The tractor and
+//   its trolley slide along them with friction and bounce off them; each knock (knocks.h) is kept
+//   for the frame, and a hard one is counted on every VehicleController of the tractor.
 // Scene objects give the bodies their start; afterwards the bodies write the objects' poses. A
 // script that moves one of these objects itself (climbing out moves the rig) puts its body there.
 //

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/contact.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
+#include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
 
 namespace furrow::render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -84,13 +85,13 @@ float heading_of(Vec3 direction) {
   return std::atan2(direction.x, direction.z) * 180.0f / kPi;
 }
 
-Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<WallBox>& walls, float clearance) {
+Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls, float clearance) {
   eye.y = std::max(eye.y, clearance);
   const Vec3 ray = eye - target;
   const float length = ray.length();
   if (length < 1e-4f) return eye;
   float nearest = 1;
-  for (const WallBox& w : walls) {
+  for (const SolidBox& w : walls) {
     // The segment in the box's own frame, grown by the clearance, against the slabs.
     const Quat back = w.turn.inverse();
     const Vec3 o = back.rotate(target - w.centre), d = back.rotate(ray);
@@ -130,8 +131,8 @@ bool carried_by(const GameObject& o, const GameObject* carrier) {
   return false;
 }
 
-std::vector<WallBox> walls_around(const DrawRegistry& registry, const GameObject* target) {
-  std::vector<WallBox> out;
+std::vector<SolidBox> walls_around(const DrawRegistry& registry, const GameObject* target) {
+  std::vector<SolidBox> out;
   const GameObject* top = target;
   while (top && top->parent()) top = top->parent();
   for (const BoxCollider* box : registry.walls()) {
@@ -150,7 +151,124 @@ float smoothing(float rate, float dt) {
   return 1 - std::exp(-rate * std::clamp(dt, 0.0f, 0.25f));
 }
 
+/// `a - b` in degrees, wrapped into -180..180.
+float angle_between(float a, float b) {
+  return std::remainder(a - b, 360.0f);
+}
+
+// With a trolley on the hitch the eye stands this many degrees to the tractor's left of straight
+// behind, and swings further out by this share of the hitch angle when the trolley's tail
+// swings towards it, so that the trolley never stands between the eye and the tractor.
+constexpr float kSideBearing = -55;
+constexpr float kHitchFollow = 0.6f;
+// How fast the eye swings round the rig, and the ground speed, m/s, that counts as reversing
+// or as driving ahead again.
+constexpr float kSwingRate = 1.5f;
+constexpr float kReversingSpeed = 0.7f;
+// A look around reaches this far up and down, degrees.
+constexpr float kLookPitchLow = -15, kLookPitchHigh = 40;
+
+bool live(const BoxCollider& box) {
+  return box.enabled() && box.game_object().active_in_hierarchy();
+}
+
+/// A dynamic body's box, centred on its collider's centre, as the physics has it.
+SolidBox body_box(const BoxCollider& box) {
+  const Transform& t = box.game_object().transform();
+  return {t.position() + t.rotation().rotate(box.center()), box.size() * 0.5f, t.rotation()};
+}
+
+/// `eye` turned about the vertical through `target` by `yaw` degrees and raised by `pitch`.
+Vec3 orbit_about(Vec3 target, Vec3 eye, float yaw, float pitch) {
+  const Vec3 d = eye - target;
+  const float r = d.length();
+  if (r < 1e-4f) return eye;
+  const float flat = std::hypot(d.x, d.z);
+  const float heading = std::atan2(d.x, d.z) + yaw * kPi / 180;
+  const float tilt = std::clamp(std::atan2(d.y, flat) + pitch * kPi / 180, -0.2f, 1.4f);
+  return target + Vec3{std::sin(heading) * std::cos(tilt), std::sin(tilt),
+                       std::cos(heading) * std::cos(tilt)} *
+                      r;
+}
+
 }  // namespace
+
+void CameraRig::shake(const Camera& camera, float dt, CameraView& view) {
+  shake_clock_ += std::clamp(dt, 0.0f, 0.25f);
+  const float amount = camera.shake ? camera.shake->shake() : 0.0f;
+  if (!(amount > 0)) return;
+  // Three unrelated wobbles, so the view jolts rather than swings; the cab's eye moves less.
+  const float reach = amount * amount * (camera.rig == Camera::Rig::cab ? 0.06f : 0.22f);
+  const float t = shake_clock_;
+  const Vec3 jolt{std::sin(t * 71.0f), std::sin(t * 89.0f + 1.3f),
+                  std::sin(t * 53.0f + 2.1f) * 0.5f};
+  view.eye = view.eye + jolt * reach;
+  view.target = view.target + jolt * (reach * 0.5f);
+}
+
+void CameraRig::look(float yaw_degrees, float pitch_degrees) {
+  look_yaw_ = std::remainder(look_yaw_ + yaw_degrees, 360.0f);
+  look_pitch_ = std::clamp(look_pitch_ + pitch_degrees, kLookPitchLow, kLookPitchHigh);
+  look_idle_ = 0;
+}
+
+CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float aspect) {
+  const GameObject& target = *camera.target;
+  const Vec3 at = target.transform().position();
+  const Vec3 ahead = flat_forward(target);
+  smoothed_ahead_ =
+      switched ? ahead : normalized(smoothed_ahead_ + (ahead - smoothed_ahead_) * smoothing(3, dt));
+  if (!switched && dt > 0) {
+    const float along = dot(at - last_at_, ahead) / std::max(dt, 1e-3f);
+    if (along < -kReversingSpeed) reversing_ = true;
+    if (along > kReversingSpeed) reversing_ = false;
+  }
+  if (switched) reversing_ = false;
+  last_at_ = at;
+  look_idle_ += dt;
+  if (look_idle_ > kLookHold) {
+    look_yaw_ -= look_yaw_ * smoothing(2.5f, dt);
+    look_pitch_ -= look_pitch_ * smoothing(2.5f, dt);
+  }
+
+  const VehicleCamera* vc = camera.chase;
+  const float distance = vc ? vc->distance() : 10, height = vc ? vc->height() : 3,
+              pitch = vc ? vc->pitch() : 15;
+  std::vector<SolidBox> towed;
+  for (const BoxCollider* box : camera.towed)
+    if (box && live(*box)) towed.push_back(body_box(*box));
+  const BoxCollider* body = target.get_component<BoxCollider>();
+  if (towed.empty() || !body) {
+    CameraView view = chase_view(at, smoothed_ahead_, distance, height, pitch);
+    view.eye = orbit_about(view.target, view.eye, look_yaw_, look_pitch_);
+    view.fov_degrees = camera.fov_degrees;
+    return view;
+  }
+
+  // The trolley's tail swings out to the side its hitch angle says; reversing, the eye comes
+  // round to the front on the same side, so that the player sees where the trolley goes.
+  const float hitch =
+      angle_between(heading_of(towed.front().turn.rotate({0, 0, 1})), heading_of(ahead));
+  const float side = kSideBearing - kHitchFollow * hitch;
+  const float goal = reversing_ ? -180 - side : side;
+  bearing_ = switched ? goal : bearing_ + angle_between(goal, bearing_) * smoothing(kSwingRate, dt);
+
+  RigFraming framing;
+  framing.bearing_degrees = bearing_ + look_yaw_;
+  framing.pitch_degrees = pitch + look_pitch_;
+  framing.max_distance = std::hypot(distance, height);
+  framing.aspect = aspect;
+  framing.fov_degrees = camera.fov_degrees;
+  CameraView view = frame_rig(body_box(*body), smoothed_ahead_, towed, framing);
+  // The eye backs off at once when the rig needs more room and closes in gently.
+  const Vec3 out = view.eye - view.target;
+  const float fitted = out.length();
+  distance_ = switched
+                  ? fitted
+                  : distance_ + (fitted - distance_) * smoothing(fitted > distance_ ? 8 : 1.5f, dt);
+  view.eye = view.target + out * (distance_ / std::max(fitted, 1e-4f));
+  return view;
+}
 
 const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   for (const Camera* c : registry.cameras())
@@ -158,7 +276,22 @@ const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   return nullptr;
 }
 
-CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading) {
+std::vector<const MapMark*> CameraRig::map_marks(const DrawRegistry& registry) {
+  std::vector<const MapMark*> out;
+  const MapMark* next_gate = nullptr;
+  for (const MapMark* m : registry.marks()) {
+    if (m->kind != MapMark::Kind::gate) {
+      out.push_back(m);
+    } else if ((!m->gate || m->gate->enabled()) && (!next_gate || m->order < next_gate->order)) {
+      next_gate = m;
+    }
+  }
+  if (next_gate) out.push_back(next_gate);
+  return out;
+}
+
+CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading,
+                             float aspect) {
   const Camera* best = nullptr;
   for (const Camera* c : registry.cameras())
     if (c->rig != Camera::Rig::minimap && live(*c) && (!best || c->priority > best->priority))
@@ -179,23 +312,13 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
   CameraView view;
   view.fov_degrees = best->fov_degrees;
   switch (best->rig) {
-    case Camera::Rig::chase: {
-      const Vec3 ahead = flat_forward(target);
-      smoothed_ahead_ =
-          switched ? ahead
-                   : normalized(smoothed_ahead_ + (ahead - smoothed_ahead_) * smoothing(3, dt));
-      const VehicleCamera* vc = best->chase;
-      view = chase_view(at, smoothed_ahead_, vc ? vc->distance() : 10, vc ? vc->height() : 3,
-                        vc ? vc->pitch() : 15);
-      smoothed_eye_ =
-          switched ? view.eye : smoothed_eye_ + (view.eye - smoothed_eye_) * smoothing(6, dt);
-      view.eye = smoothed_eye_;
+    case Camera::Rig::chase:
+      view = chase(*best, switched, dt, aspect);
       break;
-    }
     case Camera::Rig::cab: {
       const Quat r = target.transform().rotation();
       view.eye = at + r.rotate(best->offset);
-      view.target = view.eye + r.rotate({0, -0.9f, 10});
+      view.target = view.eye + r.rotate({0, -1.4f, 10});
       view.near_plane = 0.1f;
       view.close_up = true;
       break;
@@ -203,11 +326,13 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     case Camera::Rig::orbit: {
       const Quat now = best->game_object().transform().rotation();
       if (changed) {
-        // Start from behind the target where the chase camera would be, or else where the last
-        // view was; a little closer, never below 3 m.
+        // Start from where the chase view was, a little closer, never below 3 m; from another
+        // view, behind the target at the chase distance.
         const VehicleCamera* vc = best->chase;
-        Vec3 offset = vc ? flat_forward(target) * -vc->distance() + Vec3{0, vc->height(), 0}
-                         : (have_last_ ? last_.eye : at + Vec3{0, 8, -20}) - at;
+        const bool from_chase = have_last_ && current_ && current_->rig == Camera::Rig::chase;
+        Vec3 offset = from_chase ? last_.eye - at
+                      : vc       ? flat_forward(target) * -vc->distance() + Vec3{0, vc->height(), 0}
+                                 : Vec3{0, 8, -20};
         offset = offset * 0.8f;
         offset.y = std::max(offset.y, 3.0f);
         orbit_offset_ = offset;
@@ -241,6 +366,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
   }
   if (best->rig != Camera::Rig::cab)
     view.eye = clear_of_walls(view.target, view.eye, walls_around(registry, &target));
+  shake(*best, dt, view);
   current_ = best;
   have_last_ = true;
   return last_ = view;

@@ -3,7 +3,8 @@
 // there are; the one of highest priority is the view: the chase camera behind the tractor with
 // damping, the cab, the end view's orbit about the tractor, the menu's showcase, or a follow
 // view of the driver on foot. The game's camera objects are read, never moved, so a windowed
-// run plays exactly like a headless one. No view ends inside the ground or a solid box.
+// run plays exactly like a headless one. No view ends inside the ground or a solid box, save for
+// the moment's jolt of a knock's shake.
 
 #include <array>
 #include <vector>
@@ -53,7 +54,7 @@ CameraView chase_view(Vec3 at, Vec3 ahead, float distance, float height, float p
 float heading_of(Vec3 direction);
 
 /// A solid box in the world: the centre, the half sizes along its own axes, its turn.
-struct WallBox {
+struct SolidBox {
   Vec3 centre;
   Vec3 half;
   Quat turn;
@@ -61,25 +62,43 @@ struct WallBox {
 
 /// `eye` pulled towards `target` so that the line between them stays out of every box and the
 /// eye stays `clearance` above the ground and off the walls.
-Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<WallBox>& walls,
+Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls,
                     float clearance = 0.4f);
 
-/// The player's view from frame to frame: it remembers what damping and the orbit need.
+/// The player's view from frame to frame: it remembers what damping, the orbit, the chase
+/// camera's swing round a reversing rig and the player's look around need.
 class CameraRig {
  public:
-  /// The view for this frame, `dt` real seconds after the last. The driver on foot is seen
-  /// from behind along `walk_heading_degrees`, a fixed frame, so that turning to walk sideways
-  /// does not swing the view and the keys with it.
-  CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees);
+  /// The view for this frame, `dt` real seconds after the last, for a picture `aspect` wide
+  /// over its height. The driver on foot is seen from behind along `walk_heading_degrees`, a
+  /// fixed frame, so that turning to walk sideways does not swing the view and the keys with it.
+  CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees,
+                    float aspect = 16.0f / 9.0f);
+  /// The player looks around the chase view (a drag on the screen, the right stick): degrees
+  /// round the rig, positive to the right, and up or down. The view eases back kLookHold
+  /// seconds after the last look.
+  void look(float yaw_degrees, float pitch_degrees);
+  static constexpr float kLookHold = 1.5f;
   /// The live minimap camera, or null.
   static const Camera* minimap(const DrawRegistry& registry);
+  /// What the minimap marks now: every live mark but the gates, and of those the next.
+  static std::vector<const MapMark*> map_marks(const DrawRegistry& registry);
 
  private:
+  /// Jolts the view by the camera's knock shake, if any.
+  void shake(const Camera& camera, float dt, CameraView& view);
+  CameraView chase(const Camera& camera, bool switched, float dt, float aspect);
+
   const Camera* current_ = nullptr;
   CameraView last_;
+  float shake_clock_ = 0;
   bool have_last_ = false;
   Vec3 smoothed_ahead_{0, 0, 1};
-  Vec3 smoothed_eye_;
+  Vec3 last_at_;
+  float bearing_ = 0;
+  float distance_ = 0;
+  bool reversing_ = false;
+  float look_yaw_ = 0, look_pitch_ = 0, look_idle_ = 0;
   Vec3 orbit_offset_;
   Quat orbit_start_;
 };

@@ -35,6 +35,7 @@ struct DrawItem {
   const WheelLook* wheel = nullptr;
   const AnimatorPose* pose = nullptr;
   const LimbSwing* limb = nullptr;
+  const DialLook* dial = nullptr;
 };
 
 /// One patch as the GPU takes it: where it stands and its size, then how it differs from its
@@ -101,9 +102,11 @@ class DrawRegistry : public runtime::SceneListener {
   std::uint64_t chunk_set() const { return chunk_set_; }
   const std::vector<std::unique_ptr<FieldCells>>& fields() const { return fields_; }
   const std::vector<const Light*>& lights() const { return lights_.live; }
+  const std::vector<const Atmosphere*>& atmospheres() const { return atmospheres_.live; }
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
+  const std::vector<const MapMark*>& marks() const { return marks_.live; }
   /// Solid boxes a camera must not pass through.
   const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
@@ -118,6 +121,7 @@ class DrawRegistry : public runtime::SceneListener {
     runtime::Handle<WheelLook> wheel;
     runtime::Handle<AnimatorPose> pose;
     runtime::Handle<LimbSwing> limb;
+    runtime::Handle<DialLook> dial;
   };
   template <class T>
   struct HeldList {
@@ -155,9 +159,11 @@ class DrawRegistry : public runtime::SceneListener {
   std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
   std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
   HeldList<Light> lights_;
+  HeldList<Atmosphere> atmospheres_;
   HeldList<Camera> cameras_;
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;
+  HeldList<MapMark> marks_;
   HeldList<BoxCollider> walls_;
 };
 

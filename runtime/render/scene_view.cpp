@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/ground.h"
 #include "platform/look_kit.h"
+#include "platform/math.h"
 #include "platform/services.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
@@ -18,8 +20,10 @@ namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
+// A ribbon on a land is cut into this many strips across, and lies this far above it.
+constexpr int kDrapedAcross = 5;
+constexpr float kRibbonLift = 0.04f;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
 constexpr float kVertexLitRadius = 4.0f;
@@ -37,12 +41,15 @@ constexpr float kPatchStandInReach = 40.0f;
 constexpr float kMapMargin = 1.25f;
 constexpr float kMapRefresh = 0.1f;
 
-// The farm's sky and air, linear RGB.
-constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
-constexpr Vec3 kHorizon{0.62f, 0.75f, 0.88f};
-constexpr Vec3 kSkyAmbient{0.34f, 0.40f, 0.50f};
-constexpr Vec3 kGroundAmbient{0.16f, 0.14f, 0.10f};
-constexpr float kFogDensity = 1.0f / 420.0f;
+/// The farm's clear noon sky, where nothing says otherwise.
+const Atmosphere& clear_noon() {
+  static const Atmosphere air;
+  return air;
+}
+
+void uniform(GLint at, Colour c) {
+  glUniform3f(at, c.r, c.g, c.b);
+}
 
 Vec3 normalized(Vec3 v) {
   const float l = v.length();
@@ -132,6 +139,7 @@ struct SceneView::Lighting {
   float spot_pos[6] = {}, spot_dir[6] = {}, spot_colour[6] = {};
   float spot_cos[2] = {}, spot_range[2] = {};
   Mat4 shadow_view_proj{};
+  const Atmosphere* air = &clear_noon();
 };
 
 GLint SceneView::Program::at(const char* name) {
@@ -153,7 +161,8 @@ bool SceneView::init(std::string& error) {
   for (const Source& s : {Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
                           Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                           Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
-                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment}}) {
+                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment},
+                          Source{&drops_, shaders::kDropsVertex, shaders::kDropsFragment}}) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
@@ -234,7 +243,7 @@ SceneView::~SceneView() {
   glDeleteFramebuffers(1, &map_cache_.fbo);
   glDeleteTextures(1, &map_cache_.colour);
   glDeleteRenderbuffers(1, &map_cache_.depth);
-  for (Program* p : {&shadow_, &sky_, &particle_, &map_})
+  for (Program* p : {&shadow_, &sky_, &particle_, &map_, &drops_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
@@ -390,9 +399,13 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
     release(gpu.mesh);
     if (points.size() < 2) continue;
     // A strip lying on the ground, whatever the points' height, mitred at the bends (capped so
-    // that a hairpin does not throw a spike) and reaching half a width past both ends.
-    std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;
+    // that a hairpin does not throw a spike) and reaching half a width past both ends: its two
+    // edges at each point, and how far along its texture is there.
+    struct Section {
+      Vec3 left, right;
+      float v;
+    };
+    std::vector<Section> sections;
     float along = 0;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -410,19 +423,53 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
       }
       const float t = static_cast<float>(i) / (n - 1);
       const float half = (gpu.widths[0] + (gpu.widths[1] - gpu.widths[0]) * t) / 2 * miter;
-      Vec3 c{points[i].x, 0.04f, points[i].z};
+      Vec3 c{points[i].x, 0, points[i].z};
       if (i > 0) along += (points[i] - points[i - 1]).length();
       if (i == 0) c = c - dir * (half / miter);
       if (i + 1 == n) c = c + dir * (half / miter);
-      const float v = along / std::max(ribbon->texture_length_m, 0.1f);
-      for (int s = 0; s < 2; ++s) {
-        const Vec3 p = c + side * (s ? half : -half);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0, 1, 0, 1, 1, 1, float(s), v});
+      sections.push_back(
+          {c - side * half, c + side * half, along / std::max(ribbon->texture_length_m, 0.1f)});
+    }
+    // On a land, the strip is cut finely enough to follow it, along and across.
+    const HeightField* land =
+        ribbon->ground && ribbon->ground->land ? ribbon->ground->land->field().get() : nullptr;
+    const int across = land ? kDrapedAcross : 2;
+    const float piece = land ? land->step / 2 : 1e9f;
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    std::uint32_t rows = 0;
+    auto row = [&](const Section& a, const Section& b, float t) {
+      const Vec3 l = a.left + (b.left - a.left) * t, r = a.right + (b.right - a.right) * t;
+      const float v = a.v + (b.v - a.v) * t;
+      for (int k = 0; k < across; ++k) {
+        const float u = static_cast<float>(k) / (across - 1);
+        Vec3 p = l + (r - l) * u;
+        Vec3 normal{0, 1, 0};
+        if (land) {
+          p.y = land->height_at(p.x, p.z);
+          const float dx = land->height_at(p.x + 0.5f, p.z) - land->height_at(p.x - 0.5f, p.z);
+          const float dz = land->height_at(p.x, p.z + 0.5f) - land->height_at(p.x, p.z - 0.5f);
+          normal = normalized(Vec3{-dx, 1, -dz});
+        }
+        p.y += kRibbonLift;
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, normal.x, normal.y, normal.z, 1, 1, 1, u, v});
       }
-      if (i > 0) {
-        const auto b = static_cast<std::uint32_t>(2 * i);
-        indices.insert(indices.end(), {b - 2, b, b - 1, b - 1, b, b + 1});
+      if (rows > 0) {
+        const auto b0 = (rows - 1) * static_cast<std::uint32_t>(across);
+        const auto b1 = rows * static_cast<std::uint32_t>(across);
+        for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(across); ++k)
+          indices.insert(indices.end(),
+                         {b0 + k, b1 + k, b0 + k + 1, b0 + k + 1, b1 + k, b1 + k + 1});
       }
+      ++rows;
+    };
+    row(sections[0], sections[0], 0);
+    for (std::size_t i = 1; i < n; ++i) {
+      const Section &a = sections[i - 1], &b = sections[i];
+      const float reach = std::max((b.left - a.left).length(), (b.right - a.right).length());
+      const int cuts = std::max(1, static_cast<int>(std::ceil(reach / piece)));
+      for (int c = 1; c <= cuts; ++c) row(a, b, static_cast<float>(c) / cuts);
     }
     gpu.mesh = upload(vertices, indices);
   }
@@ -483,10 +530,10 @@ void SceneView::set_lighting(Program& p) {
   glUniform3f(p.at("eye"), pass_.eye.x, pass_.eye.y, pass_.eye.z);
   glUniform3f(p.at("sun_dir"), l.sun_dir.x, l.sun_dir.y, l.sun_dir.z);
   glUniform3f(p.at("sun_colour"), l.sun_colour.x, l.sun_colour.y, l.sun_colour.z);
-  glUniform3f(p.at("sky_ambient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-  glUniform3f(p.at("ground_ambient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-  glUniform3f(p.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(p.at("fog_density"), kFogDensity);
+  uniform(p.at("sky_ambient"), l.air->sky_ambient);
+  uniform(p.at("ground_ambient"), l.air->ground_ambient);
+  uniform(p.at("fog_colour"), l.air->horizon);
+  glUniform1f(p.at("fog_density"), l.air->fog_density);
   glUniform1f(p.at("time"), time_s_);
   glUniform1i(p.at("albedo_map"), 0);
   glUniform1i(p.at("shadow_map"), 1);
@@ -775,8 +822,11 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glUseProgram(sky_.id);
   const Mat4 inv = inverse(view_proj);
   glUniformMatrix4fv(sky_.at("inverse_view_proj"), 1, GL_FALSE, inv.data());
-  glUniform3f(sky_.at("zenith"), kZenith.x, kZenith.y, kZenith.z);
-  glUniform3f(sky_.at("horizon"), kHorizon.x, kHorizon.y, kHorizon.z);
+  uniform(sky_.at("zenith"), light.air->zenith);
+  uniform(sky_.at("horizon"), light.air->horizon);
+  uniform(sky_.at("disc"), light.air->disc);
+  glUniform1f(sky_.at("glow"), light.air->glow);
+  glUniform1f(sky_.at("stars"), light.air->stars);
   glUniform3f(sky_.at("sun_dir"), light.sun_dir.x, light.sun_dir.y, light.sun_dir.z);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -784,6 +834,22 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+}
+
+void SceneView::draw_drops(float amount, float aspect) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(drops_.id);
+  glUniform1f(drops_.at("time"), time_s_);
+  glUniform1f(drops_.at("aspect"), aspect);
+  glUniform1f(drops_.at("amount"), amount);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw(1);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
@@ -805,8 +871,8 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glUniform3f(particle_.at("right"), right.x, right.y, right.z);
   glUniform3f(particle_.at("up"), -up.x, -up.y, -up.z);
   glUniform3f(particle_.at("eye"), view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(particle_.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(particle_.at("fog_density"), kFogDensity);
+  uniform(particle_.at("fog_colour"), plan_air_->horizon);
+  glUniform1f(particle_.at("fog_density"), plan_air_->fog_density);
   glBindVertexArray(particle_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(float)),
@@ -878,18 +944,33 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw(1);
 
-  // The tractor's marker, over everything, pointing where it heads.
+  // The marks, then the tractor's marker over everything, pointing where it heads.
+  map_plan_.clear();
+  const float size = reach / 40;
+  auto put = [&](Vec3 where, float yaw, MeshId mesh, MaterialId material) {
+    const Mat4 m = multiply(rigid(where, Quat::angle_axis(yaw, {0, 1, 0})),
+                            Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
+    map_plan_.opaque.push_back({mesh, material, map_plan_.instances.size() / 16, 1});
+    map_plan_.instances.insert(map_plan_.instances.end(), m.begin(), m.end());
+  };
+  for (const MapMark* mark : CameraRig::map_marks(registry)) {
+    const auto& kit = looks::look_kit();
+    const MeshId mesh = mark->kind == MapMark::Kind::finish      ? kit.map_finish
+                        : mark->kind == MapMark::Kind::work_zone ? kit.map_work_zone
+                                                                 : kit.map_gate;
+    // Beyond the map's edge, on the edge towards it.
+    Vec3 d = mark->game_object().transform().position() - at;
+    const float edge = reach - 6 * size, far = std::max(std::fabs(d.x), std::fabs(d.z));
+    if (far > edge) d = d * (edge / far);
+    put(at + Vec3{d.x, 3, d.z}, 0, mesh, {});
+  }
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
   ahead.y = 0;
-  const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
-  const float size = reach / 40;
-  Mat4 marker = multiply(rigid(at + Vec3{0, 5, 0}, Quat::angle_axis(yaw, {0, 1, 0})),
-                         Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
-  map_plan_.clear();
-  map_plan_.instances.assign(marker.begin(), marker.end());
-  map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
+  put(at + Vec3{0, 5, 0}, std::atan2(ahead.x, ahead.z) * 180 / kPi, looks::look_kit().map_arrow,
+      looks::look_kit().lamp);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
   const Lighting flat = map_light();
   begin_pass(map_view_proj(at, reach), flat, at + Vec3{0, 300, 0}, false);
   draw_items(map_plan_.opaque);
@@ -963,6 +1044,8 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   const auto plan_start = std::chrono::steady_clock::now();
 
   Lighting light;
+  if (!registry.atmospheres().empty()) light.air = registry.atmospheres().front();
+  plan_air_ = light.air;
   for (const Light* l : registry.lights()) {
     if (!l->enabled()) continue;
     const Transform& t = l->game_object().transform();
@@ -1021,6 +1104,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
+  if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
 }
 

@@ -131,6 +131,8 @@ class SceneView {
   void draw_see_through(const FramePlan& plan);
   void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
+  /// Rain running down the cab's glass, `amount` 0 to 1.
+  void draw_drops(float amount, float aspect);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
   void draw_minimap(const DrawRegistry& registry, const FrameTarget& target);
   /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
@@ -153,7 +155,7 @@ class SceneView {
     float reach = 0;
     float drawn_at = 0;
   };
-  Program shadow_, sky_, particle_, map_;
+  Program shadow_, sky_, particle_, map_, drops_;
   MapCache map_cache_;
   GpuMesh unit_square_;
   std::vector<GpuMesh> meshes_;
@@ -210,6 +212,8 @@ class SceneView {
   long flush_every_ = 0;
   long unflushed_ = 0;
   float time_s_ = 0;
+  /// The sky and air of the frame being drawn.
+  const Atmosphere* plan_air_ = nullptr;
 };
 
 }  // namespace furrow::render

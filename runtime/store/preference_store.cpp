@@ -1,10 +1,13 @@
 #include "runtime/store/preference_store.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "runtime/store/store_db.h"
 #include "runtime/store/store_files.h"
@@ -39,6 +42,22 @@ namespace {
 constexpr const char* kStoreFile = "prefs.sqlite3";
 constexpr const char* kGoodCopyFile = "prefs.good.sqlite3";
 constexpr const char* kForThisRun = "; preferences are kept for this run only.";
+
+// Why progress is not being kept, as the player is told it.
+constexpr const char* kFolderUnwritable = "the save folder cannot be written";
+constexpr const char* kInUse = "another copy of the game is running";
+constexpr const char* kCannotOpen = "the save file cannot be opened";
+constexpr const char* kDamaged = "the save file is damaged and cannot be mended";
+constexpr const char* kDiskFull = "the disk is full";
+constexpr const char* kSaveFailed = "a save failed";
+
+// A full disk is told as such, whatever step met it.
+std::string cause_of(const std::string& reason, const char* otherwise) {
+  return reason.find(kDiskFull) != std::string::npos ||
+                 reason.find(std::generic_category().message(ENOSPC)) != std::string::npos
+             ? kDiskFull
+             : otherwise;
+}
 
 std::string quoted(const fs::path& path) {
   std::string text = "\"";
@@ -91,10 +110,14 @@ struct PreferenceStore::Impl {
   void read_stored();
   int save_unsaved(std::string& reason);
   void refresh_good_copy();
-  void keep_for_the_run(const std::string& what) {
+  void note_cause(const std::string& cause) {
+    if (std::find(causes.begin(), causes.end(), cause) == causes.end()) causes.push_back(cause);
+  }
+  void keep_for_the_run(const std::string& what, const std::string& cause) {
     report(what + kForThisRun);
-    db.reset();
+    note_cause(cause);
     upsert.reset();
+    db.reset();
   }
 
   ErrorSink errors;
@@ -105,6 +128,7 @@ struct PreferenceStore::Impl {
   std::set<std::string, std::less<>> unsaved;
   bool changed_this_run = false;
   std::function<void()> saved;
+  std::vector<std::string> causes;              // why progress is not kept, each once
   std::optional<store_files::FolderLock> lock;  // held while the store's files are in use
   store_db::Db db;                              // null while the store lives in memory only
   store_db::Statement upsert;
@@ -161,7 +185,7 @@ void PreferenceStore::Impl::mend_during_run(const std::string& what) {
   if (good == Verdict::kUsable) {
     repair(what, true);
   } else if (good == Verdict::kUnusable) {
-    keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")");
+    keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")", kDamaged);
   } else if (rebuild(what, values)) {
     // Every value of the run is in the new file already.
     unsaved.clear();
@@ -248,7 +272,8 @@ bool PreferenceStore::Impl::finish_interrupted_restore() {
                            " was being restored from its last good copy when the game stopped";
   const auto aside = store_files::finish_restore(file, before_file_step, error);
   if (!aside) {
-    report(what + ", and the restore cannot be finished (" + error.message() + ")" + kForThisRun);
+    keep_for_the_run(what + ", and the restore cannot be finished (" + error.message() + ")",
+                     cause_of(error.message(), kDamaged));
     return false;
   }
   report(what + "; the restore was finished" + kept_as(*aside) + ".");
@@ -267,8 +292,8 @@ std::string PreferenceStore::Impl::open_or_find_damage(bool& usable) {
   }
   OpenedFile opened = store_db::open_file(file);
   if (opened.verdict == Verdict::kUnusable) {
-    report("Preference store " + quoted(file) + " cannot be used (" + opened.reason + ")" +
-           kForThisRun);
+    keep_for_the_run("Preference store " + quoted(file) + " cannot be used (" + opened.reason + ")",
+                     cause_of(opened.reason, kCannotOpen));
     usable = false;
     return {};
   }
@@ -289,15 +314,17 @@ bool PreferenceStore::Impl::repair(const std::string& what, bool replay) {
   std::error_code error;
   const auto aside = store_files::restore(good_copy(), file, before_file_step, error);
   if (!aside) {
-    keep_for_the_run(what + " and its last good copy could not be restored (" + error.message() +
-                     ")");
+    keep_for_the_run(
+        what + " and its last good copy could not be restored (" + error.message() + ")",
+        cause_of(error.message(), kDamaged));
     if (!replay) read_stored();
     return false;
   }
   OpenedFile opened = store_db::open_file(file);
   if (opened.verdict != Verdict::kUsable) {
-    keep_for_the_run(what + kept_as(*aside) + "; the restored store cannot be opened (" +
-                     opened.reason + ")");
+    keep_for_the_run(
+        what + kept_as(*aside) + "; the restored store cannot be opened (" + opened.reason + ")",
+        cause_of(opened.reason, kDamaged));
     if (!replay) read_stored();
     return false;
   }
@@ -314,10 +341,12 @@ bool PreferenceStore::Impl::repair(const std::string& what, bool replay) {
   upsert = std::move(opened.upsert);
   std::string reason;
   if (save_unsaved(reason) != SQLITE_OK) {
-    keep_for_the_run(what + kept_as(*aside) +
-                     "; the last good copy was restored, and this run's progress cannot be saved "
-                     "to it (" +
-                     reason + ")");
+    keep_for_the_run(
+        what + kept_as(*aside) +
+            "; the last good copy was restored, and this run's progress cannot be saved "
+            "to it (" +
+            reason + ")",
+        cause_of(reason, kSaveFailed));
     return false;
   }
   report(what + kept_as(*aside) +
@@ -341,19 +370,22 @@ bool PreferenceStore::Impl::rebuild(const std::string& what, const Values& from)
     if (error) reason = error.message();
     fs::remove(scratch, error);
     values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + reason + ")");
+    keep_for_the_run(what + " and could not be rebuilt (" + reason + ")",
+                     cause_of(reason, kDamaged));
     return false;
   }
   const auto aside = store_files::finish_restore(file, before_file_step, error);
   if (!aside) {
     values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + error.message() + ")");
+    keep_for_the_run(what + " and could not be rebuilt (" + error.message() + ")",
+                     cause_of(error.message(), kDamaged));
     return false;
   }
   OpenedFile opened = store_db::open_file(file);
   if (opened.verdict != Verdict::kUsable) {
     values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + opened.reason + ")");
+    keep_for_the_run(what + " and could not be rebuilt (" + opened.reason + ")",
+                     cause_of(opened.reason, kDamaged));
     return false;
   }
   db = std::move(opened.db);
@@ -373,7 +405,8 @@ void PreferenceStore::Impl::start_empty(const std::string& what) {
   if (fs::exists(file, error) || store_files::has_side_files(file)) {
     const auto aside = store_files::set_aside(file, before_file_step, error);
     if (!aside) {
-      report(what + " and could not be moved aside (" + error.message() + ")" + kForThisRun);
+      keep_for_the_run(what + " and could not be moved aside (" + error.message() + ")",
+                       cause_of(error.message(), kDamaged));
       return;
     }
     kept = kept_as(*aside);
@@ -389,8 +422,8 @@ void PreferenceStore::Impl::start_empty(const std::string& what) {
   }
   OpenedFile opened = store_db::open_file(file);
   if (opened.verdict != Verdict::kUsable) {
-    report(what + kept + "; the store cannot be opened again (" + opened.reason + ")" +
-           kForThisRun);
+    keep_for_the_run(what + kept + "; the store cannot be opened again (" + opened.reason + ")",
+                     cause_of(opened.reason, kDamaged));
     return;
   }
   adopt(std::move(opened));
@@ -405,18 +438,20 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
   std::error_code error;
   fs::create_directories(dir, error);
   if (error || !store_files::is_writable_directory(dir)) {
-    impl->report("Preference store location " + quoted(dir) + " cannot be written (" +
-                 (error ? error.message() : std::string("read-only")) + ")" + kForThisRun);
+    const std::string why = error ? error.message() : std::string("read-only");
+    impl->keep_for_the_run(
+        "Preference store location " + quoted(dir) + " cannot be written (" + why + ")",
+        cause_of(why, kFolderUnwritable));
     impl->read_stored();
     return impl;
   }
   impl->lock = store_files::FolderLock::take(dir, error);
   if (!impl->lock) {
-    impl->report("Preference store location " + quoted(dir) +
-                 (error == std::errc::operation_would_block
-                      ? " is in use by another copy of the game"
-                      : " cannot be held (" + error.message() + ")") +
-                 kForThisRun);
+    const bool in_use = error == std::errc::operation_would_block;
+    impl->keep_for_the_run("Preference store location " + quoted(dir) +
+                               (in_use ? " is in use by another copy of the game"
+                                       : " cannot be held (" + error.message() + ")"),
+                           in_use ? kInUse : cause_of(error.message(), kCannotOpen));
     impl->read_stored();
     return impl;
   }
@@ -448,7 +483,8 @@ auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStep
   } else if (good == Verdict::kUnusable) {
     // A good copy that cannot be opened may hold the only progress: nothing is moved or written
     // until the player can let the game read it again.
-    impl->report(what + ", and its last good copy cannot be opened (" + reason + ")" + kForThisRun);
+    impl->keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")",
+                           kDamaged);
     store_db::salvage_values(impl->store_file(), impl->values, reason);
   } else if (store_db::salvage_values(impl->store_file(), salvaged, reason) == Verdict::kUsable) {
     impl->rebuild(what, salvaged);
@@ -467,11 +503,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Erro
     return std::unique_ptr<PreferenceStore>(
         new PreferenceStore(Impl::open(dir, errors, std::move(before_file_step))));
   } catch (const std::exception& failure) {
-    if (errors) {
-      errors(std::string("Preference store could not be opened (") + failure.what() + ")" +
-             kForThisRun);
-    }
-    return in_memory(std::move(errors));
+    auto store = in_memory(std::move(errors));
+    store->impl_->keep_for_the_run(
+        std::string("Preference store could not be opened (") + failure.what() + ")", kCannotOpen);
+    return store;
   }
 }
 
@@ -497,10 +532,15 @@ void PreferenceStore::set_int(std::string_view key, int value) {
     if (impl.db) {
       impl.report("Could not save preference \"" + std::string(key) + "\" (" + reason +
                   "); it is kept for this run and saved again with the next change.");
+      impl.note_cause(cause_of(reason, kSaveFailed));
     }
     return;
   }
   if (impl.saved) impl.saved();
+}
+
+const std::vector<std::string>& PreferenceStore::unsaved_causes() const {
+  return impl_->causes;
 }
 
 bool PreferenceStore::is_persistent() const {

@@ -24,7 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace furrow::runtime {
 
@@ -51,6 +53,10 @@ class PreferenceStore {
   void set_int(std::string_view key, int value);
   /// False for an in-memory store, including the fallback after an unwritable location.
   bool is_persistent() const;
+  /// Why progress is not being kept on disk, one short phrase for the player per cause, each once,
+  /// in the order they arose ("the disk is full"); empty while every write reached the file. An
+  /// in-memory store by choice has none.
+  const std::vector<std::string>& unsaved_causes() const;
   /// Called after each write that reached the file: a browser's file system copies the file to
   /// the browser's own storage then.
   void on_saved(std::function<void()> fn);

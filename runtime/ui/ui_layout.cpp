@@ -83,6 +83,7 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
     if (const auto* control = o.get_component<UiDriveControl>(); control && control->enabled())
       n.control = control;
     if (readout && readout->text) n.text = readout->text();
+    if (readout && readout->sprite) n.sprite = readout->sprite();
     if (readout && readout->rotation) n.rotation = readout->rotation();
     if (readout && readout->fill) n.fill = std::clamp(readout->fill(), 0.0f, 1.0f);
     out.push_back(std::move(n));

@@ -5,6 +5,7 @@
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
+#include "runtime/store/preference_store.h"
 
 namespace furrow::ui {
 
@@ -20,6 +21,9 @@ void UiSession::set_screen(const Screen& screen) {
 
 const std::vector<UiNode>& UiSession::refresh() {
   nodes_ = layout_ui(tops_.in_order(), screen_);
+  // The start-up scenes (build indices 0 and 1) pass too quickly to read a notice in.
+  save_notice_.add_to(nodes_, screen_, rt_.prefs().unsaved_causes(), rt_.real_ns(),
+                      rt_.active_scene_index() >= 2);
   overlay_start_ = nodes_.size();
   banners_end_ = overlay_.add_to(nodes_, screen_, rt_.real_ns());
   return nodes_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/ui/ad_overlay.h"
+#include "runtime/ui/save_notice.h"
 #include "runtime/ui/touch_router.h"
 #include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_tops.h"
@@ -71,6 +72,7 @@ class UiSession {
   /// The overlay's nodes start here; its banners end at banners_end_.
   std::size_t overlay_start_ = 0;
   std::size_t banners_end_ = 0;
+  SaveNotice save_notice_;
   AdOverlay overlay_;
   TouchRouter router_;
   std::function<void()> on_press_;

@@ -6,6 +6,8 @@
 
 #include "level/path.h"
 #include "platform/contact.h"
+#include "platform/ground.h"
+#include "platform/math.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "state/crop_kinds.h"
 
@@ -22,14 +24,22 @@ constexpr float kCheckpointWidth = 10.0f;
 constexpr float kCheckpointDepth = 2.0f;
 // Object names of the obstacles, by BlockKind.
 constexpr std::string_view kObstacleNames[] = {"block", "fence", "shed", "hay"};
+// A fence length is cut where the land under it bows more than this from a straight line,
+// into pieces no shorter than the least.
+constexpr float kFenceBow = 0.08f;
+constexpr float kLeastFence = 2.0f;
+// A building or stack is sunk this far below the lowest corner of the land under it.
+constexpr float kFooting = 0.05f;
 // What each is made of, in the same order: a block is a dull lump, a fence wooden rails, a shed
 // sheet metal.
 constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, SurfaceKind::metal,
                                      SurfaceKind::hay};
 
-Vec3 on_ground(float x, float z) {
-  return {x, 0.0f, z};
-}
+/// Where the level's things stand on its land.
+struct Land {
+  const LevelGround& ground;
+  Vec3 at(float x, float z) const { return {x, ground.height(x, z), z}; }
+};
 
 GameObject& trigger(GameObject& parent, std::string name, std::string_view tag, Vec3 at,
                     Vec3 size) {
@@ -54,23 +64,23 @@ Quat along_route(const std::vector<GroundPoint>& route, GroundPoint p) {
     const float d = std::hypot(a.x + t * lx - p.x, a.z + t * lz - p.z);
     if (d < best) {
       best = d;
-      heading = std::atan2(lx, lz) * 180.0f / 3.14159265358979f;
+      heading = std::atan2(lx, lz) * 180.0f / kPi;
     }
   }
   return Quat::angle_axis(heading, {0, 1, 0});
 }
 
-void build_route(const LevelLayout& layout, GameObject& root) {
+void build_route(const LevelLayout& layout, const Land& land, GameObject& root) {
   GameObject& route = root.create_child("route");
   route.add_component<LineRenderer>();
   route.add_component<path>();
   for (std::size_t i = 0; i < layout.route.size(); ++i)
     route.create_child("point_" + std::to_string(i))
         .transform()
-        .set_local_position(on_ground(layout.route[i].x, layout.route[i].z));
+        .set_local_position(land.at(layout.route[i].x, layout.route[i].z));
   for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
     const GroundPoint& p = layout.arrows[i];
-    GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", on_ground(p.x, p.z),
+    GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", land.at(p.x, p.z),
                                 {kArrowWidth, kZoneHeight, kArrowDepth});
     arrow.transform().set_local_rotation(along_route(layout.route, p));
     arrow.add_component<MeshRenderer>();
@@ -80,12 +90,12 @@ void build_route(const LevelLayout& layout, GameObject& root) {
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
     const GroundPoint& p = layout.checkpoints[i];
     GameObject& checkpoint = trigger(root, "checkpoint_" + std::to_string(i), "checkpoint",
-                                     on_ground(p.x, p.z), {gate, kZoneHeight, kCheckpointDepth});
+                                     land.at(p.x, p.z), {gate, kZoneHeight, kCheckpointDepth});
     checkpoint.transform().set_local_rotation(along_route(layout.route, p));
     checkpoint.add_component<MeshRenderer>();
   }
   const GroundBox& f = *layout.finish;
-  trigger(root, "finish", "Finish", on_ground(f.x, f.z), {f.width, kZoneHeight, f.depth})
+  trigger(root, "finish", "Finish", land.at(f.x, f.z), {f.width, kZoneHeight, f.depth})
       .add_component<MeshRenderer>();
 }
 
@@ -98,7 +108,7 @@ void build_field(const FieldGrid& grid, GameObject& group) {
   for (int row = 0; row < grid.rows; ++row)
     for (int col = 0; col < grid.cols; ++col) {
       GameObject& patch = trigger(group, "patch_" + std::to_string(row * grid.cols + col), kind.tag,
-                                  on_ground(col * grid.step, row * grid.step), size);
+                                  {col * grid.step, 0, row * grid.step}, size);
       if (kind.renderer == PatchRenderer::mesh) {
         patch.add_component<MeshRenderer>().set_enabled(!kind.switch_on);
       } else {
@@ -109,34 +119,88 @@ void build_field(const FieldGrid& grid, GameObject& group) {
     }
 }
 
-void build_fields(const LevelLayout& layout, GameObject& root) {
+void build_fields(const LevelLayout& layout, const Land& land, GameObject& root) {
   const GroundBox& p = *layout.plow;
-  trigger(root, "plow", "Plow", on_ground(p.x, p.z), {p.width, kZoneHeight, p.depth});
+  trigger(root, "plow", "Plow", land.at(p.x, p.z), {p.width, kZoneHeight, p.depth});
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const FieldGrid& grid = layout.fields[i];
     GameObject& group = root.create_child(i == 0 ? "field" : "field" + std::to_string(i + 1));
-    group.transform().set_local_position(on_ground(grid.x, grid.z));
+    // The field is graded level: its patches lie at the height of its middle.
+    const Vec3 middle =
+        land.at(grid.x + grid.step * (grid.cols - 1) / 2, grid.z + grid.step * (grid.rows - 1) / 2);
+    group.transform().set_local_position({grid.x, middle.y, grid.z});
     build_field(grid, group);
   }
 }
 
+/// A fence length standing on the land from a to b, cut where the land bows under it, each piece
+/// tilted to follow it.
+void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickness, float height,
+                   GameObject& root, int& number) {
+  const Vec3 lo = land.at(a.x, a.z), hi = land.at(b.x, b.z);
+  const GroundPoint mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
+  const float run = std::hypot(b.x - a.x, b.z - a.z);
+  const float bow = land.ground.height(mid.x, mid.z) - (lo.y + hi.y) / 2;
+  if (std::fabs(bow) > kFenceBow && run > 2 * kLeastFence) {
+    fence_on_land(land, a, mid, thickness, height, root, number);
+    fence_on_land(land, mid, b, thickness, height, root, number);
+    return;
+  }
+  GameObject& piece = root.create_child("fence_" + std::to_string(number++));
+  piece.transform().set_local_position({mid.x, (lo.y + hi.y) / 2, mid.z});
+  const float heading = std::atan2(b.x - a.x, b.z - a.z) * kDegrees;
+  // Turning about x by a positive angle dips +z: a rise ahead is a negative turn.
+  const float rise = std::atan2(hi.y - lo.y, run) * kDegrees;
+  piece.transform().set_local_rotation(Quat::angle_axis(heading, {0, 1, 0}) *
+                                       Quat::angle_axis(-rise, {1, 0, 0}));
+  piece.add_component<BoxCollider>().set_size({thickness, height, run + thickness});
+  piece.add_component<ContactSurface>().set_kind(
+      kSurfaces[static_cast<std::size_t>(BlockKind::fence)]);
+  piece.add_component<MeshRenderer>();
+}
+
+/// The lowest the land lies under a block's corners and middle.
+float footing(const Land& land, const Block& b) {
+  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
+  float low = land.ground.height(b.base.x, b.base.z);
+  for (float u : {-0.5f, 0.5f})
+    for (float v : {-0.5f, 0.5f}) {
+      const float x = u * b.base.width, z = v * b.base.depth;
+      low = std::min(low, land.ground.height(b.base.x + x * c + z * s, b.base.z - x * s + z * c));
+    }
+  return low - kFooting;
+}
+
 }  // namespace
 
-void build_level_content(const LevelLayout& layout, GameObject& root) {
+void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
+  const Land land{ground};
+  GameObject& earth = root.create_child("ground");
+  earth.add_component<GroundShape>().land = ground.land;
   if (layout.plow)
-    build_fields(layout, root);
+    build_fields(layout, land, root);
   else
-    build_route(layout, root);
+    build_route(layout, land, root);
   // Each kind numbered on its own: fence_0, fence_1 ..., shed_0 ...
   int numbers[4] = {};
   for (const Block& b : level_obstacles(layout)) {
     const auto kind = static_cast<std::size_t>(b.kind);
+    if (b.kind == BlockKind::fence) {
+      const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
+      const float half = (b.base.depth - b.base.width) / 2;
+      fence_on_land(land, {b.base.x - s * half, b.base.z - c * half},
+                    {b.base.x + s * half, b.base.z + c * half}, b.base.width, b.height, root,
+                    numbers[kind]);
+      continue;
+    }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
                                           std::to_string(numbers[kind]++));
-    block.transform().set_local_position(on_ground(b.base.x, b.base.z));
+    block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
-    block.add_component<ContactSurface>().set_kind(kSurfaces[kind]);
+    auto& surface = block.add_component<ContactSurface>();
+    surface.set_kind(kSurfaces[kind]);
+    surface.set_gives(b.kind == BlockKind::fence);
     block.add_component<MeshRenderer>();
   }
 }

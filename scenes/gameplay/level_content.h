@@ -1,12 +1,14 @@
 #pragma once
 // Turns a level's layout into scene objects under its root: the route line and its markers and
-// finish zone, or the "Plow" zone and the patch fields, and the obstacles.
+// finish zone, or the "Plow" zone and the patch fields, and the obstacles, all standing on the
+// level's land, and the land itself (a GroundShape on the root's child "ground").
 
 #include "platform/engine.h"
+#include "scenes/gameplay/level_ground.h"
 #include "scenes/gameplay/level_layout.h"
 
 namespace furrow::scenes {
 
-void build_level_content(const LevelLayout& layout, GameObject& root);
+void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root);
 
 }  // namespace furrow::scenes

@@ -24,6 +24,13 @@ namespace {
 constexpr float kFarmReach = 1000;
 constexpr float kMaxHeight = 100;
 constexpr float kMaxRoadWidth = 100;
+// The land: rolling ground of at most this many metres either way, hills of this reach and
+// height (a hollow as deep), and this many hills to a level.
+constexpr float kMaxRelief = 20;
+constexpr float kMinHillRadius = 5;
+constexpr float kMaxHillRadius = 400;
+constexpr float kMaxHillHeight = 40;
+constexpr std::size_t kMaxHills = 32;
 /// An hour: longer than any level should take.
 constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
@@ -79,6 +86,42 @@ std::string metres(double value) {
 float positive(std::string_view word, const char* what) {
   const float value = number(word);
   if (value <= 0) throw Fault{std::string(what) + " must be above 0, got " + std::string(word)};
+  return value;
+}
+
+template <class E>
+struct Named {
+  std::string_view name;
+  E value;
+};
+constexpr Named<Hour> kHours[] = {{"dawn", Hour::dawn},
+                                  {"noon", Hour::noon},
+                                  {"afternoon", Hour::afternoon},
+                                  {"dusk", Hour::dusk},
+                                  {"night", Hour::night}};
+constexpr Named<Weather> kWeathers[] = {{"clear", Weather::clear},
+                                        {"overcast", Weather::overcast},
+                                        {"fog", Weather::fog},
+                                        {"rain", Weather::rain}};
+
+/// One of the names of `table`.
+template <class E, std::size_t N>
+E pick(std::string_view word, const Named<E> (&table)[N], const char* what) {
+  std::string names;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i].name == word) return table[i].value;
+    if (i) names += i + 1 == N ? " or " : ", ";
+    names += table[i].name;
+  }
+  throw Fault{"unknown " + std::string(what) + " " + quoted(word) + "; expected " + names};
+}
+
+/// A number from `lo` to `hi`.
+float bounded(std::string_view word, float lo, float hi, const char* what) {
+  const float value = number(word);
+  if (value < lo || value > hi)
+    throw Fault{std::string(what) + " must be from " + metres(lo) + " to " + metres(hi) + ", got " +
+                std::string(word)};
   return value;
 }
 
@@ -201,11 +244,12 @@ class Reader {
     }
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
                        key == "road" || key == "plow" || key == "field" || key == "block" ||
-                       key == "shed" || key == "hay" || key == "fence" || key == "par";
+                       key == "shed" || key == "hay" || key == "fence" || key == "par" ||
+                       key == "ground" || key == "hill" || key == "sky";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
                   "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay, fence or par"};
+                  "shed, hay, fence, par, ground, hill or sky"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -263,6 +307,33 @@ class Reader {
         throw Fault{"the width must be at most " + metres(kMaxRoadWidth) + ", got " +
                     std::string(w[1])};
       l.road_width = width;
+    } else if (key == "ground") {
+      expect_args(w, 2, "SEED RELIEF");
+      if (ground_line_[l.level - 1])
+        throw Fault{"level " + std::to_string(l.level) + " already has its ground at line " +
+                    std::to_string(ground_line_[l.level - 1])};
+      const int seed = whole_number(w[1]);
+      if (seed < 0) throw Fault{"the seed must be 0 or more, got " + std::string(w[1])};
+      l.ground.seed = static_cast<std::uint32_t>(seed);
+      l.ground.relief = bounded(w[2], 0, kMaxRelief, "the relief");
+      ground_line_[l.level - 1] = line;
+    } else if (key == "sky") {
+      expect_args(w, 2, "HOUR WEATHER");
+      if (sky_line_[l.level - 1])
+        throw Fault{"level " + std::to_string(l.level) + " already has its sky at line " +
+                    std::to_string(sky_line_[l.level - 1])};
+      l.hour = pick(w[1], kHours, "hour");
+      l.weather = pick(w[2], kWeathers, "weather");
+      sky_line_[l.level - 1] = line;
+    } else if (key == "hill") {
+      expect_args(w, 4, "X Z RADIUS HEIGHT");
+      if (l.ground.hills.size() >= kMaxHills)
+        throw Fault{"level " + std::to_string(l.level) + " already has " +
+                    std::to_string(kMaxHills) + " hills, the most a level may have"};
+      Hill h{coordinate(w[1]), coordinate(w[2]),
+             bounded(w[3], kMinHillRadius, kMaxHillRadius, "the radius"),
+             bounded(w[4], -kMaxHillHeight, kMaxHillHeight, "the height")};
+      l.ground.hills.push_back(h);
     } else if (key == "par") {
       std::vector<float> times = par_times(w, field_level);
       if (!l.par_seconds.empty())
@@ -369,6 +440,8 @@ class Reader {
   std::string file_;
   LayoutFile out_;
   std::array<int, state::kLevelCount> level_line_{};
+  std::array<int, state::kLevelCount> ground_line_{};
+  std::array<int, state::kLevelCount> sky_line_{};
   LevelLayout* current_ = nullptr;
   bool skipping_ = false;
 };

@@ -9,6 +9,7 @@
 // are all reported as FILE:LINE: FAULT, and a layout with any fault is not built at all.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -50,8 +51,29 @@ struct Block {
   float angle = 0;
 };
 
+/// A rise (or, with a negative height, a hollow) of the land: `height` metres at its centre,
+/// easing out to nothing at `radius`.
+struct Hill {
+  float x = 0, z = 0, radius = 0, height = 0;
+};
+
+/// The lie of a level's land: rolling ground of up to `relief` metres either way, the same for
+/// the same `seed`, with its hills on top; roads and fields are graded into it (level_ground.h).
+struct GroundSpec {
+  std::uint32_t seed = 0;
+  float relief = 0;
+  std::vector<Hill> hills;
+};
+
+/// The hour a level is played at, and its weather.
+enum class Hour { dawn, noon, afternoon, dusk, night };
+enum class Weather { clear, overcast, fog, rain };
+
 struct LevelLayout {
   int level = 0;
+  GroundSpec ground;
+  Hour hour = Hour::noon;
+  Weather weather = Weather::clear;
   std::vector<GroundPoint> route;
   std::vector<GroundPoint> arrows;
   std::vector<GroundPoint> checkpoints;

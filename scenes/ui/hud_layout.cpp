@@ -13,11 +13,14 @@
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "level/level_record.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "scenes/ui/layouts.h"
+#include "scenes/ui/level_words.h"
 #include "scenes/ui/ui_kit.h"
 #include "state/crop_kinds.h"
 #include "state/level_kinds.h"
+#include "state/progress_keys.h"
 #include "state/records.h"
 
 namespace furrow::scenes {
@@ -37,15 +40,6 @@ void round_at(GameObject* b, std::string_view icon, Colour c, At at, Vec2 offset
   if (!b) return;
   round_button(*b, c, icon);
   place(*b, at, offset, {size, size});
-}
-
-std::string goal_words(std::string_view tag) {
-  if (tag == "dirt") return "Plough the field";
-  if (tag == "cutton") return "Harvest the cotton";
-  if (tag == "rice") return "Harvest the rice";
-  if (tag == "whetes") return "Harvest the wheat";
-  if (tag == "green") return "Cut the green wheat";
-  return "Harvest the paddy";
 }
 
 /// The first active object with `tag` under `o`, depth first.
@@ -123,7 +117,7 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       if (!t) return 0.0f;
       const Transform& me = gp->game_object().transform();
       const Vec3 local = me.rotation().inverse().rotate(t->transform().position() - me.position());
-      return std::atan2(local.x, local.z) * 57.2958f;
+      return std::atan2(local.x, local.z) * kDegrees;
     };
   }
   // Speedometer, under the pause button; the minimap has the top right corner. It belongs to
@@ -188,7 +182,15 @@ void lay_out_driving(gameplay& g) {
   // Below the minimap (a third of the height in the top right corner) and above the pedals.
   round_at(find(controls, "camera_button"), "camera", kBlue, At::top_right, {-30, 262}, 84);
   round_at(find(controls, "headlight_button"), "headlight", kBlue, At::top_right, {-30, 358}, 84);
-  round_at(find(controls, "control_button"), "control", kBlue, At::top_left, {30, 300}, 84);
+  // The control-mode button names the mode its next press selects, as the stored toggle says.
+  if (GameObject* mode_button = find(controls, "control_button")) {
+    round_at(mode_button, "control", kBlue, At::top_left, {30, 300}, 84);
+    GameObject& next = text(*mode_button, "mode_label", "", At::bottom, {0, 32}, {124, 30}, 22);
+    next.add_component<ui::UiReadout>().text = [] {
+      const int v = prefs::get_int(keys::control);
+      return std::string(v == 0 ? "Buttons" : v == 1 ? "Wheel" : "");
+    };
+  }
   round_at(find(controls, "horn_button"), "horn", kGold, At::top_left, {130, 300}, 84);
   round_at(g.crawbutton, "arm", kGold, At::top_left, {230, 300}, 84);
 }
@@ -198,31 +200,40 @@ void lay_out_driving(gameplay& g) {
 /// the record says. Offsets from the screen's middle, like the panel's buttons.
 void lay_out_record(GameObject& panel) {
   const auto* record = panel.get_component<level_record>();
+  constexpr float kStarGap = 150;
   for (int k = 0; k < state::kMaxStars; ++k) {
-    const Vec2 at{(static_cast<float>(k) - 1) * 120, -88};
+    const Vec2 at{(static_cast<float>(k) - 1) * kStarGap, -94};
     // The slot shows a star not won; the gold star grows over it when it was.
-    picture(panel, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {96, 96},
+    picture(panel, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {86, 86},
             {0.05f, 0.07f, 0.05f, 0.6f});
     GameObject& star =
-        picture(panel, "star" + std::to_string(k + 1), "star", At::centre, at, {96, 96}, kGold);
+        picture(panel, "star" + std::to_string(k + 1), "star", At::centre, at, {86, 86}, kGold);
     auto& pop = star.add_component<ui::UiReadout>();
     pop.shown = [record, k] { return record && record->star_reveal(k) > 0; };
     pop.scale = [record, k] { return record->star_reveal(k); };
+    // What the star is for, under it.
+    GameObject& rule = text(panel, "star_rule" + std::to_string(k + 1), "", At::centre, {at.x, -36},
+                            {kStarGap - 6, 26}, 22);
+    look(rule).text_colour = {0.85f, 0.85f, 0.78f, 1};
+    look(rule).effect = ui::TextEffect::none;
+    rule.add_component<ui::UiReadout>().text = [record, k] {
+      return record ? record->star_rule(k) : std::string();
+    };
   }
   constexpr float kColumn = 170;
   for (auto [name, x] : {std::pair{"time_text", -kColumn}, std::pair{"best_text", kColumn}}) {
     GameObject* figure = find(panel, name);
     if (!figure) continue;
-    place(*figure, At::centre, {x, -1}, {320, 50});
-    look(*figure).text_size = 38;
+    place(*figure, At::centre, {x, 6}, {320, 46});
+    look(*figure).text_size = 36;
     look(*figure).text_colour = kCream;
   }
   GameObject& reward =
-      text(panel, "reward", "+1000", At::centre, {-kColumn + 30, 60}, {200, 60}, 48);
+      text(panel, "reward", "+1000", At::centre, {-kColumn + 30, 62}, {200, 58}, 46);
   look(reward).text_colour = {1.0f, 0.88f, 0.35f, 1};
-  picture(panel, "coin", "coin", At::centre, {-kColumn - 92, 62}, {54, 54});
+  picture(panel, "coin", "coin", At::centre, {-kColumn - 92, 63}, {52, 52});
   GameObject& news =
-      picture(panel, "new_record", "panel", At::centre, {kColumn, 60}, {270, 58}, kRed);
+      picture(panel, "new_record", "panel", At::centre, {kColumn, 62}, {270, 56}, kRed);
   look(news).slice = 26;
   look(news).text_size = 34;
   news.add_component<Text>().set_text("New record!");
@@ -239,8 +250,11 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   // The card ends where the buttons do; the level-complete card starts higher, for its stars,
   // times and reward, and still clear of the top banners that its ad break shows.
   const float record_rows = complete ? 152 : 0;
-  GameObject& c =
-      card(panel, "card", At::centre, {0, 95 - record_rows / 2}, {800, 350 + record_rows});
+  // A pause panel's "Show hints again" sits under its row of buttons, on a longer card.
+  GameObject* again = panel.find_child("hints_button");
+  const float again_row = again ? 80 : 0;
+  GameObject& c = card(panel, "card", At::centre, {0, 95 + (again_row - record_rows) / 2},
+                       {800, 350 + record_rows + again_row});
   GameObject& t = text(c, "title", std::move(title), At::top, {0, complete ? 12.0f : 22.0f},
                        {620, complete ? 80.0f : 90.0f}, complete ? 60.0f : 64.0f);
   look(t).text_colour = kCream;
@@ -266,6 +280,10 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     button_face(*b, At::centre, {x, 170}, {240, 90}, s.colour, 34, s.icon);
     ++i;
   }
+  if (again) {
+    again->create_child("label").add_component<Text>().set_text("Show hints again");
+    button_face(*again, At::centre, {0, 262}, {420, 66}, kWood, 28, "restart");
+  }
   // The ad-break notice of the panel: a pill under the title, or under the card of the
   // level-complete panel, whose record fills the room under its title.
   if (GameObject* ad = panel.find_child("ad_panel")) {
@@ -285,9 +303,18 @@ void lay_out_hud(gameplay& g, character& driver, GameObject& foot_canvas) {
   GameObject& hud = *g.simple_canvus;
   lay_out_top(g, hud);
   lay_out_driving(g);
-  if (g.entring_button) {
-    round_button(*g.entring_button, kGreen, "enter");
-    place(*g.entring_button, At::right, {-150, -60}, {100, 100});
+  // The one door button climbs in or out: its icon and word say which.
+  if (GameObject* door = g.entring_button) {
+    door->create_child("label").add_component<Text>();
+    button_face(*door, At::right, {-150, -60}, {230, 92}, kGreen, 32, "enter");
+    const character* who = &driver;
+    auto on_foot = [who] { return who->enter_count == 0; };
+    door->add_component<ui::UiReadout>().sprite = [on_foot] {
+      return std::string(on_foot() ? "enter" : "exit");
+    };
+    door->find_child("label")->add_component<ui::UiReadout>().text = [on_foot] {
+      return std::string(on_foot() ? "Get in" : "Get out");
+    };
   }
   // On foot: the stick under the left thumb, pause and carrying at the corners.
   if (GameObject* stick = find(foot_canvas, "joystick")) {

@@ -3,9 +3,11 @@
 // the middle of the screen to the 3D showcase behind it.
 
 #include <string>
+#include <tuple>
 
 #include "menu/mainmanu.h"
 #include "scenes/ui/layouts.h"
+#include "scenes/ui/level_words.h"
 #include "scenes/ui/opened_clock.h"
 #include "scenes/ui/ui_kit.h"
 #include "state/level_kinds.h"
@@ -18,6 +20,10 @@ using namespace kit;
 namespace {
 
 constexpr float kBannerBand = 110;
+
+int level() {
+  return mainmanu_statics::levelno;
+}
 
 GameObject& child(GameObject& parent, std::string_view name) {
   GameObject* c = parent.find_child(name);
@@ -198,11 +204,22 @@ void lay_out_exit(GameObject& p) {
 
 void lay_out_loading(GameObject& p, GameObject& ad_notice) {
   menu_backdrop(p);
+  // The level ahead: its name, its goal and a tip, on a card above the bar, below the coins.
+  card(p, "about", At::centre, {0, -50}, {860, 220});
+  for (auto [name, y, size, words] :
+       {std::tuple{"level_name", -115.0f, 60.0f,
+                   +[] { return "Level " + std::to_string(level()); }},
+        std::tuple{"goal", -50.0f, 38.0f, +[] { return level_goal(level()); }},
+        std::tuple{"tip", 15.0f, 28.0f, +[] { return level_tip(level()); }}}) {
+    GameObject& line = text(p, name, "", At::centre, {0, y}, {800, size + 20}, size);
+    line.add_component<ui::UiReadout>().text = words;
+    look(line).text_colour = name == std::string_view("tip") ? kCream : kWhite;
+  }
   GameObject& label = child(p, "label");
-  place(label, At::centre, {0, 40}, {600, 90});
+  place(label, At::centre, {0, 120}, {600, 90});
   look(label).text_size = 56;
   GameObject& bar =
-      picture(p, "progress", "panel", At::centre, {0, 130}, {640, 44}, {0.1f, 0.1f, 0.1f, 0.6f});
+      picture(p, "progress", "panel", At::centre, {0, 200}, {640, 44}, {0.1f, 0.1f, 0.1f, 0.6f});
   look(bar).slice = 20;
   look(bar).fill = kGold;
   // The loading sequence opens with the ad-break notice and opens the level 6.5 s later.

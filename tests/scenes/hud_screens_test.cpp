@@ -16,6 +16,7 @@
 #include "level/gameplay.h"
 #include "platform/looks.h"
 #include "runtime/core/runtime.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_layout.h"
 #include "scenes/scenes.h"
 #include "state/level_kinds.h"
@@ -23,13 +24,11 @@
 namespace furrow::scenes {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 /// The UI font's advance widths, as the window measures a text.
 class FontWidths {
  public:
   bool load() {
-    std::ifstream in(kFontPath, std::ios::binary);
+    std::ifstream in(ui::kUiFontPath, std::ios::binary);
     ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !ttf_.empty() && stbtt_InitFont(&info_, ttf_.data(), 0);
   }
@@ -74,7 +73,7 @@ class HudScreens : public ::testing::Test {
 // sizes looks unfinished.
 TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
   FontWidths font;
-  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  if (!font.load()) GTEST_SKIP() << "no " << ui::kUiFontPath;
   build(0);
   for (GameObject* panel : {game().pasuse_pnl, game().complete_pnl, driver().pasuse_pnl}) {
     panel->set_active(true);
@@ -88,9 +87,36 @@ TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
         EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), room)
             << panel->name() << " \"" << n.text << "\" at " << screen.width << "x" << screen.height;
       }
-      EXPECT_EQ(labels, 3) << panel->name();
+      // A pause panel has "Show hints again" under its row of three.
+      EXPECT_EQ(labels, panel == game().complete_pnl ? 3 : 4) << panel->name();
     }
     panel->set_active(false);
+  }
+}
+
+// The one door button says which way it goes, by word and by icon; the control-mode button
+// names the mode its next press selects, as the stored toggle has it (0: the buttons, 1: the
+// wheel, anything else: a press does nothing, and it names nothing).
+TEST_F(HudScreens, TheDoorSaysInOrOutAndTheModeButtonTheModeItSelects) {
+  build(3);
+  character& c = driver();
+  game().entring_button->set_active(true);
+  game().drive_canvas->set_active(true);
+  ui::Screen screen;
+  const auto shown = [&](std::string_view name) {
+    for (const ui::UiNode& n : ui::layout_ui({game().simple_canvus}, screen))
+      if (n.object && n.object->name() == name) return std::pair{n.text, n.sprite};
+    return std::pair{std::string("(none)"), std::string()};
+  };
+  c.enter_count = 0;
+  EXPECT_EQ(shown("label").first, "Get in");
+  EXPECT_EQ(shown("entring_button").second, "enter");
+  c.enter_count = 1;
+  EXPECT_EQ(shown("label").first, "Get out");
+  EXPECT_EQ(shown("entring_button").second, "exit");
+  for (auto [stored, words] : {std::pair{0, "Buttons"}, std::pair{1, "Wheel"}, std::pair{5, ""}}) {
+    prefs::set_int("Control", stored);
+    EXPECT_EQ(shown("mode_label").first, words) << stored;
   }
 }
 
@@ -124,7 +150,7 @@ TEST_F(HudScreens, TheGoalAndItsBarStayClearOfTheMinimap) {
 // A field's goal with its count at the end ("Cut the green wheat  2050 / 2050") keeps its size.
 TEST(HudGoal, EveryFieldGoalReadsAtItsOwnSize) {
   FontWidths font;
-  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  if (!font.load()) GTEST_SKIP() << "no " << ui::kUiFontPath;
   for (int level = 1; level <= 20; ++level) {
     if (!state::is_field_level(level)) continue;
     mainmanu_statics::levelno = level;

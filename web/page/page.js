@@ -18,7 +18,8 @@
   setState("loading");
 
   const said = new Set();
-  // Each kind of trouble is told once, for a few seconds; the game plays on.
+  // Each kind of trouble is told once, for a few seconds, in the words the game uses for what it
+  // knows itself ("Progress is not being saved: ..."); the game plays on.
   const tell = (kind, text) => {
     console.warn(`furrow: ${text}`);
     if (said.has(kind)) return;

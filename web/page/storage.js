@@ -20,7 +20,10 @@ window.FurrowStorage = (dataDir, tell) => {
       // Not mounted: nothing to undo.
     }
     FS.chmod(dataDir, 0o555);
-    tell("storage", "This browser does not keep the game's progress: it lasts until the page closes.");
+    tell(
+      "storage",
+      "Progress is not being saved: this browser does not keep the game's progress after the page closes.",
+    );
     console.warn(`furrow: browser storage refused (${why})`);
   };
 
@@ -56,7 +59,7 @@ window.FurrowStorage = (dataDir, tell) => {
       watchConnection();
       syncing = false;
       if (error) {
-        tell("save", "Progress could not be saved in this browser's storage; the game plays on.");
+        tell("save", "Progress is not being saved: this browser's storage refused it; the game plays on.");
         console.warn(`furrow: saving to browser storage failed again (${error})`);
       }
       if (syncAgain) {

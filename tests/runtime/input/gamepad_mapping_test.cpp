@@ -1,4 +1,4 @@
-// A gamepad's controls as driving and walking input, and how two sources add up.
+// A gamepad's controls as driving and walking input.
 
 #include "runtime/input/gamepad_mapping.h"
 
@@ -52,21 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BBrakesAndARuns", {.button_a = true, .button_b = true}, 0, 0, 1, 0, 0, true},
         Case{"NoNumberIsNothing", {.left_x = NAN, .right_trigger = NAN}, 0, 0, 0, 0, 0, false}),
     [](const auto& info) { return info.param.name; });
-
-TEST(AddInput, AxesSumWithinRangeTheHarderBrakeAndEitherRunCount) {
-  PlayerInput keys{.throttle = 1, .steer = -1, .brake = 0.2f, .walk_z = 1};
-  keys.walk_to_target = true;
-  keys.target_x = 3;
-  add_input(keys, {.throttle = 1, .steer = 0.5f, .brake = 0.7f, .walk_x = 0.5f, .run = true});
-  EXPECT_EQ(keys.throttle, 1);
-  EXPECT_FLOAT_EQ(keys.steer, -0.5f);
-  EXPECT_FLOAT_EQ(keys.brake, 0.7f);
-  EXPECT_FLOAT_EQ(keys.walk_x, 0.5f);
-  EXPECT_EQ(keys.walk_z, 1);
-  EXPECT_TRUE(keys.run);
-  EXPECT_TRUE(keys.walk_to_target) << "a walk to a point stays";
-  EXPECT_EQ(keys.target_x, 3);
-}
 
 }  // namespace
 }  // namespace furrow::runtime

@@ -10,6 +10,7 @@
 
 #include "platform/character.h"
 #include "platform/engine.h"
+#include "platform/ground.h"
 #include "platform/vehicle.h"
 #include "runtime/core/scene_graph.h"
 
@@ -458,6 +459,50 @@ TEST_F(PhysicsWorldTest, AStalledFrameMovesAQuarterSecondAtMost) {
   const float metres_per_second = speed() / 3.6f;
   world.step(ahead, 10);
   EXPECT_NEAR(at("tractor").z - before, metres_per_second * 0.25f, 0.1f);
+}
+
+/// Land that is flat for 30 m ahead of the tractor, then climbs at `grade` for 80 m, then is
+/// flat again: the steepest road a level may have.
+std::shared_ptr<const LazyHeightField> ramp(float grade) {
+  HeightField frame;
+  frame.x0 = -60;
+  frame.z0 = -60;
+  frame.step = 2;
+  frame.cols = 61;
+  frame.rows = 141;
+  return std::make_shared<const LazyHeightField>(
+      frame, [grade](float, float z) { return std::clamp(z - 30, 0.0f, 80.0f) * grade; });
+}
+
+TEST_F(PhysicsWorldTest, TheHeaviestTrolleyGoesUpTheSteepestClimbInALowGear) {
+  rt.load_scene_now("driving");
+  create_object("land").add_component<GroundShape>().land = ramp(0.11f);
+  GameObject& ball = object("tractor").create_child("ball");
+  ball.transform().set_local_position({0, 0.8f, -3});
+  GameObject& trolley = ball.create_child("trolley");
+  trolley.transform().set_local_position({0, -0.8f, -4});
+  auto& box = trolley.add_component<BoxCollider>();
+  box.set_size({3, 2, 7});
+  box.set_center({0, 1.6f, 0});
+  trolley.add_component<Rigidbody>().set_mass(3800);
+  trigger("far", "", {0, 0, 300}, {1, 1, 1});
+
+  float slowest = 1e9f, fastest = 0;
+  const bool over = run_until(
+      ahead,
+      [&] {
+        const Vec3 p = at("tractor");
+        if (p.z > 45 && p.z < 100) {
+          EXPECT_NEAR(p.y, (p.z - 30) * 0.11f, 0.6f) << "on the land, not through it";
+          slowest = std::min(slowest, speed());
+          fastest = std::max(fastest, speed());
+        }
+        return p.z > 115;
+      },
+      90);
+  EXPECT_TRUE(over) << "stuck at z " << at("tractor").z;
+  EXPECT_GT(slowest, 2) << "it keeps going up";
+  EXPECT_LT(fastest, 15) << "in first or second gear";
 }
 
 }  // namespace

@@ -201,11 +201,14 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
     read_only_folder(dir);
     ::setenv("TMPDIR", "/nonexistent", 1);
   };
+  static constexpr const char* kReadOnly = "the save folder cannot be written";
+  static constexpr const char* kFull = "the disk is full";
   struct Case {
     const char* name;
     std::function<void(PreferenceStoreTest&)> last_run;
     std::function<void(const fs::path&)> confine;
     int coins;
+    const char* cause;  // as the player is told it
     std::size_t errors = 1;
   };
   const auto closed_cleanly = [](PreferenceStoreTest&) {};
@@ -220,15 +223,18 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
     fs::remove(t.store_file().string() + "-shm");
   };
   const std::vector<Case> cases = {
-      {"read-only folder, closed cleanly", closed_cleanly, read_only_folder, 3000},
-      {"read-only folder, killed after a write", killed_after_a_write, read_only_folder, 4000},
-      {"read-only folder, store file emptied", store_file_emptied, read_only_folder, 3000},
-      {"read-only folder, good copy gone", good_copy_gone, read_only_folder, 3000},
-      {"read-only folder, log without its -shm", log_without_shm, read_only_folder, 4000},
+      {"read-only folder, closed cleanly", closed_cleanly, read_only_folder, 3000, kReadOnly},
+      {"read-only folder, killed after a write", killed_after_a_write, read_only_folder, 4000,
+       kReadOnly},
+      {"read-only folder, store file emptied", store_file_emptied, read_only_folder, 3000,
+       kReadOnly},
+      {"read-only folder, good copy gone", good_copy_gone, read_only_folder, 3000, kReadOnly},
+      {"read-only folder, log without its -shm", log_without_shm, read_only_folder, 4000,
+       kReadOnly},
       {"read-only folder, log without its -shm, no temporary folder", log_without_shm,
-       read_only_folder_no_temp, 3000, 2},
-      {"full disk, closed cleanly", closed_cleanly, full_disk, 3000},
-      {"full disk, killed after a write", killed_after_a_write, full_disk, 4000},
+       read_only_folder_no_temp, 3000, kReadOnly, 2},
+      {"full disk, closed cleanly", closed_cleanly, full_disk, 3000, kFull},
+      {"full disk, killed after a write", killed_after_a_write, full_disk, 4000, kFull},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,12 +249,17 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFullDiskStillShowsTheStoredProgress)
             (store->is_persistent() ? ", persistent" : "") + ", " + std::to_string(errors.size()) +
             " error(s)";
       for (const auto& e : errors) out += "\n" + e;
+      for (const auto& cause : store->unsaved_causes()) out += "\ncause: " + cause;
     });
     fs::permissions(dir_, fs::perms::owner_all);
     const std::string expected =
         "coins " + std::to_string(c.coins) + ", " + std::to_string(c.errors) + " error(s)\n";
     EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
     EXPECT_NE(report.find("kept for this run only"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string("cause: ") + c.cause), std::string::npos) << report;
+    if (c.cause == kFull) {
+      EXPECT_NE(report.find("(the disk is full)"), std::string::npos) << report;
+    }
     if (c.errors > 1) {
       EXPECT_NE(report.find("latest changes"), std::string::npos) << report;
     }
@@ -274,6 +285,7 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
     ::setrlimit(RLIMIT_FSIZE, &full);
     store->set_int("coins", 3);
     if (errors.size() != 1 || errors[0].find("\"coins\"") == std::string::npos) return 1;
+    if (store->unsaved_causes() != std::vector<std::string>{"a save failed"}) return 7;
     if (store->get_int("coins") != 3) return 2;
     if (saved != 1) return 5;
     ::setrlimit(RLIMIT_FSIZE, &limit);

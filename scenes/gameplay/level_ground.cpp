@@ -1,0 +1,353 @@
+#include "scenes/gameplay/level_ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/math.h"
+
+namespace furrow::scenes {
+
+namespace {
+
+// Trees stand this far round a level's content (level_looks.cpp), and the land shows this much
+// further, flattening out towards its edge.
+constexpr float kTreeReach = 70;
+constexpr float kMargin = 45;
+// Over this much, inwards from the grid's edge, the land eases down to the far grass.
+constexpr float kEdgeFade = 55;
+// The farmyard, the same in every level: flat round the parking place, the house and the mill.
+constexpr float kYardX = 48, kYardNear = -62, kYardFar = 28, kYardFade = 30;
+// A road is level across to this far past its fences, and eases into the land over this.
+constexpr float kShoulder = 1.5f;
+constexpr float kRoadFade = 14;
+// Its climbs and dips are eased over this much road either way, metres.
+constexpr float kRoadEase = 14;
+// No road climbs steeper than this (rise per metre): a heavy trolley still goes up in a low
+// gear. Where the land is steeper, the road runs in a cutting or on a bank.
+constexpr float kSteepestRoad = 0.11f;
+// Cross fall in the bends: per unit of curvature (1/m), and at most.
+constexpr float kBankPerCurvature = 1.2f;
+constexpr float kMostBank = 0.07f;
+// A field with its headlands and fence is graded level; it eases into the land over this.
+constexpr float kFieldFade = 24;
+constexpr float kHeadlandBefore = 24, kHeadlandBeyond = 23, kHeadlandBeside = 9;
+// Samples of the road's profile along it, metres apart.
+constexpr float kProfileStep = 2;
+// Metres between the grid's samples, and the most samples along a side.
+constexpr float kGridStep = 3;
+constexpr int kMostSamples = 400;
+// The rolling ground's wavelength, metres: long swells, and smaller ones on them.
+constexpr float kSwell = 140;
+
+float smoothstep(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+std::uint32_t hash(std::int32_t i, std::int32_t j, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^
+                    static_cast<std::uint32_t>(j) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+/// Smooth value noise from -1 to 1, one unit per lattice square.
+float noise(float x, float z, std::uint32_t seed) {
+  const float fx = std::floor(x), fz = std::floor(z);
+  const auto i = static_cast<std::int32_t>(fx), j = static_cast<std::int32_t>(fz);
+  const float tx = x - fx, tz = z - fz;
+  const float sx = tx * tx * (3 - 2 * tx), sz = tz * tz * (3 - 2 * tz);
+  auto v = [&](std::int32_t a, std::int32_t b) {
+    return static_cast<float>(hash(a, b, seed) & 0xffff) / 32767.5f - 1;
+  };
+  const float a = v(i, j) + (v(i + 1, j) - v(i, j)) * sx;
+  const float b = v(i, j + 1) + (v(i + 1, j + 1) - v(i, j + 1)) * sx;
+  return a + (b - a) * sz;
+}
+
+/// Distance from (x, z) to the box's rectangle, 0 inside.
+float outside(float x, float z, float x0, float z0, float x1, float z1) {
+  const float dx = std::max({x0 - x, 0.0f, x - x1}), dz = std::max({z0 - z, 0.0f, z - z1});
+  return std::hypot(dx, dz);
+}
+
+}  // namespace
+
+LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground) {
+  flat_ = spec_.relief <= 0 && spec_.hills.empty();
+  // How far the land reaches: the yard, the content and the trees round it.
+  lo_x_ = -kYardX - kYardFade;
+  hi_x_ = kYardX + kYardFade;
+  lo_z_ = kYardNear - kYardFade;
+  hi_z_ = kYardFar + kYardFade;
+  auto grow = [&](float x, float z, float reach) {
+    lo_x_ = std::min(lo_x_, x - reach);
+    hi_x_ = std::max(hi_x_, x + reach);
+    lo_z_ = std::min(lo_z_, z - reach);
+    hi_z_ = std::max(hi_z_, z + reach);
+  };
+  for (const GroundPoint& p : l.route) grow(p.x, p.z, kTreeReach);
+  for (const FieldGrid& f : l.fields) {
+    grow(f.x, f.z, kTreeReach);
+    grow(f.x + f.cols * f.step, f.z + f.rows * f.step, kTreeReach);
+  }
+  for (const Block& b : l.blocks) grow(b.base.x, b.base.z, std::max(b.base.width, b.base.depth));
+  lo_x_ -= kMargin;
+  hi_x_ += kMargin;
+  lo_z_ -= kMargin;
+  hi_z_ += kMargin;
+
+  frame_ = make_frame();
+  for (const FieldGrid& f : l.fields) {
+    Grade g{f.x - f.step / 2 - kHeadlandBeside, f.z - f.step / 2 - kHeadlandBefore,
+            f.x + f.step * (f.cols - 0.5f) + kHeadlandBeside,
+            f.z + f.step * (f.rows - 0.5f) + kHeadlandBeyond, 0};
+    if (l.plow) {
+      g.x0 = std::min(g.x0, l.plow->x - l.plow->width / 2);
+      g.z0 = std::min(g.z0, l.plow->z - l.plow->depth / 2);
+    }
+    // Level with the yard when it reaches it, else at the mean of the land under it, so that
+    // it sits in the land, not on a shelf.
+    const bool by_yard = g.x0 < kYardX + kYardFade && g.x1 > -kYardX - kYardFade &&
+                         g.z0 < kYardFar + kYardFade && g.z1 > kYardNear - kYardFade;
+    float sum = 0;
+    for (int i = 0; i <= 4; ++i)
+      for (int j = 0; j <= 4; ++j)
+        sum += natural(g.x0 + (g.x1 - g.x0) * i / 4, g.z0 + (g.z1 - g.z0) * j / 4);
+    g.height = by_yard ? 0 : sum / 25;
+    grades_.push_back(g);
+  }
+
+  if (l.road_width && l.route.size() >= 2) {
+    road_half_ = *l.road_width / 2;
+    // The route, and on past the finish as far as its fences run.
+    std::vector<GroundPoint> line = l.route;
+    const GroundPoint a = line[line.size() - 2], b = line.back();
+    const float len = std::max(std::hypot(b.x - a.x, b.z - a.z), 1e-3f);
+    const float past = 2 + (l.finish ? std::max(l.finish->width, l.finish->depth) / 2 : 0) + 4;
+    line.push_back({b.x + (b.x - a.x) / len * past, b.z + (b.z - a.z) / len * past});
+    // Evenly along it, with the heading at each point.
+    std::vector<float> heading;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const GroundPoint p = line[i - 1], q = line[i];
+      const float leg = std::hypot(q.x - p.x, q.z - p.z);
+      if (leg < 1e-3f) continue;
+      const int n = std::max(1, static_cast<int>(std::ceil(leg / kProfileStep)));
+      for (int k = 0; k < n; ++k) {
+        const float t = static_cast<float>(k) / n;
+        road_.push_back({p.x + (q.x - p.x) * t, p.z + (q.z - p.z) * t, 0, 0});
+        heading.push_back(std::atan2(q.x - p.x, q.z - p.z));
+      }
+    }
+    road_.push_back({line.back().x, line.back().z, 0, 0});
+    heading.push_back(heading.back());
+    const std::size_t n = road_.size();
+    const int ease = static_cast<int>(kRoadEase / kProfileStep);
+    std::vector<float> raw(n), turn(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      raw[i] = graded(road_[i].x, road_[i].z);
+      float d = i + 1 < n ? heading[i + 1] - heading[i] : 0;
+      while (d > kPi) d -= 2 * kPi;
+      while (d < -kPi) d += 2 * kPi;
+      // Heading grows to the right: a right bend's outside is on the left, which rises.
+      const float gap =
+          i + 1 < n ? std::hypot(road_[i + 1].x - road_[i].x, road_[i + 1].z - road_[i].z) : 1;
+      turn[i] = d / std::max(gap, 0.1f);
+    }
+    // Eased twice over the window: climbs and crests become smooth curves.
+    auto ease_out = [&](std::vector<float> v) {
+      for (int pass = 0; pass < 2; ++pass) {
+        std::vector<float> out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          float sum = 0;
+          int count = 0;
+          for (int k = -ease; k <= ease; ++k) {
+            const auto j = static_cast<std::ptrdiff_t>(i) + k;
+            if (j < 0 || j >= static_cast<std::ptrdiff_t>(n)) continue;
+            sum += v[static_cast<std::size_t>(j)];
+            ++count;
+          }
+          out[i] = sum / static_cast<float>(count);
+        }
+        v = std::move(out);
+      }
+      return v;
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+      const float rise =
+          kSteepestRoad * std::hypot(road_[i].x - road_[i - 1].x, road_[i].z - road_[i - 1].z);
+      raw[i] = std::clamp(raw[i], raw[i - 1] - rise, raw[i - 1] + rise);
+    }
+    const std::vector<float> profile = ease_out(raw), bend = ease_out(turn);
+    for (std::size_t i = 0; i < n; ++i) {
+      // The road's mouth stays in the yard's level.
+      const float yard = smoothstep(
+          0, kYardFade, outside(road_[i].x, road_[i].z, -kYardX, kYardNear, kYardX, kYardFar));
+      road_[i].height = flat_ ? 0.0f : profile[i] * yard;
+      road_[i].bank =
+          flat_ ? 0.0f : std::clamp(bend[i] * kBankPerCurvature, -kMostBank, kMostBank) * yard;
+    }
+    file_road();
+  }
+}
+
+void LevelLand::file_road() {
+  cells_x_ = static_cast<int>(std::ceil((hi_x_ - lo_x_) / cell_)) + 1;
+  cells_z_ = static_cast<int>(std::ceil((hi_z_ - lo_z_) / cell_)) + 1;
+  const float reach = road_half_ + kShoulder + kRoadFade;
+  std::vector<std::vector<std::uint32_t>> lists(static_cast<std::size_t>(cells_x_) *
+                                                static_cast<std::size_t>(cells_z_));
+  auto cell = [&](float v, float lo, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - lo) / cell_)), 0, count - 1);
+  };
+  for (std::size_t i = 1; i < road_.size(); ++i) {
+    const RoadPoint &a = road_[i - 1], &b = road_[i];
+    const int i0 = cell(std::min(a.x, b.x) - reach, lo_x_, cells_x_);
+    const int i1 = cell(std::max(a.x, b.x) + reach, lo_x_, cells_x_);
+    const int j0 = cell(std::min(a.z, b.z) - reach, lo_z_, cells_z_);
+    const int j1 = cell(std::max(a.z, b.z) + reach, lo_z_, cells_z_);
+    for (int j = j0; j <= j1; ++j)
+      for (int k = i0; k <= i1; ++k)
+        lists[static_cast<std::size_t>(j * cells_x_ + k)].push_back(static_cast<std::uint32_t>(i));
+  }
+  near_first_.clear();
+  near_.clear();
+  for (const auto& list : lists) {
+    near_first_.push_back(static_cast<std::uint32_t>(near_.size()));
+    near_.insert(near_.end(), list.begin(), list.end());
+  }
+  near_first_.push_back(static_cast<std::uint32_t>(near_.size()));
+}
+
+float LevelLand::natural(float x, float z) const {
+  if (flat_) return 0;
+  float h = 0;
+  if (spec_.relief > 0)
+    h = spec_.relief * (0.7f * noise(x / kSwell, z / kSwell, spec_.seed) +
+                        0.3f * noise(x / (kSwell / 3), z / (kSwell / 3), spec_.seed + 7919u));
+  for (const Hill& hill : spec_.hills) {
+    const float d2 =
+        ((x - hill.x) * (x - hill.x) + (z - hill.z) * (z - hill.z)) / (hill.radius * hill.radius);
+    if (d2 < 1) h += hill.height * (1 - d2) * (1 - d2);
+  }
+  // Flat in the yard and out at the edges.
+  const float yard = outside(x, z, -kYardX, kYardNear, kYardX, kYardFar);
+  const float edge = std::min({x - lo_x_, hi_x_ - x, z - lo_z_, hi_z_ - z});
+  return h * smoothstep(0, kYardFade, yard) * smoothstep(0, kEdgeFade, edge);
+}
+
+float LevelLand::graded(float x, float z) const {
+  float h = natural(x, z);
+  for (const Grade& g : grades_) {
+    const float w = 1 - smoothstep(0, kFieldFade, outside(x, z, g.x0, g.z0, g.x1, g.z1));
+    h += (g.height - h) * w;
+  }
+  return h;
+}
+
+float LevelLand::height(float x, float z) const {
+  float h = graded(x, z);
+  if (road_.size() < 2 || flat_) return h;
+  // The nearest point of the road's middle line, and which side of it (x, z) lies; beyond the
+  // road's fade the land is its own.
+  float best = road_half_ + kShoulder + kRoadFade, road_h = 0;
+  const int cx = static_cast<int>(std::floor((x - lo_x_) / cell_));
+  const int cz = static_cast<int>(std::floor((z - lo_z_) / cell_));
+  if (cx < 0 || cz < 0 || cx >= cells_x_ || cz >= cells_z_) return h;
+  const auto square = static_cast<std::size_t>(cz * cells_x_ + cx);
+  for (std::uint32_t k = near_first_[square]; k < near_first_[square + 1]; ++k) {
+    const RoadPoint& a = road_[near_[k] - 1];
+    const RoadPoint& b = road_[near_[k]];
+    const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+    if (len2 < 1e-6f) continue;
+    const float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f);
+    const float ex = x - (a.x + dx * t), ez = z - (a.z + dz * t);
+    const float d = std::hypot(ex, ez);
+    if (d >= best) continue;
+    best = d;
+    // Left of travel along (dx, dz) is (-dz, dx); ahead is +z, right +x.
+    const float left = (ex * -dz + ez * dx) / std::sqrt(len2);
+    road_h = a.height + (b.height - a.height) * t + (a.bank + (b.bank - a.bank) * t) * left;
+  }
+  const float w = 1 - smoothstep(road_half_ + kShoulder, road_half_ + kShoulder + kRoadFade, best);
+  return h + (road_h - h) * w;
+}
+
+HeightField LevelLand::frame() const {
+  return frame_;
+}
+
+float LevelLand::height_on_grid(float x, float z) const {
+  const HeightField& f = frame_;
+  const float gx = std::clamp((x - f.x0) / f.step, 0.0f, static_cast<float>(f.cols - 1));
+  const float gz = std::clamp((z - f.z0) / f.step, 0.0f, static_cast<float>(f.rows - 1));
+  const int i = std::min(static_cast<int>(gx), f.cols - 2);
+  const int j = std::min(static_cast<int>(gz), f.rows - 2);
+  // The three corners of the triangle, as HeightField::height_at cuts the square.
+  HeightField corners;
+  corners.x0 = f.x0 + static_cast<float>(i) * f.step;
+  corners.z0 = f.z0 + static_cast<float>(j) * f.step;
+  corners.step = f.step;
+  corners.cols = corners.rows = 2;
+  const bool upper = gz - static_cast<float>(j) > gx - static_cast<float>(i);
+  const float h00 = height(corners.x0, corners.z0);
+  const float h11 = height(corners.x0 + f.step, corners.z0 + f.step);
+  const float h10 = upper ? 0 : height(corners.x0 + f.step, corners.z0);
+  const float h01 = upper ? height(corners.x0, corners.z0 + f.step) : 0;
+  corners.heights = {h00, h10, h01, h11};
+  return corners.height_at(x, z);
+}
+
+HeightField LevelLand::make_frame() const {
+  HeightField f;
+  f.step = std::max(kGridStep, std::max(hi_x_ - lo_x_, hi_z_ - lo_z_) / (kMostSamples - 1));
+  f.cols = static_cast<int>(std::ceil((hi_x_ - lo_x_) / f.step)) + 1;
+  f.rows = static_cast<int>(std::ceil((hi_z_ - lo_z_) / f.step)) + 1;
+  f.x0 = lo_x_;
+  f.z0 = lo_z_;
+  return f;
+}
+
+LevelGround level_ground(const LevelLayout& l) {
+  // What the land is made from, hashed: the same layout meets its land of the last load.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  mix(static_cast<float>(l.level));
+  mix(static_cast<float>(l.ground.seed));
+  mix(l.ground.relief);
+  for (const Hill& hill : l.ground.hills) {
+    for (float v : {hill.x, hill.z, hill.radius, hill.height}) mix(v);
+  }
+  mix(l.road_width.value_or(-1));
+  for (const GroundPoint& p : l.route) {
+    mix(p.x);
+    mix(p.z);
+  }
+  for (const FieldGrid& f : l.fields)
+    for (float v : {f.x, f.z, static_cast<float>(f.cols), static_cast<float>(f.rows), f.step})
+      mix(v);
+  for (const auto& box : {l.finish, l.plow})
+    if (box)
+      for (float v : {box->x, box->z, box->width, box->depth}) mix(v);
+  for (const Block& b : l.blocks)
+    for (float v : {b.base.x, b.base.z, b.base.width, b.base.depth}) mix(v);
+  static std::map<std::uint64_t, LevelGround> made;
+  LevelGround& ground = made[h];
+  if (!ground.shape) {
+    auto shape = std::make_shared<const LevelLand>(l);
+    ground.shape = shape;
+    ground.land = std::make_shared<const LazyHeightField>(
+        shape->frame(), [shape](float x, float z) { return shape->height(x, z); });
+  }
+  return ground;
+}
+
+}  // namespace furrow::scenes

@@ -1,0 +1,75 @@
+#pragma once
+// The land of a level, worked out from its layout: rolling ground from its seed and relief with
+// its hills on top, flat in the farmyard and out at the edges (where the farm's far grass goes
+// on to the horizon), each field and its headlands graded level, and the road graded into the
+// slope: level across, its climbs and dips eased along it, and banked in the bends, the outside
+// higher.
+//
+// `height_on_grid` is the land at any point as it is drawn and driven, worked out from the three
+// samples round it, for standing things on it while the scene is built; `level_ground` gives it
+// sampled on the grid that is both driven and drawn, made
+// only when the level is played (a level scene holds all twenty levels) and kept for the run,
+// so that a restart reuses it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/ground.h"
+#include "scenes/gameplay/level_layout.h"
+
+namespace furrow::scenes {
+
+class LevelLand {
+ public:
+  explicit LevelLand(const LevelLayout& layout);
+
+  /// The land's height at world (x, z), metres.
+  float height(float x, float z) const;
+  /// The same as drawn and driven: across the grid's triangle that holds (x, z), from its
+  /// corners.
+  float height_on_grid(float x, float z) const;
+  /// The grid the land is sampled on, without its samples: the level's content and the trees
+  /// round it, and a margin.
+  HeightField frame() const;
+  /// Whether the land is flat everywhere (no relief, no hills).
+  bool flat() const { return flat_; }
+
+ private:
+  struct RoadPoint {
+    float x, z;
+    /// The road's height on its middle line, and its cross fall: metres of rise per metre
+    /// to the left of travel.
+    float height, bank;
+  };
+  struct Grade {
+    float x0, z0, x1, z1, height;
+  };
+  float natural(float x, float z) const;
+  HeightField make_frame() const;
+  void file_road();
+  float graded(float x, float z) const;
+
+  GroundSpec spec_;
+  float lo_x_ = 0, hi_x_ = 0, lo_z_ = 0, hi_z_ = 0;
+  std::vector<Grade> grades_;
+  std::vector<RoadPoint> road_;
+  float road_half_ = 0;
+  /// The road's pieces near each square of a coarse grid over the land, so that a point looks
+  /// only at those: the first piece of each square's list in `near_first_`, then the list.
+  float cell_ = 16;
+  int cells_x_ = 0, cells_z_ = 0;
+  std::vector<std::uint32_t> near_first_, near_;
+  bool flat_ = true;
+  HeightField frame_;
+};
+
+/// A level's land, worked out and on its grid: the same for the same layout all run long.
+struct LevelGround {
+  std::shared_ptr<const LevelLand> shape;
+  std::shared_ptr<const LazyHeightField> land;
+  float height(float x, float z) const { return shape->height_on_grid(x, z); }
+};
+LevelGround level_ground(const LevelLayout& layout);
+
+}  // namespace furrow::scenes
