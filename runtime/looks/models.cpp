@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The farm's paint box, linear RGB.
 constexpr Colour kTractorRed{0.62f, 0.05f, 0.03f};

@@ -5,6 +5,7 @@
 
 #include "platform/contact.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
@@ -12,8 +13,6 @@
 namespace furrow::render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

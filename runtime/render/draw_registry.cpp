@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/core/scene_graph.h"
 
 namespace furrow::render {
@@ -164,7 +165,7 @@ FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
 PatchInstance patch_instance(Vec3 at, float scale) {
   const float h = fraction(std::sin(at.x * 12.9898f + at.z * 78.233f) * 43758.5453f);
   // Half turns only: a field's rows and furrows run one way across it, as they are sown.
-  const float turn = std::floor(h * 2) * 3.14159265f;
+  const float turn = std::floor(h * 2) * kPi;
   return {at.x,
           at.y,
           at.z,

@@ -6,6 +6,7 @@
 
 #include "platform/ground.h"
 #include "platform/look_kit.h"
+#include "platform/math.h"
 #include "platform/services.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
@@ -18,7 +19,6 @@ namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
 // A ribbon on a land is cut into this many strips across, and lies this far above it.
 constexpr int kDrapedAcross = 5;

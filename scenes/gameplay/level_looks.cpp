@@ -11,6 +11,7 @@
 #include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "scenes/gameplay/level_sky.h"
 #include "scenes/look_parts.h"
@@ -23,8 +24,6 @@ namespace {
 
 using looks::look_kit;
 using looks::PatchLook;
-
-constexpr float kPi = 3.14159265358979f;
 
 // The cab view's field of view, wider than the chase camera's, so that the pillars frame it and
 // the dashboard and the wheel show below the bonnet; the minimap's reach to each side.

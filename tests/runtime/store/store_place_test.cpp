@@ -3,8 +3,12 @@
 // is all there once the place is usable again. A folder with a long name is simply used.
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "tests/runtime/store/store_fixture.h"
 
@@ -57,6 +61,63 @@ void leave_descriptors(int spare) {
   for (int i = 0; i < spare && !taken.empty(); ++i) {
     ::close(taken.back());
     taken.pop_back();
+  }
+}
+
+// A disk of `bytes` over `dir`, in a mount namespace of this process alone (a user namespace of its
+// own when it is no superuser); false where the system allows none.
+bool mount_small_disk(const fs::path& dir, std::size_t bytes) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (uid != 0) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  } else if (::unshare(CLONE_NEWNS) != 0) {
+    return false;
+  }
+  ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+  const std::string size = "size=" + std::to_string(bytes);
+  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+// Takes every free byte of the disk under `dir`.
+void fill_disk(const fs::path& dir) {
+  std::FILE* filler = std::fopen((dir / "filler").c_str(), "wb");
+  const std::string block(4096, 'x');
+  while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+         std::fflush(filler) == 0) {
+  }
+  if (filler) std::fclose(filler);
+}
+
+// A disk with no room left, met at the open or by a save, is told as such, not as an I/O error.
+TEST_F(StorePlace, FullDiskIsToldAsSuch) {
+  fs::create_directories(dir_);
+  for (const bool at_open : {true, false}) {
+    SCOPED_TRACE(at_open ? "full at the open" : "full at a save");
+    const std::string told = run_in_child_reporting([&](std::string& out) {
+      if (!mount_small_disk(dir_, 256 * 1024)) {
+        out = "no disk of its own";
+        return;
+      }
+      PreferenceStore::open(dir_, {})->set_int("coins", 3000);
+      if (at_open) fill_disk(dir_);
+      std::vector<std::string> errors;
+      auto store = PreferenceStore::open(dir_, [&](std::string_view m) { errors.emplace_back(m); });
+      if (!at_open) fill_disk(dir_);
+      store->set_int("coins", 3100);
+      out = "coins " + std::to_string(store->get_int("coins"));
+      for (const auto& e : errors) out += "\n" + e;
+      for (const auto& cause : store->unsaved_causes()) out += "\ncause: " + cause;
+    });
+    if (told == "no disk of its own")
+      GTEST_SKIP() << "the system gives no process a disk of its own";
+    EXPECT_EQ(told.substr(0, told.find('\n')), "coins 3100") << told;
+    EXPECT_NE(told.find("(the disk is full)"), std::string::npos) << told;
+    EXPECT_EQ(told.find("disk I/O error"), std::string::npos) << told;
+    EXPECT_NE(told.find("cause: the disk is full"), std::string::npos) << told;
   }
 }
 
