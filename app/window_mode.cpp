@@ -25,6 +25,7 @@
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
 #include "runtime/session/game_session.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
 
 #ifdef __EMSCRIPTEN__
@@ -35,11 +36,7 @@
 
 namespace furrow::app {
 
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-}  // namespace
+namespace {}  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
 struct ScreenshotWindow::Impl {
@@ -69,7 +66,7 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
+    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
     return impl;
   }
 

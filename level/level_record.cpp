@@ -78,11 +78,20 @@ float level_record::record_reveal() const {
   return pop(time::real_time(), shown_at_ + kFirstStarDelay + kStarGap * stars);
 }
 
-std::string clock_text(double seconds) {
-  // Tenths cut, not rounded, as a stopwatch shows them.
-  const long tenths = std::lround(std::floor(std::max(0.0, seconds) * 10));
+std::string level_record::star_rule(int k) const {
+  if (k == 0) return "Finished";
+  if (k == 1) return par_seconds > 0 ? "Par " + clock_text(par_seconds, false) : "Par";
+  return "Clean run";
+}
+
+std::string clock_text(double seconds, bool tenths) {
+  // Cut, not rounded, as a stopwatch shows them.
+  const long t = std::lround(std::floor(std::max(0.0, seconds) * 10));
   char out[32];
-  std::snprintf(out, sizeof out, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  if (tenths)
+    std::snprintf(out, sizeof out, "%ld:%02ld.%ld", t / 600, t / 10 % 60, t % 10);
+  else
+    std::snprintf(out, sizeof out, "%ld:%02ld", t / 600, t / 10 % 60);
   return out;
 }
 

@@ -139,6 +139,9 @@ LookKit make_kit() {
   }
   k.ground = add([] { return ground_plane(); });
   k.map_arrow = add([] { return map_arrow(); });
+  k.map_finish = add([] { return map_finish(); });
+  k.map_work_zone = add([] { return map_work_zone(); });
+  k.map_gate = add([] { return map_gate(); });
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));

@@ -16,6 +16,7 @@
 #include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -39,10 +40,8 @@ struct Movers {
 
 namespace {
 
-constexpr std::int64_t kStepNs = 16'666'667;
 // A stalled window must not fling the tractor across the field in one frame.
 constexpr std::int64_t kLongestFrameNs = 250'000'000;
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
@@ -50,8 +49,6 @@ constexpr float kArrivedMetres = 0.5f;
 constexpr float kBlockedProgress = 0.1f;
 constexpr int kBlockedSteps = 30;
 constexpr float kStandingKmh = 0.05f;
-constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979f;
 // How far the drawbar lets a trolley turn, pitch and roll against the tractor, radians.
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
@@ -165,6 +162,8 @@ struct PhysicsState : SceneListener {
   std::vector<Handle<BoxCollider>> solids;
   /// The solids placed in the Bullet world, by their index there.
   std::vector<Handle<BoxCollider>> placed;
+  /// The gates on their hinges.
+  std::vector<Handle<GateHinge>> hinges;
   std::unordered_set<std::uint64_t> filed;
   /// The static solids among them: only their changes move the obstacles.
   std::unordered_set<std::uint64_t> obstacles;
@@ -278,7 +277,9 @@ struct PhysicsState : SceneListener {
       for (GameObject* child : o.children()) self(self, *child, body);
     };
     if (tractor) carried(carried, *tractor, tractor);
+    hinges.clear();
     rt.for_each_object([&](GameObject& o) {
+      if (auto* hinge = o.get_component<GateHinge>()) hinges.push_back(graph().handle_of(*hinge));
       if (inside(o, tractor)) return;
       const bool walking = inside(o, walker_rig);
       for (const auto& component : o.components()) {
@@ -642,7 +643,26 @@ struct PhysicsState : SceneListener {
     trolley_was_moving = v;
   }
 
+  // A gate swings open once what it is shut while is hidden; its leaves are solid only shut.
+  void swing_gates() {
+    for (Handle<GateHinge> h : hinges) {
+      GateHinge* hinge = graph().resolve(h);
+      if (!hinge || !present(&hinge->game_object())) continue;
+      const float step = hinge->seconds > 0 ? kPhysicsStep / hinge->seconds : 1.0f;
+      const float want = present(hinge->shut_while) ? 0.0f : 1.0f;
+      const float was = hinge->opened();
+      const float now = std::clamp(want, was - step, was + step);
+      if (now == was) continue;
+      hinge->set_opened(now);
+      GameObject& o = hinge->game_object();
+      o.transform().set_local_rotation(Quat::angle_axis(now * hinge->open_degrees, kUp));
+      for (GameObject* leaf : o.children())
+        if (auto* box = leaf->get_component<BoxCollider>()) box->set_enabled(now == 0);
+    }
+  }
+
   void fixed_step(const PlayerInput& input, float heading) {
+    swing_gates();
     sync();
     drive_tractor(input);
     walk(input, heading);
@@ -766,8 +786,8 @@ void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.
-  while (w.owed_ns + 1 >= kStepNs) {
-    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kStepNs, 0);
+  while (w.owed_ns + 1 >= kPhysicsStepNs) {
+    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kPhysicsStepNs, 0);
     w.fixed_step(input, walk_heading_);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/contact.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
@@ -12,8 +13,6 @@
 namespace furrow::render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -275,6 +274,20 @@ const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   for (const Camera* c : registry.cameras())
     if (c->rig == Camera::Rig::minimap && live(*c)) return c;
   return nullptr;
+}
+
+std::vector<const MapMark*> CameraRig::map_marks(const DrawRegistry& registry) {
+  std::vector<const MapMark*> out;
+  const MapMark* next_gate = nullptr;
+  for (const MapMark* m : registry.marks()) {
+    if (m->kind != MapMark::Kind::gate) {
+      out.push_back(m);
+    } else if ((!m->gate || m->gate->enabled()) && (!next_gate || m->order < next_gate->order)) {
+      next_gate = m;
+    }
+  }
+  if (next_gate) out.push_back(next_gate);
+  return out;
 }
 
 CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading,

@@ -81,6 +81,8 @@ class CameraRig {
   static constexpr float kLookHold = 1.5f;
   /// The live minimap camera, or null.
   static const Camera* minimap(const DrawRegistry& registry);
+  /// What the minimap marks now: every live mark but the gates, and of those the next.
+  static std::vector<const MapMark*> map_marks(const DrawRegistry& registry);
 
  private:
   /// Jolts the view by the camera's knock shake, if any.

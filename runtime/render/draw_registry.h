@@ -106,6 +106,7 @@ class DrawRegistry : public runtime::SceneListener {
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
+  const std::vector<const MapMark*>& marks() const { return marks_.live; }
   /// Solid boxes a camera must not pass through.
   const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
@@ -162,6 +163,7 @@ class DrawRegistry : public runtime::SceneListener {
   HeldList<Camera> cameras_;
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;
+  HeldList<MapMark> marks_;
   HeldList<BoxCollider> walls_;
 };
 
