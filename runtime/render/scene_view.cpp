@@ -14,6 +14,7 @@
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/shaders.h"
+#include "runtime/ui/ui_layout.h"
 
 namespace furrow::render {
 
@@ -887,9 +888,9 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
   const int width = target.width, height = target.height;
-  // Placed as the UI places its frame: reference pixels scaled by the screen's short side, from
-  // the edges of the part of the screen clear of its cut-outs.
-  const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  // Placed as the UI places its frame: in the UI's reference units, from the edges of the part
+  // of the screen clear of its cut-outs.
+  const float scale = ui::Screen{width, height, {}}.scale();
   const EdgeInsets& cut = target.cut;
   const int w = static_cast<int>(map->viewport_width * scale);
   const int x = map->from_right ? width - static_cast<int>(cut.right + map->viewport_x * scale) - w
