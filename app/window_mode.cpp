@@ -25,6 +25,7 @@
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
 #include "runtime/session/game_session.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
 
 #ifdef __EMSCRIPTEN__
@@ -35,11 +36,7 @@
 
 namespace furrow::app {
 
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-}  // namespace
+namespace {}  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
 struct ScreenshotWindow::Impl {
@@ -69,7 +66,7 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
+    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
     return impl;
   }
 
@@ -193,6 +190,12 @@ struct WindowPlay {
 #endif
 
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      // The right stick turns the view round the rig, a whole push this fast.
+      const runtime::PlayerInput& in = game.input().frame();
+      const float dt = rt.last_real_dt();
+      if (in.look_x != 0 || in.look_y != 0)
+        view->rig.look(in.look_x * kStickDegreesPerSecond * dt,
+                       in.look_y * kStickDegreesPerSecond * dt / 2);
       if (draw_this_frame) view->draw(rt, session);
       // On foot the keys walk in the frame the driver last saw.
       game.physics().set_walk_heading(view->walk_heading);
@@ -343,6 +346,7 @@ struct WindowPlay {
   };
   std::optional<LookFinger> look_finger;
   static constexpr float kLookDegrees = 180;
+  static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.
   runtime::Gamepads pads;
   runtime::PlayerInput keys;

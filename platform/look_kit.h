@@ -38,7 +38,7 @@ inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
 /// kSteeringLeanDegrees. The needle and the wheel turn about their own z axis (cab_interior,
 /// dial_needle, steering_wheel).
 inline constexpr Vec3 kCabEye{0, 2.75f, -1.1f};
-inline constexpr Vec3 kDialHub{-0.36f, 2.07f, -0.32f};
+inline constexpr Vec3 kDialHub{-0.36f, 2.25f, -0.32f};
 inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
 inline constexpr float kSteeringLeanDegrees = 40;
 
@@ -75,7 +75,7 @@ struct LookKit {
   MeshId driver_torso, driver_arm, driver_leg, crate;
   MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
   std::array<MeshId, 4> trees;
-  MeshId ground, map_arrow;
+  MeshId ground, map_arrow, map_finish, map_work_zone, map_gate;
   /// Patch looks by PatchLook, and the colour each reads as from afar.
   std::array<MeshId, 10> patches;
   std::array<Colour, 10> far_colours;

@@ -188,6 +188,18 @@ class LimbSwing : public Component {
 
 class GroundShape;
 
+/// A place the minimap marks, at its object: the finish, the zone where the implement is set
+/// down, a gate on the way. Of the gates only the next is marked: the live one of lowest `order`
+/// whose `gate` (the gate's own renderer, switched off once it is passed), if any, is enabled. A
+/// mark beyond the map's edge is drawn on the edge, towards where it lies.
+class MapMark : public Component {
+ public:
+  enum class Kind { finish, work_zone, gate };
+  Kind kind = Kind::finish;
+  int order = 0;
+  const Component* gate = nullptr;
+};
+
 /// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
 /// and in the minimap: on `ground`'s land when set (a road over hills), else on y = 0.
 class RibbonLook : public Component {

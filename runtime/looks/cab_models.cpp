@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::looks {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr Colour kSeat{0.06f, 0.06f, 0.07f};
 constexpr Colour kDash{0.10f, 0.10f, 0.11f};
 constexpr Colour kDialFace{0.85f, 0.85f, 0.8f};

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The farm's paint box, linear RGB.
 constexpr Colour kTractorRed{0.62f, 0.05f, 0.03f};
@@ -808,6 +807,60 @@ MeshData map_arrow() {
   b.triangle({0, 0.3f, 6}, {4, 0.3f, -4}, {0, 0.3f, -1.5f});
   b.triangle({0, 0.3f, 6}, {0, 0.3f, -1.5f}, {-4, 0.3f, -4});
   return b.build();
+}
+
+namespace {
+
+/// A flat chequered square of `cells` x `cells` in two colours, `half` across each way, in a
+/// dark rim.
+MeshData map_square(int cells, float half, Colour a, Colour b) {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  const float rim = half + 0.8f;
+  m.quad({-rim, 0.2f, -rim}, {-rim, 0.2f, rim}, {rim, 0.2f, rim}, {rim, 0.2f, -rim});
+  const float step = 2 * half / cells;
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      const bool first = (i + j) % 2 == 0;
+      const float x = -half + i * step, z = -half + j * step;
+      m.colour(first ? a : b)
+          .quad({x, 0.3f, z}, {x, 0.3f, z + step}, {x + step, 0.3f, z + step}, {x + step, 0.3f, z});
+    }
+  return m.build();
+}
+
+}  // namespace
+
+MeshData map_finish() {
+  return map_square(4, 4, {0.95f, 0.95f, 0.95f}, {0.05f, 0.05f, 0.05f});
+}
+
+MeshData map_work_zone() {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  m.quad({-4.8f, 0.2f, -4.8f}, {-4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, -4.8f});
+  // Yellow and black stripes, as the zone's own paint.
+  for (int i = 0; i < 5; ++i) {
+    const float x = -4 + i * 1.6f;
+    m.colour(i % 2 ? Colour{0.05f, 0.05f, 0.05f} : Colour{1.0f, 0.8f, 0.05f})
+        .quad({x, 0.3f, -4}, {x, 0.3f, 4}, {x + 1.6f, 0.3f, 4}, {x + 1.6f, 0.3f, -4});
+  }
+  return m.build();
+}
+
+MeshData map_gate() {
+  MeshBuilder m;
+  m.textured(false);
+  constexpr int kSides = 16;
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = 2 * kPi * i / kSides, a1 = 2 * kPi * (i + 1) / kSides;
+    auto at = [](float a, float r, float y) { return Vec3{std::sin(a) * r, y, std::cos(a) * r}; };
+    m.colour({0.05f, 0.05f, 0.05f})
+        .quad(at(a1, 2.2f, 0.2f), at(a0, 2.2f, 0.2f), at(a0, 5, 0.2f), at(a1, 5, 0.2f));
+    m.colour({0.1f, 0.85f, 1.0f})
+        .quad(at(a1, 2.8f, 0.3f), at(a0, 2.8f, 0.3f), at(a0, 4.3f, 0.3f), at(a1, 4.3f, 0.3f));
+  }
+  return m.build();
 }
 
 }  // namespace furrow::looks

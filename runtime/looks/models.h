@@ -68,5 +68,10 @@ Colour far_colour(PatchLook look);
 
 /// The tractor's marker on the minimap: a flat arrow pointing ahead.
 MeshData map_arrow();
+/// The minimap's marks, flat and about 8 m across: the finish's chequered flag, the work zone's
+/// striped square, the next gate's ring.
+MeshData map_finish();
+MeshData map_work_zone();
+MeshData map_gate();
 
 }  // namespace furrow::looks

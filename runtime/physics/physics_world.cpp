@@ -17,6 +17,7 @@
 #include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -41,10 +42,8 @@ struct Movers {
 
 namespace {
 
-constexpr std::int64_t kStepNs = 16'666'667;
 // A stalled window must not fling the tractor across the field in one frame.
 constexpr std::int64_t kLongestFrameNs = 250'000'000;
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
@@ -52,8 +51,6 @@ constexpr float kArrivedMetres = 0.5f;
 constexpr float kBlockedProgress = 0.1f;
 constexpr int kBlockedSteps = 30;
 constexpr float kStandingKmh = 0.05f;
-constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979f;
 // How far the drawbar lets a trolley turn, pitch and roll against the tractor, radians.
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
@@ -816,8 +813,8 @@ void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.
-  while (w.owed_ns + 1 >= kStepNs) {
-    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kStepNs, 0);
+  while (w.owed_ns + 1 >= kPhysicsStepNs) {
+    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kPhysicsStepNs, 0);
     w.fixed_step(input, walk_heading_);
   }
 }

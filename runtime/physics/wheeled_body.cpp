@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/knocks.h"
 
@@ -11,8 +12,6 @@ namespace furrow::runtime {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Trolleys longer than this ride on two axles.
 constexpr float kTandemLength = 5.5f;
 
@@ -158,7 +157,7 @@ void WheeledBody::apply(const DriveCommand& c) {
     p.vehicle->applyEngineForce(w.driven ? c.engine_force_n : 0, i);
     // Bullet's brake is the largest rolling-friction impulse of one step.
     p.vehicle->setBrake(c.brake_force_n * kPhysicsStep, i);
-    p.vehicle->setSteeringValue(w.steered ? c.steer_deg * kDegToRad : 0, i);
+    p.vehicle->setSteeringValue(w.steered ? c.steer_deg * kRadians : 0, i);
   }
 }
 

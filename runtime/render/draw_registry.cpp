@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/core/scene_graph.h"
 
 namespace furrow::render {
@@ -57,6 +58,8 @@ void DrawRegistry::refresh() {
   resolve(cameras_);
   resolve(emitters_);
   resolve(ribbons_);
+  resolve(marks_);
+  resolve(grounds_);
   resolve(walls_);
 }
 
@@ -96,6 +99,10 @@ void DrawRegistry::take(Component& c, bool live) {
     keep(emitters_, *emitter, live);
   } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
     keep(ribbons_, *ribbon, live);
+  } else if (auto* mark = dynamic_cast<const MapMark*>(&c)) {
+    keep(marks_, *mark, live);
+  } else if (auto* ground = dynamic_cast<const GroundShape*>(&c)) {
+    keep(grounds_, *ground, live);
   } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
     keep(walls_, *box, live);
   }
@@ -161,7 +168,7 @@ FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
 PatchInstance patch_instance(Vec3 at, float scale) {
   const float h = fraction(std::sin(at.x * 12.9898f + at.z * 78.233f) * 43758.5453f);
   // Half turns only: a field's rows and furrows run one way across it, as they are sown.
-  const float turn = std::floor(h * 2) * 3.14159265f;
+  const float turn = std::floor(h * 2) * kPi;
   return {at.x,
           at.y,
           at.z,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
 
@@ -10,7 +11,6 @@ namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr Vec3 kRight{1, 0, 0};
 constexpr Vec3 kUp{0, 1, 0};
 

@@ -6,6 +6,7 @@
 
 #include "platform/ground.h"
 #include "platform/look_kit.h"
+#include "platform/math.h"
 #include "platform/services.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
@@ -13,15 +14,15 @@
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/shaders.h"
+#include "runtime/ui/ui_layout.h"
 
 namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
 // A ribbon on a land is cut into this many strips across, and lies this far above it.
-constexpr int kDrapedAcross = 5;
+constexpr int kDrapedAcross = 3;
 constexpr float kRibbonLift = 0.04f;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
@@ -433,7 +434,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
     const HeightField* land =
         ribbon->ground && ribbon->ground->land ? ribbon->ground->land->field().get() : nullptr;
     const int across = land ? kDrapedAcross : 2;
-    const float piece = land ? land->step / 2 : 1e9f;
+    const float piece = land ? land->step : 1e9f;
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
     std::uint32_t rows = 0;
@@ -887,9 +888,9 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
   const int width = target.width, height = target.height;
-  // Placed as the UI places its frame: reference pixels scaled by the screen's short side, from
-  // the edges of the part of the screen clear of its cut-outs.
-  const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  // Placed as the UI places its frame: in the UI's reference units, from the edges of the part
+  // of the screen clear of its cut-outs.
+  const float scale = ui::Screen{width, height, {}}.scale();
   const EdgeInsets& cut = target.cut;
   const int w = static_cast<int>(map->viewport_width * scale);
   const int x = map->from_right ? width - static_cast<int>(cut.right + map->viewport_x * scale) - w
@@ -943,18 +944,33 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw(1);
 
-  // The tractor's marker, over everything, pointing where it heads.
+  // The marks, then the tractor's marker over everything, pointing where it heads.
+  map_plan_.clear();
+  const float size = reach / 40;
+  auto put = [&](Vec3 where, float yaw, MeshId mesh, MaterialId material) {
+    const Mat4 m = multiply(rigid(where, Quat::angle_axis(yaw, {0, 1, 0})),
+                            Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
+    map_plan_.opaque.push_back({mesh, material, map_plan_.instances.size() / 16, 1});
+    map_plan_.instances.insert(map_plan_.instances.end(), m.begin(), m.end());
+  };
+  for (const MapMark* mark : CameraRig::map_marks(registry)) {
+    const auto& kit = looks::look_kit();
+    const MeshId mesh = mark->kind == MapMark::Kind::finish      ? kit.map_finish
+                        : mark->kind == MapMark::Kind::work_zone ? kit.map_work_zone
+                                                                 : kit.map_gate;
+    // Beyond the map's edge, on the edge towards it.
+    Vec3 d = mark->game_object().transform().position() - at;
+    const float edge = reach - 6 * size, far = std::max(std::fabs(d.x), std::fabs(d.z));
+    if (far > edge) d = d * (edge / far);
+    put(at + Vec3{d.x, 3, d.z}, 0, mesh, {});
+  }
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
   ahead.y = 0;
-  const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
-  const float size = reach / 40;
-  Mat4 marker = multiply(rigid(at + Vec3{0, 5, 0}, Quat::angle_axis(yaw, {0, 1, 0})),
-                         Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
-  map_plan_.clear();
-  map_plan_.instances.assign(marker.begin(), marker.end());
-  map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
+  put(at + Vec3{0, 5, 0}, std::atan2(ahead.x, ahead.z) * 180 / kPi, looks::look_kit().map_arrow,
+      looks::look_kit().lamp);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
   const Lighting flat = map_light();
   begin_pass(map_view_proj(at, reach), flat, at + Vec3{0, 300, 0}, false);
   draw_items(map_plan_.opaque);

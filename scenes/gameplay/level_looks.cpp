@@ -11,6 +11,7 @@
 #include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "scenes/gameplay/level_sky.h"
 #include "scenes/look_parts.h"
@@ -23,8 +24,6 @@ namespace {
 
 using looks::look_kit;
 using looks::PatchLook;
-
-constexpr float kPi = 3.14159265358979f;
 
 // The cab view's field of view, wider than the chase camera's, so that the pillars frame it and
 // the dashboard and the wheel show below the bonnet; the minimap's reach to each side.
@@ -268,6 +267,32 @@ void dress_patch(GameObject& patch, const CropKind& kind) {
   look.scale = box ? box->size().x / 2 : 1;
 }
 
+/// How far along the route the point nearest (x, z) lies, metres from its start.
+float metres_along(const std::vector<GroundPoint>& route, float x, float z) {
+  float best = 1e30f, at = 0, run = 0;
+  for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+    const GroundPoint a = route[i], b = route[i + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+    const float t =
+        std::clamp(len > 0 ? ((x - a.x) * dx + (z - a.z) * dz) / (len * len) : 0, 0.0f, 1.0f);
+    const float off = std::hypot(a.x + dx * t - x, a.z + dz * t - z);
+    if (off < best) {
+      best = off;
+      at = run + t * len;
+    }
+    run += len;
+  }
+  return at;
+}
+
+/// Marks `o` on the minimap.
+void mark(GameObject& o, MapMark::Kind kind, int order = 0, const Component* gate = nullptr) {
+  auto& m = o.add_component<MapMark>();
+  m.kind = kind;
+  m.order = order;
+  m.gate = gate;
+}
+
 void dress_block(GameObject& block) {
   const BoxCollider* box = block.get_component<BoxCollider>();
   if (!box) return;
@@ -382,12 +407,18 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     } else if (tag == "arrow1" || tag == "checkpoint") {
       const MeshId mesh =
           tag == "arrow1" ? looks::arrow_gate_mesh(size.x) : looks::checkpoint_gate_mesh(size.x);
-      // The gate's object already faces along the road.
-      show(*o, mesh, kit.marker);
+      // The gate's object already faces along the road; passed, an arrow gate goes and a
+      // checkpoint's renderer is switched off, and the minimap marks the next.
+      MeshRenderer& shown = show(*o, mesh, kit.marker);
+      const Vec3 at = o->transform().position();
+      mark(*o, MapMark::Kind::gate, static_cast<int>(metres_along(layout.route, at.x, at.z) * 10),
+           tag == "checkpoint" ? &shown : nullptr);
     } else if (tag == "Finish") {
       show(*o, looks::finish_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+      mark(*o, MapMark::Kind::finish);
     } else if (tag == "Plow") {
       show(*o, looks::plough_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+      mark(*o, MapMark::Kind::work_zone);
     } else if (box && !box->is_trigger()) {
       dress_block(*o);
     } else {

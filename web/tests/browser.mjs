@@ -214,6 +214,8 @@ export async function tapColourWhenShown(page, name, colour, region, timeoutMs =
     const at = findColour(png, colour, region);
     if (at) {
       await shoot(page, name);
+      // Past the guard against stray taps on what just showed.
+      await page.waitForTimeout(400);
       await page.touchscreen.tap(at.x, at.y);
       return png;
     }
@@ -226,7 +228,7 @@ export async function tapColourWhenShown(page, name, colour, region, timeoutMs =
 }
 
 /// Taps the shown button bound to CLASS.OPERATION with a finger, where the game drew it, once
-/// it shows.
+/// it has shown for longer than the game's guard against stray taps (a player sees it first).
 export async function tapButton(page, operation, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   let at;
@@ -234,6 +236,7 @@ export async function tapButton(page, operation, timeoutMs = 5000) {
     if (Date.now() > end) throw new Error(`no button ${operation} is shown`);
     await page.waitForTimeout(50);
   }
+  await page.waitForTimeout(400);
   const [fx, fy] = at.split(" ").map(Number);
   const box = await page.locator("#canvas").boundingBox();
   await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);

@@ -8,6 +8,7 @@ import {
   phone,
   playLevelOne,
   read,
+  recordConsole,
   serve,
   setPageHidden,
   shoot,
@@ -109,6 +110,32 @@ test("the cover's button asks for fullscreen and landscape", async () => {
   await page.tap("#turn-play");
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await context.close();
+});
+
+test("the sound plays through an AudioWorklet, ScriptProcessor only where there is none", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const logs = recordConsole(page);
+  await page.goto(server.url);
+  await started(page);
+  await page.waitForFunction(() => window.furrowGame.audio() === "running");
+  const before = await page.evaluate(() => window.furrowGame.workletFrames());
+  await page.waitForTimeout(1000);
+  const played = (await page.evaluate(() => window.furrowGame.workletFrames())) - before;
+  assert.ok(played > 20000, `the worklet was given ${played} frames in a second`);
+  assert.ok(!logs.some((l) => /ScriptProcessorNode/.test(l)), "no ScriptProcessorNode");
+  await context.close();
+
+  const old = await browser.newContext(phone);
+  await old.addInitScript(() => {
+    delete window.AudioWorkletNode;
+  });
+  const page2 = await old.newPage();
+  await page2.goto(server.url);
+  await started(page2);
+  await page2.waitForFunction(() => window.furrowGame.audio() === "running");
+  assert.equal(await page2.evaluate(() => window.furrowGame.workletFrames()), 0, "SDL's audio plays");
+  await old.close();
 });
 
 test("the sound stops while the page is hidden and plays again on its return", async () => {
