@@ -25,10 +25,10 @@ export const phone = {
     "Chrome/156.0.0.0 Mobile Safari/537.36",
 };
 
-/// Serves the site on a free port of 127.0.0.1; resolves to { url, stop }.
-export function serve() {
+/// Serves the site (or another folder) on a free port of 127.0.0.1; resolves to { url, stop }.
+export function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("node", [path.resolve(here, "../serve.cjs"), site, "127.0.0.1", "0"], {
+    const server = spawn("node", [path.resolve(here, "../serve.cjs"), dir, "127.0.0.1", "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     server.once("error", reject);

@@ -2,7 +2,12 @@
 // downloads next to nothing, play without a network after the first visit, Chromium's own
 // installability check, and a progress bar that counts what crossed the line.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { request } from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 import {
   consent,
@@ -12,9 +17,12 @@ import {
   phone,
   read,
   serve,
+  site,
   started,
   until,
 } from "./browser.mjs";
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 
 let server;
 let browser;
@@ -173,4 +181,44 @@ test("the progress bar counts what crossed the line: it is full only as the down
   const half = seen.find((s) => s.fill >= 50);
   assert.ok(half.t > end * 0.3 && half.t < end * 0.75, `half shown at ${half.t.toFixed(0)} of ${end.toFixed(0)} ms`);
   await context.close();
+});
+
+test("a new build on the server is picked up on the next load, and then kept for offline play", async () => {
+  // A copy of the site, to be built anew under the running page.
+  const dir = mkdtempSync(path.join(tmpdir(), "furrow-site-"));
+  const pageDir = path.join(dir, "page");
+  const siteDir = path.join(dir, "site");
+  cpSync(site, siteDir, { recursive: true });
+  cpSync(path.join(web, "page"), pageDir, { recursive: true });
+  const own = await serve(siteDir);
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const script = () => page.evaluate(() => [...document.scripts].map((s) => s.src).find((s) => /page\./.test(s)));
+  try {
+    await page.goto(own.url);
+    await started(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = await script();
+
+    appendFileSync(path.join(pageDir, "page.js"), "// the next build\n");
+    execFileSync("node", [path.join(web, "stamp_site.cjs"), siteDir, pageDir]);
+    await page.reload();
+    await started(page);
+    const next = await script();
+    assert.notEqual(next, first, "the new build's page runs");
+    // Its worker takes over and keeps the new build alone.
+    await page.waitForFunction(
+      async () => (await caches.keys()).filter((k) => k.startsWith("furrow-")).length === 1,
+      null,
+      { timeout: 20000 },
+    );
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    assert.equal(await script(), next, "offline, the new build starts");
+  } finally {
+    await context.close();
+    own.stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
