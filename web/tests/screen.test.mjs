@@ -39,18 +39,23 @@ async function buttonAt(page, operation) {
   return { x: fx * phone.viewport.width, y: fy * phone.viewport.height };
 }
 
-/// Every named button shown is clear of the notch, and the game's own check of the screen (every
-/// button a player can reach inside the safe area, none over another) passes.
+/// Every named button shows, no touch in the notch or on the gesture bar reaches a button, and
+/// the game's own check of the screen (every button a player can reach inside the safe area,
+/// none over another) passes.
 async function clearOfTheNotch(page, operations, where) {
   const { width, height } = phone.viewport;
-  for (const op of operations) {
-    const at = await buttonAt(page, op);
-    assert.ok(at, `${op} is shown ${where}`);
-    assert.ok(
-      at.x > notch.left && at.x < width - notch.right && at.y < height - notch.bottom,
-      `${op} at ${at.x.toFixed(0)},${at.y.toFixed(0)} is clear of the notch ${where}`,
-    );
-  }
+  for (const op of operations) assert.ok(await buttonAt(page, op), `${op} is shown ${where}`);
+  const cut = [];
+  for (let y = 2; y < height; y += 10) for (const x of [2, 24, 46]) cut.push([x, y]);
+  for (let x = 2; x < width; x += 16) for (const y of [height - 18, height - 2]) cut.push([x, y]);
+  const pressed = await page.evaluate(
+    ({ points, w, h }) =>
+      points
+        .map(([x, y]) => [x, y, window.furrowGame.read(`ui at ${x / w} ${y / h}`)])
+        .filter(([, , button]) => button !== "none"),
+    { points: cut, w: width, h: height },
+  );
+  assert.deepEqual(pressed, [], `no button under the notch or the gesture bar ${where}`);
   assert.equal(await read(page, "ui check"), "ok", where);
 }
 
