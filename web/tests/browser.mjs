@@ -7,6 +7,7 @@ import net from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 
@@ -80,6 +81,21 @@ export async function countingLine(target) {
       proxy.close();
     },
   };
+}
+
+/// The site served and a browser launched for a test file's tests, gone after them:
+/// { server, browser } once they start.
+export function useSite() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
 }
 
 const browserOptions = {

@@ -1,32 +1,21 @@
 // The game on a phone's screen: clear of the notch, drawn at the screen's own pixels (the world
 // at a share of them that holds the frame rate), and a quit that leaves a page to play again from.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   consent,
-  launch,
   phone,
   playLevelOne,
   read,
-  serve,
   shoot,
   started,
   tapButton,
+  tapPastAds,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 // A phone held with its notch on the left and a gesture bar along the bottom, in CSS pixels.
 const notch = { left: 48, top: 0, right: 0, bottom: 20 };
@@ -60,11 +49,11 @@ async function clearOfTheNotch(page, operations, where) {
 }
 
 test("with a notch and a gesture bar, every button of the menus and the level keeps clear of them", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: notch });
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await until(page, "scene", "mainmanu");
@@ -86,9 +75,9 @@ test("with a notch and a gesture bar, every button of the menus and the level ke
 });
 
 test("the game is drawn at the screen's own pixels, the world at a share of them that holds the frame rate", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   const canvas = await page.evaluate(() => {
     const c = document.getElementById("canvas");
@@ -113,14 +102,14 @@ test("the game is drawn at the screen's own pixels, the world at a share of them
 });
 
 test("quitting shows a page of thanks out of fullscreen, whose Play again starts the game afresh", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await until(page, "scene", "mainmanu");
-  await tapButton(page, "mainmanu.mainmanutoexit");
+  await tapPastAds(page, "mainmanu.mainmanutoexit", "mainmanu.exit_pnl", "active");
   await tapButton(page, "mainmanu.exit");
   await page.waitForSelector("#thanks", { state: "visible", timeout: 10000 });
   assert.match(await page.textContent("#thanks"), /Thanks for playing/);
