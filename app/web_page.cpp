@@ -42,14 +42,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_read(const char* subject) {
 }
 
 /// "X Y", the middle of the shown button bound to CLASS.OPERATION in fractions of the screen,
-/// or "" when no such button is shown.
+/// or "" when no such button is shown or it is too newly shown to take a press, so that a test
+/// taps it when a player's tap would take.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_find_button(const char* operation) {
   static std::string text;
   text.clear();
   if (!g_session) return "";
   const auto at = g_session->find_button(operation);
   const furrow::ui::Screen& s = g_session->screen();
-  if (at && s.width > 0 && s.height > 0) {
+  if (at && !g_session->settling_at(at->x, at->y) && s.width > 0 && s.height > 0) {
     text = std::to_string(at->x / static_cast<float>(s.width)) + " " +
            std::to_string(at->y / static_cast<float>(s.height));
   }

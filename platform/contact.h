@@ -57,4 +57,21 @@ class KnockFeedback : public Component {
   int knocks_ = 0;
 };
 
+/// A gate leaf on its hinge (its object's origin): shut, its solid leaf (a child's box
+/// collider) closes the way; once `shut_while` is no longer shown, it swings about the vertical
+/// by `open_degrees` over `seconds` and lets the tractor through, and swings shut again when it
+/// is shown again. The physics step turns it.
+class GateHinge : public Component {
+ public:
+  const GameObject* shut_while = nullptr;
+  float open_degrees = 100;
+  float seconds = 0.6f;
+  /// Written by the physics step: 0 shut .. 1 open.
+  float opened() const { return opened_; }
+  void set_opened(float opened) { opened_ = opened; }
+
+ private:
+  float opened_ = 0;
+};
+
 }  // namespace furrow

@@ -25,6 +25,7 @@
 #include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
+#include "scenes/gameplay/field_gate.h"
 #include "scenes/gameplay/knock_feedback.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
@@ -243,6 +244,7 @@ character& build_driver(GameObject& tractor) {
 
 void build_farm(gameplay& g) {
   GameObject& farm = root("farm");
+  // Shown until the tractor reaches a field's plough zone; the field's gate swings open then.
   g.door = &model(farm, "door", {0, 0, 12.0f});
   g.girag = &model(farm, "girag", {20.0f, 0, -10.0f}, false);
   g.arrow2 = &model(farm, "arrow2", {0, 0.5f, 8.0f}, false);
@@ -285,6 +287,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
     const LevelGround ground = level_ground(layout->levels[i]);
     build_level_content(layout->levels[i], ground, *roots[i]);
     dress_level(layout->levels[i], ground, *roots[i]);
+    add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
   }
   return layout;
 }

@@ -162,6 +162,8 @@ struct PhysicsState : SceneListener {
   std::vector<Handle<BoxCollider>> solids;
   /// The solids placed in the Bullet world, by their index there.
   std::vector<Handle<BoxCollider>> placed;
+  /// The gates on their hinges.
+  std::vector<Handle<GateHinge>> hinges;
   std::unordered_set<std::uint64_t> filed;
   /// The static solids among them: only their changes move the obstacles.
   std::unordered_set<std::uint64_t> obstacles;
@@ -275,7 +277,9 @@ struct PhysicsState : SceneListener {
       for (GameObject* child : o.children()) self(self, *child, body);
     };
     if (tractor) carried(carried, *tractor, tractor);
+    hinges.clear();
     rt.for_each_object([&](GameObject& o) {
+      if (auto* hinge = o.get_component<GateHinge>()) hinges.push_back(graph().handle_of(*hinge));
       if (inside(o, tractor)) return;
       const bool walking = inside(o, walker_rig);
       for (const auto& component : o.components()) {
@@ -639,7 +643,26 @@ struct PhysicsState : SceneListener {
     trolley_was_moving = v;
   }
 
+  // A gate swings open once what it is shut while is hidden; its leaves are solid only shut.
+  void swing_gates() {
+    for (Handle<GateHinge> h : hinges) {
+      GateHinge* hinge = graph().resolve(h);
+      if (!hinge || !present(&hinge->game_object())) continue;
+      const float step = hinge->seconds > 0 ? kPhysicsStep / hinge->seconds : 1.0f;
+      const float want = present(hinge->shut_while) ? 0.0f : 1.0f;
+      const float was = hinge->opened();
+      const float now = std::clamp(want, was - step, was + step);
+      if (now == was) continue;
+      hinge->set_opened(now);
+      GameObject& o = hinge->game_object();
+      o.transform().set_local_rotation(Quat::angle_axis(now * hinge->open_degrees, kUp));
+      for (GameObject* leaf : o.children())
+        if (auto* box = leaf->get_component<BoxCollider>()) box->set_enabled(now == 0);
+    }
+  }
+
   void fixed_step(const PlayerInput& input, float heading) {
+    swing_gates();
     sync();
     drive_tractor(input);
     walk(input, heading);

@@ -204,7 +204,6 @@ void dress_driver(character& c) {
 
 void dress_farm(gameplay& g) {
   const auto& kit = look_kit();
-  show(*g.door, kit.farm_gate);
   show(*g.girag, looks::shed_mesh(9, 11, 5.5f), kit.planks);
   show(*g.arrow2, kit.arrow_sign);
   show(*g.animation, kit.windmill);
