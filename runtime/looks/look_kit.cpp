@@ -42,9 +42,11 @@ MeshData tiled(const MeshData& tile, int n, float step) {
 
 // The farm's land reaches this far, beyond any level; the fog hides its edge.
 constexpr float kFarmLand = 1500;
-// A piece of a level's land is drawn with every so many samples from this far off.
+// A piece of a level's land is drawn with every so many samples from this far off, and with
+// twice as few from further.
 constexpr int kFarGroundStride = 4;
-constexpr float kFarGround = 30;
+constexpr float kFarGround = 20;
+constexpr float kFartherGround = 90;
 
 MeshData ground_plane() {
   MeshBuilder b;
@@ -185,6 +187,9 @@ MeshId fence_mesh(float w, float d, float h) {
 MeshId hay_stack_mesh(float w, float d, float h) {
   return sized(2, w, d, h, [=] { return hay_stack(w, d, h); });
 }
+MeshId cargo_mesh(CargoKind kind, float w, float d, float h) {
+  return sized(16 + static_cast<int>(kind), w, d, h, [=] { return cargo(kind, w, d, h); });
+}
 MeshId arrow_gate_mesh(float w) {
   return sized(3, w, 0, 0, [=] { return arrow_gate(w); });
 }
@@ -215,9 +220,12 @@ std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& 
       const MeshId full = add([land, i, j] { return ground_piece(*land->field(), i, j); });
       // Afar, a software driver's cost is in its triangles, and a square of land a few pixels
       // wide shows nothing of its cut.
-      AssetRegistry::get().set_distant(
-          full, add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); }),
-          kFarGround);
+      const MeshId far =
+          add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); });
+      const MeshId farther =
+          add([land, i, j] { return ground_piece(*land->field(), i, j, 2 * kFarGroundStride); });
+      AssetRegistry::get().set_distant(full, far, kFarGround);
+      AssetRegistry::get().set_distant(far, farther, kFartherGround);
       meshes.push_back(full);
     }
   meshes.push_back(add([land] { return ground_surround(land->frame(), kFarmLand); }));

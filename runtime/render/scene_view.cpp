@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kFloatsPerVertex = 11;
 // A ribbon on a land is cut into this many strips across, and lies this far above it.
-constexpr int kDrapedAcross = 5;
+constexpr int kDrapedAcross = 3;
 constexpr float kRibbonLift = 0.04f;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
@@ -434,7 +434,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
     const HeightField* land =
         ribbon->ground && ribbon->ground->land ? ribbon->ground->land->field().get() : nullptr;
     const int across = land ? kDrapedAcross : 2;
-    const float piece = land ? land->step / 2 : 1e9f;
+    const float piece = land ? land->step : 1e9f;
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
     std::uint32_t rows = 0;

@@ -36,7 +36,7 @@ constexpr float kHeadlandBefore = 24, kHeadlandBeyond = 23, kHeadlandBeside = 9;
 // Samples of the road's profile along it, metres apart.
 constexpr float kProfileStep = 2;
 // Metres between the grid's samples, and the most samples along a side.
-constexpr float kGridStep = 3;
+constexpr float kGridStep = 4;
 constexpr int kMostSamples = 400;
 // The rolling ground's wavelength, metres: long swells, and smaller ones on them.
 constexpr float kSwell = 140;
