@@ -42,6 +42,8 @@ namespace furrow::app {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// A frame's share of the shaders' warm-up: half a 60 Hz frame.
+constexpr double kWarmUpMs = 8;
 
 }  // namespace
 
@@ -123,6 +125,10 @@ struct ScreenshotWindow::Impl {
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
+    } else if (ui_frames > 1) {
+      // While a screen hides the world (the splash first), once its first picture is up, the
+      // world's shaders are compiled a few at a time, so that none waits for the level.
+      scene.warm_up({0, w, h, {}}, kWarmUpMs);
     }
     ui.draw(w, h);
     return view;
