@@ -10,12 +10,11 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/window_mode.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/core/runtime.h"
-#include "runtime/scenario/audio_scenario.h"
 #include "runtime/scenario/runner.h"
+#include "runtime/scenario/ui_scenario.h"
+#include "runtime/session/game_session.h"
 #include "runtime/ui/ui_layout.h"
-#include "runtime/ui/ui_scenario.h"
 #include "runtime/ui/ui_session.h"
 
 namespace {
@@ -34,7 +33,7 @@ int run_scenario(const furrow::app::Options& options) {
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
   std::signal(SIGHUP, on_interrupt);
-  // Declared before the runtime, so the store is closed before its directory goes.
+  // Declared before the game, so the store is closed before its directory goes.
   std::optional<app::TempDataDir> temp_dir;
   runtime::RuntimeOptions runtime_options;
   if (options.data_dir) {
@@ -52,10 +51,13 @@ int run_scenario(const furrow::app::Options& options) {
   runtime_options.echo_logs = true;
   runtime_options.echo_debug = options.verbose;
 
-  runtime::Runtime rt(runtime_options);
+  runtime::SessionConfig config;
+  config.runtime = std::move(runtime_options);
+  runtime::GameSession game(std::move(config));
+  runtime::Runtime& rt = game.runtime();
   app::register_game(rt);
 
-  // A window run opens its window before any frame runs, and after the runtime, so that the
+  // A window run opens its window before any frame runs, and after the game, so that the
   // window's draw list (listening to the runtime's scenes) goes first. Without a display the run
   // goes on headless unless a picture was asked for on the command line.
   std::unique_ptr<app::ScreenshotWindow> window;
@@ -77,28 +79,15 @@ int run_scenario(const furrow::app::Options& options) {
   if (window)
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [&rt, &window] { window->follow(rt); });
 
-  // No speakers headless, but the same sound rules: a scenario can ask what plays.
-  runtime::audio::AudioSystem audio(rt);
-  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&audio] { audio.update(); });
-
-  ui::UiSession session(rt);
+  ui::UiSession& session = game.ui();
   session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
   // The window is drawn only for a picture: the ad overlay's buttons keep time each frame.
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&session] { session.step_overlay(); });
   scenario::Runner runner(rt, std::cout, std::cerr);
-  const auto driving = app::register_extensions(runner);
-  runtime::audio::register_scenario(runner, audio);
-  // A finger on a driving control takes the wheel, as a `drive` line would.
-  const auto touch_pilot = [&session, driving] {
-    if (!session.touches().holds_drive_control()) return;
-    driving->set_pilot([&session](runtime::PlayerInput& in) { in = session.touches().drive(); });
-  };
-  runner.add_extension(ui::ui_extension(
-      session,
-      [&](const std::string& path, std::string& error) {
-        return !window || window->save(rt, session, path, error);
-      },
-      touch_pilot));
+  app::register_extensions(runner, game);
+  runner.add_extension(ui::ui_extension(session, [&](const std::string& path, std::string& error) {
+    return !window || window->save(rt, session, path, error);
+  }));
   const int status = runner.run(*options.scenario);
   if (g_interrupted) {
     std::cerr << "furrow: interrupted\n";

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/components.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/subjects.h"
+#include "runtime/scenario/ui_scenario.h"
 #include "runtime/scenario/words.h"
-#include "runtime/ui/ui_scenario.h"
 #include "runtime/ui/ui_session.h"
 
 namespace {
@@ -41,14 +42,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_read(const char* subject) {
 }
 
 /// "X Y", the middle of the shown button bound to CLASS.OPERATION in fractions of the screen,
-/// or "" when no such button is shown.
+/// or "" when no such button is shown or it is too newly shown to take a press, so that a test
+/// taps it when a player's tap would take.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_find_button(const char* operation) {
   static std::string text;
   text.clear();
   if (!g_session) return "";
   const auto at = g_session->find_button(operation);
   const furrow::ui::Screen& s = g_session->screen();
-  if (at && s.width > 0 && s.height > 0) {
+  if (at && !g_session->settling_at(at->x, at->y) && s.width > 0 && s.height > 0) {
     text = std::to_string(at->x / static_cast<float>(s.width)) + " " +
            std::to_string(at->y / static_cast<float>(s.height));
   }
@@ -64,20 +66,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void furrow_set_pref(const char* key, int value)
 /// Presses the pause a player would press now, while the level is being played: the shown pause
 /// button that a touch on its middle reaches (none is while a panel or an ad covers it), with the
 /// driving or walking controls up (the finish's end view and the complete panel have none).
-/// How the page pauses the game when the phone is turned upright; 1 if it pressed one.
+/// How the page pauses the game when the phone is turned upright; 1 if it pressed one. The press
+/// is the button's own, as a finger's would be, but not a finger's: no rule for stray taps holds
+/// it back.
 extern "C" EMSCRIPTEN_KEEPALIVE int furrow_pause_if_playing() {
   if (!g_session) return 0;
   const auto& nodes = g_session->refresh();
   const bool playing = std::any_of(nodes.begin(), nodes.end(),
                                    [](const furrow::ui::UiNode& n) { return n.control; });
   if (!playing) return 0;
-  // Above any finger of the player's: this press comes from the page, not the screen.
-  constexpr int kPageFinger = 1000;
-  for (const char* pause : {"gameplay.pause_btn", "character.pause_btn"}) {
-    const auto at = g_session->find_button(pause);
-    if (!at || g_session->ui_at(at->x, at->y) != pause) continue;
-    g_session->finger_down(kPageFinger, at->x, at->y);
-    g_session->finger_up(kPageFinger);
+  for (const furrow::ui::UiNode& n : nodes) {
+    const std::string name = furrow::ui::describe_button(n.button);
+    if (name != "gameplay.pause_btn" && name != "character.pause_btn") continue;
+    const float x = n.rect.x + n.rect.w / 2, y = n.rect.y + n.rect.h / 2;
+    if (furrow::ui::hit_test(nodes, x, y).button != n.button) continue;
+    n.button->press();
+    n.button->release();
     return 1;
   }
   return 0;

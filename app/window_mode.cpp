@@ -14,14 +14,9 @@
 #include "app/game.h"
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "runtime/adsim/ad_network.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/audio/sdl_output.h"
-#include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
-#include "runtime/input/gamepad_mapping.h"
-#include "runtime/physics/physics_world.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -29,6 +24,8 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/session/game_session.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
 
 #ifdef __EMSCRIPTEN__
@@ -41,7 +38,6 @@ namespace furrow::app {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 /// A frame's share of the shaders' warm-up: half a 60 Hz frame.
 constexpr double kWarmUpMs = 8;
 
@@ -75,7 +71,7 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(kFontPath, error)) return nullptr;
+    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
     return impl;
   }
 
@@ -184,34 +180,47 @@ struct WindowPlay {
       : options(opts),
         view(std::move(v)),
         consent_file(runtime_options.data_dir / "consent"),
-        rt(std::move(runtime_options)),
-        consent_setup(consent_config(opts, consent_file)),
-        consent(consent_setup),
-        consent_kept(!consent_setup.form_required),
-        network(ad_config()) {
+        game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
+        rt(game.runtime()),
+        session(game.ui()),
+        consent_kept(!consent_config(opts, consent_file).form_required) {
     view->watch(rt);
     register_game(rt);
     std::string error;
     speakers = runtime::audio::SdlOutput::open(mixer, error);
     if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
-    audio = std::make_unique<runtime::audio::AudioSystem>(rt, &mixer);
-    rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] { audio->update(); });
+    // The keys and the pads as this display refresh read them, beside the on-screen controls.
+    game.input().add_source([this] { return keys; });
+    game.input().add_source([this] { return pad_ask; });
 
     session.set_screen(view->screen());
-    session.on_press([this] { audio->play_once("click", 0.5f); });
 #ifdef __EMSCRIPTEN__
     attach_web_page(rt, session);
 #endif
 
-    rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] {
-      world.set_walk_heading(view->walk_heading);
-      runtime::PlayerInput all = input;
-      runtime::add_input(all, session.touches().drive());
-      world.step(all);
-    });
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      // The right stick turns the view round the rig, a whole push this fast.
+      const runtime::PlayerInput& in = game.input().frame();
+      const float dt = rt.last_real_dt();
+      if (in.look_x != 0 || in.look_y != 0)
+        view->rig.look(in.look_x * kStickDegreesPerSecond * dt,
+                       in.look_y * kStickDegreesPerSecond * dt / 2);
       if (draw_this_frame) view->draw(rt, session);
+      // On foot the keys walk in the frame the driver last saw.
+      game.physics().set_walk_heading(view->walk_heading);
     });
+  }
+
+  static runtime::SessionConfig session_config(const Options& options,
+                                               const std::filesystem::path& consent_file,
+                                               runtime::RuntimeOptions runtime_options,
+                                               runtime::audio::Mixer& mixer) {
+    runtime::SessionConfig config;
+    config.runtime = std::move(runtime_options);
+    config.ads = ad_config();
+    config.consent = consent_config(options, consent_file);
+    config.mixer = &mixer;
+    return config;
   }
 
   // The consent form waits for the player's answer, once per data directory: the answer is
@@ -247,8 +256,8 @@ struct WindowPlay {
     // The game's own rules decide what the background means (the app-open ad on return); the
     // frames keep running either way.
     for (const bool background : in.background) rt.set_app_paused(background);
-    input = in.player;
-    runtime::add_input(input, pads.read());
+    keys = in.player;
+    pad_ask = pads.read();
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
@@ -290,11 +299,10 @@ struct WindowPlay {
     for (int i = 0; i < steps; ++i) {
       draw_this_frame = i + 1 == steps;
       rt.step_frame(runtime::kFrame60Ns);
-      session.tick(rt.last_real_dt());
     }
     ++drawn;
-    if (!consent_kept && consent.consented()) {
-      std::ofstream(consent_file) << (*consent.consented() ? "consented\n" : "declined\n");
+    if (!consent_kept && game.consent().consented()) {
+      std::ofstream(consent_file) << (*game.consent().consented() ? "consented\n" : "declined\n");
       consent_kept = true;
 #ifdef __EMSCRIPTEN__
       tell_page_files_saved();
@@ -330,19 +338,15 @@ struct WindowPlay {
   const Options options;
   std::unique_ptr<ScreenshotWindow::Impl> view;
   const std::filesystem::path consent_file;
-  runtime::Runtime rt;
-  // The simulated services, as a scenario run without ads or consent set-up has them; made after
-  // the runtime and gone before it, since they post to its main thread.
-  const consentsim::ConsentConfig consent_setup;
-  consentsim::ConsentService consent;
-  bool consent_kept;
-  adsim::AdNetwork network;
-  // Sound, or silence with a note where the machine has no audio device. The speakers go
-  // first: they stop pulling from the mixer before the audio system frees the clips it plays.
+  // Sound, or silence with a note where the machine has no audio device. The mixer outlives the
+  // game, and the speakers go first: they stop pulling from the mixer before the game's audio
+  // frees the clips it plays.
   runtime::audio::Mixer mixer;
-  std::unique_ptr<runtime::audio::AudioSystem> audio;
+  runtime::GameSession game;
+  runtime::Runtime& rt;
+  ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
-  ui::UiSession session{rt};
+  bool consent_kept;
   // The finger that drags the view round, where it was last; a drag across the whole window
   // turns it this many degrees.
   struct LookFinger {
@@ -351,10 +355,11 @@ struct WindowPlay {
   };
   std::optional<LookFinger> look_finger;
   static constexpr float kLookDegrees = 180;
-  runtime::PlayerInput input;
-  // Gamepads drive and walk with the keys, through the same input.
+  static constexpr float kStickDegreesPerSecond = 120;
+  // Gamepads drive and walk with the keys, each a source of the game's input.
   runtime::Gamepads pads;
-  runtime::PhysicsWorld world{rt};
+  runtime::PlayerInput keys;
+  runtime::PlayerInput pad_ask;
   // Only the last of the frames run for one display refresh is drawn.
   bool draw_this_frame = false;
   long drawn = 0;

@@ -48,6 +48,7 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
 #include "scenes/scenes.h"
 
@@ -173,8 +174,6 @@ void BM_PlanField(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 /// The window and the view, made once: SDL opens its video only once per process.
 struct Screen {
   std::unique_ptr<render::Window> window;
@@ -192,7 +191,7 @@ struct Screen {
       if (s.window) {
         s.view = std::make_unique<render::SceneView>();
         s.ui = std::make_unique<render::UiView>();
-        if (!s.view->init(s.error) || !s.ui->init(kFontPath, s.error)) s.view.reset();
+        if (!s.view->init(s.error) || !s.ui->init(ui::kUiFontPath, s.error)) s.view.reset();
       }
       return s;
     }();

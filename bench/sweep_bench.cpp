@@ -25,6 +25,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/core/runtime.h"
 #include "runtime/physics/drive_model.h"
@@ -39,7 +40,6 @@ constexpr float kLookAhead = 6;   // m
 constexpr float kTurnRadius = 6;  // m
 constexpr float kLaneStart = -6, kLaneEnd = 106;
 constexpr float kWheelBase = 3.6f;  // m, between the axles at z = ±1.8
-constexpr float kPi = 3.14159265358979f;
 
 int g_touched = 0;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "state/level_clock.h"
 #include "state/level_kinds.h"
+#include "state/level_play.h"
 #include "state/records.h"
 #include "state/statics.h"
 
@@ -50,20 +50,13 @@ const ScriptInfo& level_record::info() {
 
 void level_record::on_enable() {
   const int level = mainmanu_statics::levelno;
-  state::LevelRun run;
-  run.seconds = state::level_clock_seconds();
-  run.par_seconds = par_seconds;
-  run.hauls_trolley = state::is_trolley_level(level);
-  if (eng) {
-    run.hard_knocks = eng->hard_knocks();
-    run.load_on_board = eng->load_on_board();
-  }
+  const state::LevelRun run{state::level_play(eng), par_seconds, state::is_trolley_level(level)};
   stars = state::stars_for(run);
-  const state::RecordUpdate kept = state::keep_run(level, run.seconds, stars);
-  run_seconds = static_cast<float>(run.seconds);
+  const state::RecordUpdate kept = state::keep_run(level, run.play.seconds, stars);
+  run_seconds = static_cast<float>(run.play.seconds);
   best_seconds = static_cast<float>(kept.best_seconds);
   new_record = kept.new_best;
-  if (time_txt) time_txt->set_text("Time " + clock_text(run.seconds));
+  if (time_txt) time_txt->set_text("Time " + clock_text(run.play.seconds));
   if (best_txt) best_txt->set_text("Best " + clock_text(kept.best_seconds));
   shown_at_ = time::real_time();
 }
@@ -78,11 +71,20 @@ float level_record::record_reveal() const {
   return pop(time::real_time(), shown_at_ + kFirstStarDelay + kStarGap * stars);
 }
 
-std::string clock_text(double seconds) {
-  // Tenths cut, not rounded, as a stopwatch shows them.
-  const long tenths = std::lround(std::floor(std::max(0.0, seconds) * 10));
+std::string level_record::star_rule(int k) const {
+  if (k == 0) return "Finished";
+  if (k == 1) return par_seconds > 0 ? "Par " + clock_text(par_seconds, false) : "Par";
+  return "Clean run";
+}
+
+std::string clock_text(double seconds, bool tenths) {
+  // Cut, not rounded, as a stopwatch shows them.
+  const long t = std::lround(std::floor(std::max(0.0, seconds) * 10));
   char out[32];
-  std::snprintf(out, sizeof out, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  if (tenths)
+    std::snprintf(out, sizeof out, "%ld:%02ld.%ld", t / 600, t / 10 % 60, t % 10);
+  else
+    std::snprintf(out, sizeof out, "%ld:%02ld", t / 600, t / 10 % 60);
   return out;
 }
 

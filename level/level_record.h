@@ -38,13 +38,15 @@ class level_record : public Script {
   float star_reveal(int k) const;
   /// The same for "New record!", after the stars; 0 when no record was set.
   float record_reveal() const;
+  /// What star `k` (0 to 2) is given for, in a word or two: "Finished", "Par 1:20", "Clean run".
+  std::string star_rule(int k) const;
 
  private:
   /// Real time of the showing, seconds.
   double shown_at_ = 0;
 };
 
-/// "1:05.3": minutes, seconds and tenths.
-std::string clock_text(double seconds);
+/// "1:05.3": minutes, seconds and tenths; "1:05" with `tenths` false.
+std::string clock_text(double seconds, bool tenths = true);
 
 }  // namespace furrow

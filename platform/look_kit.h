@@ -4,6 +4,7 @@
 // depend on a size (a shed, a fence) are made once per size.
 
 #include <array>
+#include "platform/cargo.h"
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,15 @@ enum class PatchLook {
 /// pipe runs up beside the cab's right front pillar, out of the driver's line of sight.
 inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
 
+/// In the cab, in the tractor's frame: the driver's eye over the seat, the hubs of the speed
+/// dial's needle and of the steering wheel, which leans back towards the driver by
+/// kSteeringLeanDegrees. The needle and the wheel turn about their own z axis (cab_interior,
+/// dial_needle, steering_wheel).
+inline constexpr Vec3 kCabEye{0, 2.75f, -1.1f};
+inline constexpr Vec3 kDialHub{-0.36f, 2.25f, -0.32f};
+inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
+inline constexpr float kSteeringLeanDegrees = 40;
+
 /// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
 struct TrolleyAxles {
   float axle_z[2];
@@ -50,20 +60,22 @@ struct LookKit {
   MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
-  MaterialId field;  // patches: soil texture on the ground, crops swaying above it
+  MaterialId wet_road;  // the road in the rain: darker, and glinting
+  MaterialId field;     // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
 
   // Models.
-  MeshId tractor_body, tractor_glass, rear_wheel, front_wheel, headlamp_glow, headlamp_beams;
+  MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
+      front_wheel, headlamp_glow, headlamp_beams;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;
   MeshId driver_torso, driver_arm, driver_leg, crate;
   MeshId farmhouse, windmill, farm_gate, arrow_sign, cotton_bushes, wheat_stook, rice_pond;
   std::array<MeshId, 4> trees;
-  MeshId ground, map_arrow;
+  MeshId ground, map_arrow, map_finish, map_work_zone, map_gate;
   /// Patch looks by PatchLook, and the colour each reads as from afar.
   std::array<MeshId, 10> patches;
   std::array<Colour, 10> far_colours;
@@ -79,6 +91,7 @@ const LookKit& look_kit();
 MeshId shed_mesh(float width, float depth, float height);
 MeshId fence_mesh(float width, float depth, float height);
 MeshId hay_stack_mesh(float width, float depth, float height);
+MeshId cargo_mesh(CargoKind kind, float width, float depth, float height);
 MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);

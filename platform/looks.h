@@ -17,6 +17,7 @@
 
 namespace furrow {
 
+class KnockFeedback;
 class VehicleController;
 class VehicleCamera;
 
@@ -36,6 +37,27 @@ class Light : public Component {
   float range_m = 30;
   /// Half the cone's opening, in degrees.
   float spot_half_angle_degrees = 30;
+};
+
+/// The sky and the air of the place its object belongs to, at its hour and in its weather: the
+/// first live one is the sky of every view; without one the farm has its clear noon sky.
+class Atmosphere : public Component {
+ public:
+  /// The sky overhead and at the horizon, which is also the colour of the fog.
+  Colour zenith{0.18f, 0.38f, 0.78f};
+  Colour horizon{0.62f, 0.75f, 0.88f};
+  /// Light from the sky above and thrown back by the ground below, on every surface.
+  Colour sky_ambient{0.34f, 0.40f, 0.50f};
+  Colour ground_ambient{0.16f, 0.14f, 0.10f};
+  /// How quickly the air hides what is far: fully at about 2 / density metres.
+  float fog_density = 1.0f / 420;
+  /// The sun's (or the moon's) disc in the sky and the glow round it.
+  Colour disc{1.0f, 0.85f, 0.6f};
+  float glow = 0.25f;
+  /// Stars overhead, 0 to 1 (a clear night).
+  float stars = 0;
+  /// Rain, 0 to 1: drops run down the glass of a view from the cab.
+  float rain = 0;
 };
 
 /// Where a view is taken from. Of the live cameras, the one with the highest priority is the
@@ -67,6 +89,8 @@ class Camera : public Component {
   /// Live only while this one is enabled too (a vehicle camera, the orbit script).
   const Component* gate = nullptr;
   const VehicleCamera* chase = nullptr;
+  /// Shakes the view as a knock on the tractor says (chase and cab views).
+  const KnockFeedback* shake = nullptr;
   /// For a chase camera: the boxes of what `target` may tow. The live ones are framed with the
   /// target's own box collider, the view beside them rather than behind them.
   std::vector<const BoxCollider*> towed;
@@ -140,6 +164,18 @@ class WheelLook : public Component {
   bool steers = false;
 };
 
+/// A cab's dial needle or steering wheel: turns about its local z axis by `degrees_per_unit`
+/// for each unit of what it shows of `vehicle` (its speed in km/h, or its front wheels' steering
+/// in degrees), at most `max_degrees` either way.
+class DialLook : public Component {
+ public:
+  enum class Shows { speed, steering };
+  const VehicleController* vehicle = nullptr;
+  Shows shows = Shows::speed;
+  float degrees_per_unit = 1;
+  float max_degrees = 270;
+};
+
 /// A limb that swings about its local x axis as `body` walks: `amplitude_degrees` either way,
 /// one full swing per `stride_m` travelled, `phase` (0..1) apart from its partners.
 class LimbSwing : public Component {
@@ -151,6 +187,18 @@ class LimbSwing : public Component {
 };
 
 class GroundShape;
+
+/// A place the minimap marks, at its object: the finish, the zone where the implement is set
+/// down, a gate on the way. Of the gates only the next is marked: the live one of lowest `order`
+/// whose `gate` (the gate's own renderer, switched off once it is passed), if any, is enabled. A
+/// mark beyond the map's edge is drawn on the edge, towards where it lies.
+class MapMark : public Component {
+ public:
+  enum class Kind { finish, work_zone, gate };
+  Kind kind = Kind::finish;
+  int order = 0;
+  const Component* gate = nullptr;
+};
 
 /// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
 /// and in the minimap: on `ground`'s land when set (a road over hills), else on y = 0.

@@ -2,8 +2,16 @@
 // Small vector and rotation types shared by the game's scripts and the runtime.
 
 #include <cmath>
+#include <numbers>
 
 namespace furrow {
+
+/// Pi, degrees in a radian and radians in a degree, as the game's floats hold them.
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegrees = 180.0f / kPi;
+inline constexpr float kRadians = kPi / 180.0f;
+/// The pull of the earth on everything the game weighs, in m/s².
+inline constexpr float kGravity = 9.81f;
 
 /// A point or direction in world or local space, in metres.
 struct Vec3 {
@@ -22,7 +30,7 @@ struct Quat {
 
   /// Rotation by `degrees` about the unit vector `axis`, right-handed.
   static Quat angle_axis(float degrees, Vec3 axis) {
-    const float half = degrees * 3.14159265358979f / 360.0f;
+    const float half = degrees * kPi / 360.0f;
     const float s = std::sin(half);
     return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
   }

@@ -25,9 +25,12 @@
 #include "platform/implement.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
+#include "scenes/gameplay/field_gate.h"
+#include "scenes/gameplay/knock_feedback.h"
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/trolley_loads.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -64,15 +67,17 @@ constexpr float kHitchHeight = 0.8f;
 constexpr float kTongue = 1.5f;
 constexpr float kTrolleyClearance = 0.6f;
 
-// The five trolleys, from the small tipper to the long flatbed: box (width, height, length) and
-// mass. The long ones ride on two axles.
+// The five trolleys, from the small flatbed to the long timber trailer: box (width, height,
+// length) and mass. An open trolley's box reaches up to its bed, where its load rests; a closed
+// one's (the tipper's tub, the tanker's barrel) is its body, and the hay wagon's its stack of
+// bales, with the loose ones on top. The long ones ride on two axles.
 struct TrolleyBuild {
   Vec3 size;
   float mass_kg;
 };
 constexpr TrolleyBuild kTrolleys[] = {
-    {{2.4f, 1.4f, 4.0f}, 1500}, {{2.6f, 1.8f, 4.8f}, 2000}, {{2.8f, 2.0f, 5.4f}, 2500},
-    {{2.8f, 2.4f, 6.2f}, 3200}, {{3.0f, 2.0f, 7.0f}, 3800},
+    {{2.4f, 0.55f, 4.0f}, 1500}, {{2.6f, 1.8f, 4.8f}, 2000},  {{2.8f, 2.0f, 5.4f}, 2500},
+    {{2.8f, 2.4f, 6.2f}, 3200},  {{3.0f, 0.45f, 7.0f}, 3800},
 };
 
 GameObject& child(GameObject& parent, std::string name, Vec3 at = {}, bool active = true) {
@@ -167,6 +172,7 @@ Tractor build_tractor() {
     box.set_size(b.size);
     box.set_center({0, kTrolleyClearance + b.size.y / 2, 0});
     trolley.add_component<Rigidbody>().set_mass(b.mass_kg);
+    load_trolley(trolley, static_cast<int>(i) + 1);
     g.*kTrolleyObjects[i] = &trolley;
   }
   return {&t, &g, &f};
@@ -242,6 +248,7 @@ character& build_driver(GameObject& tractor) {
 
 void build_farm(gameplay& g) {
   GameObject& farm = root("farm");
+  // Shown until the tractor reaches a field's plough zone; the field's gate swings open then.
   g.door = &model(farm, "door", {0, 0, 12.0f});
   g.girag = &model(farm, "girag", {20.0f, 0, -10.0f}, false);
   g.arrow2 = &model(farm, "arrow2", {0, 0.5f, 8.0f}, false);
@@ -284,6 +291,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
     const LevelGround ground = level_ground(layout->levels[i]);
     build_level_content(layout->levels[i], ground, *roots[i]);
     dress_level(layout->levels[i], ground, *roots[i]);
+    add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
   }
   return layout;
 }
@@ -399,17 +407,19 @@ void build_gameplay() {
   build_farm(*tractor.game);
   std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
   const float par_seconds = par_ahead(*layout);
-  // A level brings its own land, the far grass included; without one the farm is flat grass.
-  const bool own_land = layout->ok() && mainmanu_statics::levelno >= 1 &&
-                        mainmanu_statics::levelno <= state::kLevelCount;
+  const int level = mainmanu_statics::levelno;
+  const LevelLayout* playing = layout->ok() && level >= 1 && level <= state::kLevelCount
+                                   ? &layout->levels[level - 1]
+                                   : nullptr;
   build_hud(tractor, driver, *cameras.rig);
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
   lay_out_hud(*tractor.game, driver, foot_canvas);
   lay_out_hints(*tractor.object->get_component<hints>(), foot_canvas);
-  add_level_sounds(*tractor.game, driver, std::move(layout));
-  dress_gameplay(*tractor.game, driver, !own_land);
+  add_level_sounds(*tractor.game, driver, layout);
+  dress_gameplay(*tractor.game, driver, playing);
+  add_knock_feedback(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

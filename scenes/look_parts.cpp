@@ -41,7 +41,7 @@ void dress_trolley(GameObject& o, int number) {
          a.axle_count, false);
 }
 
-void dress_sky_and_ground(bool flat_grass) {
+void dress_sky_and_ground() {
   const auto& kit = look_kit();
   GameObject& sun = create_object("sun");
   // High in the south-west, behind the tractor's start, so shadows fall ahead and to the right.
@@ -50,7 +50,7 @@ void dress_sky_and_ground(bool flat_grass) {
   auto& light = sun.add_component<Light>();
   light.colour = {1.0f, 0.93f, 0.8f};
   light.intensity = 2.3f;
-  if (flat_grass) show(create_object("ground"), kit.ground, kit.grass).set_casts_shadow(false);
+  show(create_object("ground"), kit.ground, kit.grass).set_casts_shadow(false);
 }
 
 }  // namespace furrow::scenes

@@ -23,7 +23,7 @@ void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh, 
             float half_track, const float* axles, int axle_count, bool steers);
 /// Trolley `number` (1 to 5) on `o`, with its wheels.
 void dress_trolley(GameObject& o, int number);
-/// The sun high over the farm, and with `flat_grass` the flat grass to the horizon.
-void dress_sky_and_ground(bool flat_grass = true);
+/// The sun high over the farm, and the grass to the horizon.
+void dress_sky_and_ground();
 
 }  // namespace furrow::scenes

@@ -1,9 +1,12 @@
 #pragma once
 // The speakers: an SDL2 audio device that pulls the mixer's output on its own thread, 48 kHz
-// stereo in buffers of 512 frames (about 10 ms).
+// stereo in buffers of 512 frames (about 10 ms). In a page that has an AudioWorklet the page's
+// worklet plays instead (web/page/audio.js): it asks the main thread for frames ahead of time,
+// where SDL's ScriptProcessorNode would mix on the main thread at the audio's own moments.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/audio/mixer.h"
 
@@ -21,6 +24,10 @@ class SdlOutput {
   /// Frames per buffer that the device settled on.
   int buffer_frames() const { return buffer_frames_; }
 
+  /// The next `frames` interleaved stereo frames, for the page's worklet; valid until the next
+  /// call.
+  const float* mix_for_page(int frames);
+
  private:
   SdlOutput(Mixer& mixer) : mixer_(mixer) {}
   static void callback(void* self, unsigned char* stream, int bytes);
@@ -28,6 +35,9 @@ class SdlOutput {
   Mixer& mixer_;
   unsigned device_ = 0;
   int buffer_frames_ = 0;
+  /// The page's worklet plays the mix, not an SDL device.
+  bool page_plays_ = false;
+  std::vector<float> page_buffer_;
 };
 
 }  // namespace furrow::runtime::audio

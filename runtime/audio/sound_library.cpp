@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "runtime/audio/impact_clips.h"
 #include "runtime/audio/level_clips.h"
 #include "runtime/audio/synth.h"
 
@@ -274,7 +275,7 @@ struct Maker {
   Clip (*make)();
 };
 
-constexpr std::array<Maker, 25> kMakers = {{
+constexpr std::array<Maker, 30> kMakers = {{
     {"engine", engine},
     {"engine_start", engine_start},
     {"horn", horn},
@@ -300,6 +301,11 @@ constexpr std::array<Maker, 25> kMakers = {{
     {"finish_fanfare", finish_fanfare},
     {"music_trolley", music_trolley},
     {"music_field", music_field},
+    {"knock_wood", knock_wood},
+    {"knock_metal", knock_metal},
+    {"knock_hay", knock_hay},
+    {"knock_thud", knock_thud},
+    {"hitch_clank", hitch_clank},
 }};
 
 constexpr std::array<std::string_view, kMakers.size()> kNames = [] {

@@ -27,6 +27,11 @@
 //   finish_fanfare  brass calling the finish of a trolley level
 //   music_trolley   a trolley level's country two-step, a seamless 15 s loop
 //   music_field     a field level's calm pad and flute, a seamless 16 s loop
+//   knock_wood      a fence rail or a trunk knocked: a hollow knock, splintering
+//   knock_metal     a shed's sheet metal knocked: a ringing clang
+//   knock_hay       into a hay stack: a muffled thump, straw rustling
+//   knock_thud      into a plain block or a wall: a dull thud
+//   hitch_clank     the trolley's drawbar snapping taut
 
 #include <map>
 #include <memory>

@@ -7,13 +7,15 @@
 // the end matches its state at the start.
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "runtime/audio/clip.h"
 
 namespace furrow::runtime::audio {
 
-inline constexpr double kPi = 3.14159265358979323846;
+/// The sounds are worked out in double precision.
+inline constexpr double kPi = std::numbers::pi;
 
 /// Deterministic noise: the same seed gives the same sound on every machine.
 class Noise {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/input/gamepad_mapping.h"
+#include "runtime/input/input_hub.h"
 
 namespace furrow::runtime {
 
@@ -42,23 +43,25 @@ Gamepads::~Gamepads() {
 }
 
 PlayerInput Gamepads::read() {
-  PlayerInput all;
-  if (!impl_->ready) return all;
+  if (!impl_->ready) return {};
   impl_->pick_up();
   const auto axis = [](SDL_GameController* pad, SDL_GameControllerAxis a) {
     return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
   };
+  std::vector<PlayerInput> asks;
   for (SDL_GameController* pad : impl_->pads) {
     PadState s;
     s.left_x = axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     s.left_y = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    s.right_x = axis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+    s.right_y = axis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
     s.left_trigger = axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     s.right_trigger = axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     s.button_a = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
     s.button_b = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B) != 0;
-    add_input(all, pad_input(s));
+    asks.push_back(pad_input(s));
   }
-  return all;
+  return combine(asks);
 }
 
 }  // namespace furrow::runtime

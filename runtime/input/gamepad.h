@@ -16,7 +16,8 @@ class Gamepads {
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
-  /// What every pad asks now, added together (gamepad_mapping.h); nothing without a pad.
+  /// What every pad asks now (gamepad_mapping.h), combined as the input hub combines sources;
+  /// nothing without a pad.
   /// Reads the state SDL's event pump last took in.
   PlayerInput read();
 

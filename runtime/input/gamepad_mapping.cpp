@@ -30,18 +30,9 @@ PlayerInput pad_input(const PadState& pad) {
   in.walk_x = in.steer;
   in.walk_z = -past_dead_zone(pad.left_y);
   in.run = pad.button_a;
+  in.look_x = past_dead_zone(pad.right_x);
+  in.look_y = -past_dead_zone(pad.right_y);
   return in;
-}
-
-void add_input(PlayerInput& into, const PlayerInput& more) {
-  const auto sum = [](float a, float b) { return unit(unit(a) + unit(b)); };
-  into.throttle = sum(into.throttle, more.throttle);
-  into.steer = sum(into.steer, more.steer);
-  into.walk_x = sum(into.walk_x, more.walk_x);
-  into.walk_z = sum(into.walk_z, more.walk_z);
-  const auto pedal = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
-  into.brake = std::max(pedal(into.brake), pedal(more.brake));
-  into.run = into.run || more.run;
 }
 
 }  // namespace furrow::runtime

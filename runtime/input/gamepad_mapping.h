@@ -14,15 +14,12 @@ struct PadState {
   float left_x = 0, left_y = 0;
   float left_trigger = 0, right_trigger = 0;
   bool button_a = false, button_b = false;
+  float right_x = 0, right_y = 0;
 };
 
 /// Stick travel inside this counts as none; beyond it the range is stretched back to 0 .. 1.
 inline constexpr float kPadDeadZone = 0.15f;
 
 PlayerInput pad_input(const PadState& pad);
-
-/// Adds a second source's asks to the input: axes sum and stay within their range, the brake
-/// takes the harder press, running holds if either asks. A walk to a point is kept from `into`.
-void add_input(PlayerInput& into, const PlayerInput& more);
 
 }  // namespace furrow::runtime

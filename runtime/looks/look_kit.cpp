@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/cab_models.h"
 #include "runtime/looks/ground_models.h"
 
 namespace furrow::looks {
@@ -41,9 +42,11 @@ MeshData tiled(const MeshData& tile, int n, float step) {
 
 // The farm's land reaches this far, beyond any level; the fog hides its edge.
 constexpr float kFarmLand = 1500;
-// A piece of a level's land is drawn with every so many samples from this far off.
+// A piece of a level's land is drawn with every so many samples from this far off, and with
+// twice as few from further.
 constexpr int kFarGroundStride = 4;
-constexpr float kFarGround = 30;
+constexpr float kFarGround = 20;
+constexpr float kFartherGround = 90;
 
 MeshData ground_plane() {
   MeshBuilder b;
@@ -76,6 +79,9 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material wet_road = road;
+  wet_road.tint = {0.62f, 0.6f, 0.6f};
+  wet_road.shine = 0.8f;
   Material field;
   field.texture = Texture::soil;
   field.world_uv_m = 4;
@@ -94,6 +100,7 @@ LookKit make_kit() {
   k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
+  k.wet_road = add(wet_road);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);
@@ -101,6 +108,9 @@ LookKit make_kit() {
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
+  k.cab_interior = add([] { return cab_interior(); });
+  k.dial_needle = add([] { return dial_needle(); });
+  k.steering_wheel = add([] { return steering_wheel(); });
   k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
   k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });
@@ -131,6 +141,9 @@ LookKit make_kit() {
   }
   k.ground = add([] { return ground_plane(); });
   k.map_arrow = add([] { return map_arrow(); });
+  k.map_finish = add([] { return map_finish(); });
+  k.map_work_zone = add([] { return map_work_zone(); });
+  k.map_gate = add([] { return map_gate(); });
   for (int i = 0; i < static_cast<int>(k.patches.size()); ++i) {
     k.patches[i] = add([=] { return patch(static_cast<PatchLook>(i)); });
     k.far_colours[i] = far_colour(static_cast<PatchLook>(i));
@@ -174,6 +187,9 @@ MeshId fence_mesh(float w, float d, float h) {
 MeshId hay_stack_mesh(float w, float d, float h) {
   return sized(2, w, d, h, [=] { return hay_stack(w, d, h); });
 }
+MeshId cargo_mesh(CargoKind kind, float w, float d, float h) {
+  return sized(16 + static_cast<int>(kind), w, d, h, [=] { return cargo(kind, w, d, h); });
+}
 MeshId arrow_gate_mesh(float w) {
   return sized(3, w, 0, 0, [=] { return arrow_gate(w); });
 }
@@ -204,9 +220,12 @@ std::vector<MeshId> ground_meshes(const std::shared_ptr<const LazyHeightField>& 
       const MeshId full = add([land, i, j] { return ground_piece(*land->field(), i, j); });
       // Afar, a software driver's cost is in its triangles, and a square of land a few pixels
       // wide shows nothing of its cut.
-      AssetRegistry::get().set_distant(
-          full, add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); }),
-          kFarGround);
+      const MeshId far =
+          add([land, i, j] { return ground_piece(*land->field(), i, j, kFarGroundStride); });
+      const MeshId farther =
+          add([land, i, j] { return ground_piece(*land->field(), i, j, 2 * kFarGroundStride); });
+      AssetRegistry::get().set_distant(full, far, kFarGround);
+      AssetRegistry::get().set_distant(far, farther, kFartherGround);
       meshes.push_back(full);
     }
   meshes.push_back(add([land] { return ground_surround(land->frame(), kFarmLand); }));

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The farm's paint box, linear RGB.
 constexpr Colour kTractorRed{0.62f, 0.05f, 0.03f};
@@ -84,13 +83,15 @@ MeshData tractor_body() {
   b.textured(false);
   b.colour(kDarkMetal).box({0, 0.95f, 0.2f}, {1.0f, 0.5f, 4.2f});
   b.colour(kTractorRed).tapered_box({0, 1.5f, 1.35f}, {1.15f, 0.9f, 2.3f}, 0.08f);
-  b.colour(kDarkMetal).box({0, 1.42f, 2.52f}, {0.95f, 0.7f, 0.08f});
+  // The grille stays inside the front of the body's box, so that it never pokes through a fence
+  // the tractor stands against.
+  b.colour(kDarkMetal).box({0, 1.42f, 2.43f}, {0.95f, 0.7f, 0.08f});
   for (int i = 0; i < 4; ++i)
-    b.colour(kSteel).box({0, 1.18f + i * 0.15f, 2.57f}, {0.85f, 0.05f, 0.03f});
+    b.colour(kSteel).box({0, 1.18f + i * 0.15f, 2.48f}, {0.85f, 0.05f, 0.03f});
   // Cab: lower body, pillars, roof, fenders over the rear wheels, step.
   b.colour(kTractorRed).box({0, 1.45f, -0.75f}, {1.5f, 0.8f, 1.7f});
   for (float x : {-0.72f, 0.72f})
-    for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.08f, 1.3f, 0.08f});
+    for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.1f, 1.3f, 0.1f});
   b.colour(kTractorRed).tapered_box({0, 3.12f, -0.75f}, {1.75f, 0.16f, 1.9f}, 0.05f);
   b.colour(kWhite).box({0, 3.22f, -0.75f}, {1.3f, 0.05f, 1.3f});
   for (float x : {-1.08f, 1.08f}) {
@@ -99,20 +100,11 @@ MeshData tractor_body() {
     b.colour(kTractorRed).box({x * 0.75f, 1.02f, 1.6f}, {0.45f, 0.08f, 1.0f});
   }
   b.colour(kDarkMetal).box({-0.85f, 0.75f, -0.2f}, {0.3f, 0.06f, 0.4f});
-  // In the cab: seat, dashboard and steering wheel, seen from the driver's place.
-  b.colour(kDarkMetal).box({0, 2.0f, -1.2f}, {0.6f, 0.15f, 0.5f});
-  b.colour(kDarkMetal).box({0, 2.35f, -1.42f}, {0.6f, 0.6f, 0.1f});
-  b.colour(kDarkMetal).box({0, 1.95f, 0.0f}, {1.3f, 0.22f, 0.25f});
-  b.frame({0, 2.25f, -0.35f}, Quat::angle_axis(-35, {1, 0, 0}))
-      .colour(kDarkMetal)
-      .cylinder({0, 0, 0}, 0.22f, 0.04f, Axis::z, 10)
-      .frame({});
-  b.colour(kDarkMetal).box({0, 2.05f, -0.22f}, {0.05f, 0.35f, 0.05f});
   // Exhaust with its rain cap, and the lamp housings on the grille's sides.
   const Vec3 top = kExhaustTop;
   b.colour(kDarkMetal).cylinder({top.x, top.y - 1.1f, top.z}, 0.07f, 2.1f, Axis::y, 8);
   b.colour(kSteel).cylinder({top.x, top.y - 0.03f, top.z}, 0.09f, 0.06f, Axis::y, 8);
-  for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.47f}, {0.3f, 0.2f, 0.12f});
+  for (float x : {-0.45f, 0.45f}) b.colour(kDarkMetal).box({x, 1.72f, 2.4f}, {0.3f, 0.2f, 0.12f});
   // Rear hitch.
   b.colour(kDarkMetal).box({0, 0.7f, -1.95f}, {0.25f, 0.2f, 0.5f});
   return b.build();
@@ -271,7 +263,7 @@ MeshData trolley(int number) {
       b.colour(kDarkMetal).cylinder({0, 1.3f, 2.45f}, 0.12f, 1.2f, Axis::y, 6);
       break;
     }
-    case 3: {  // a hay wagon: wooden deck and racks, a load of bales
+    case 3: {  // a hay wagon: wooden deck and racks, a stack of bales (the loose top is apart)
       b.colour(kWood).box({0, 1.1f, 0}, {2.6f, 0.2f, 6.4f});
       for (float z : {-3.1f, 3.1f}) b.colour(kWood).box({0, 2.1f, z}, {2.6f, 1.8f, 0.12f});
       for (int layer = 0; layer < 2; ++layer)
@@ -289,14 +281,15 @@ MeshData trolley(int number) {
       b.colour(kDarkMetal).cylinder({0, 3.05f, 1.0f}, 0.35f, 0.2f, Axis::y, 10);
       break;
     }
-    case 5: {  // a livestock box: long, tall, orange slatted sides and a roof
+    case 5: {  // a timber trailer: a long steel deck on bolsters with stakes (its logs apart)
       const Colour orange{0.85f, 0.32f, 0.04f};
-      b.colour(kDarkMetal).box({0, 0.8f, 0}, {2.5f, 0.2f, 6.8f});
-      b.colour(orange).box({0, 1.4f, 0}, {2.5f, 1.0f, 6.8f});
-      for (int i = 0; i < 3; ++i)
-        b.colour(orange).box({0, 2.05f + i * 0.42f, 0}, {2.52f, 0.2f, 6.82f});
-      b.colour(kDarkMetal).box({0, 2.45f, 0}, {2.35f, 1.1f, 6.6f});
-      b.colour(kWhite).box({0, 3.05f, 0}, {2.6f, 0.1f, 6.9f});
+      b.colour(kDarkMetal).box({0, 0.75f, 0}, {1.2f, 0.2f, 7.0f});
+      b.colour(orange).box({0, 0.97f, 0}, {3.0f, 0.16f, 7.0f});
+      for (float z : {-2.9f, 0.0f, 2.9f}) {
+        b.colour(orange).box({0, 1.1f, z}, {3.0f, 0.12f, 0.3f});
+        for (float x : {-1.45f, 1.45f}) b.colour(kDarkMetal).box({x, 1.6f, z}, {0.1f, 1.1f, 0.12f});
+      }
+      b.colour(orange).box({0, 1.7f, 3.45f}, {3.0f, 1.4f, 0.1f});
       break;
     }
     default: {  // a small flatbed, green, with low drop sides
@@ -305,7 +298,6 @@ MeshData trolley(int number) {
       b.colour(green).box({0, 1.02f, 0}, {2.3f, 0.22f, 4.8f});
       for (float x : {-1.12f, 1.12f}) b.colour(green).box({x, 1.35f, 0}, {0.08f, 0.45f, 4.8f});
       for (float z : {-2.36f, 2.36f}) b.colour(green).box({0, 1.35f, z}, {2.3f, 0.45f, 0.08f});
-      b.colour(kStraw).box({0, 1.4f, -0.6f}, {1.2f, 0.55f, 1.1f});
       break;
     }
   }
@@ -392,6 +384,41 @@ MeshData fence(float w, float d, float h) {
   for (float y : {post_h * 0.45f, post_h * 0.85f}) {
     const Vec3 size = along_z ? Vec3{0.07f, 0.14f, length} : Vec3{length, 0.14f, 0.07f};
     b.colour({0.55f, 0.38f, 0.2f}).box({0, y, 0}, size);
+  }
+  return b.build();
+}
+
+MeshData cargo(CargoKind kind, float w, float d, float h) {
+  MeshBuilder b;
+  b.textured(false);
+  switch (kind) {
+    case CargoKind::sack: {  // a full hessian sack, bulging, tied at one end
+      const Colour hessian{0.55f, 0.42f, 0.24f};
+      b.colour(hessian).tapered_box({0, h * 0.45f, 0}, {w, h * 0.9f, d * 0.92f}, -0.12f);
+      b.colour({0.48f, 0.36f, 0.2f})
+          .box({0, h * 0.5f, d * 0.47f}, {w * 0.35f, h * 0.35f, d * 0.08f});
+      break;
+    }
+    case CargoKind::crate: {  // slatted wooden crate
+      const Colour pale{0.72f, 0.56f, 0.34f};
+      b.colour(pale).box({0, h / 2, 0}, {w * 0.96f, h * 0.96f, d * 0.96f});
+      for (float y : {0.2f, 0.8f}) b.colour(kWood).box({0, h * y, 0}, {w, h * 0.1f, d});
+      for (float x : {-0.46f, 0.46f}) b.colour(kWood).box({w * x, h / 2, 0}, {w * 0.08f, h, d});
+      break;
+    }
+    case CargoKind::bale: {  // a square bale bound with two strings
+      b.colour(kStraw).box({0, h / 2, 0}, {w * 0.98f, h * 0.96f, d * 0.98f});
+      for (float z : {-0.25f, 0.25f})
+        b.colour({0.25f, 0.3f, 0.55f}).box({0, h / 2, d * z}, {w, h * 0.98f, d * 0.03f});
+      break;
+    }
+    case CargoKind::log: {  // a trunk, bark round it and pale cut ends
+      const float r = std::min(w, h) / 2;
+      b.colour({0.3f, 0.2f, 0.12f}).cylinder({0, r, 0}, r, d * 0.98f, Axis::z, 8);
+      for (float z : {-0.495f, 0.495f})
+        b.colour({0.8f, 0.66f, 0.45f}).cylinder({0, r, d * z}, r * 0.86f, d * 0.012f, Axis::z, 8);
+      break;
+    }
   }
   return b.build();
 }
@@ -780,6 +807,60 @@ MeshData map_arrow() {
   b.triangle({0, 0.3f, 6}, {4, 0.3f, -4}, {0, 0.3f, -1.5f});
   b.triangle({0, 0.3f, 6}, {0, 0.3f, -1.5f}, {-4, 0.3f, -4});
   return b.build();
+}
+
+namespace {
+
+/// A flat chequered square of `cells` x `cells` in two colours, `half` across each way, in a
+/// dark rim.
+MeshData map_square(int cells, float half, Colour a, Colour b) {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  const float rim = half + 0.8f;
+  m.quad({-rim, 0.2f, -rim}, {-rim, 0.2f, rim}, {rim, 0.2f, rim}, {rim, 0.2f, -rim});
+  const float step = 2 * half / cells;
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      const bool first = (i + j) % 2 == 0;
+      const float x = -half + i * step, z = -half + j * step;
+      m.colour(first ? a : b)
+          .quad({x, 0.3f, z}, {x, 0.3f, z + step}, {x + step, 0.3f, z + step}, {x + step, 0.3f, z});
+    }
+  return m.build();
+}
+
+}  // namespace
+
+MeshData map_finish() {
+  return map_square(4, 4, {0.95f, 0.95f, 0.95f}, {0.05f, 0.05f, 0.05f});
+}
+
+MeshData map_work_zone() {
+  MeshBuilder m;
+  m.textured(false).colour({0.05f, 0.05f, 0.05f});
+  m.quad({-4.8f, 0.2f, -4.8f}, {-4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, 4.8f}, {4.8f, 0.2f, -4.8f});
+  // Yellow and black stripes, as the zone's own paint.
+  for (int i = 0; i < 5; ++i) {
+    const float x = -4 + i * 1.6f;
+    m.colour(i % 2 ? Colour{0.05f, 0.05f, 0.05f} : Colour{1.0f, 0.8f, 0.05f})
+        .quad({x, 0.3f, -4}, {x, 0.3f, 4}, {x + 1.6f, 0.3f, 4}, {x + 1.6f, 0.3f, -4});
+  }
+  return m.build();
+}
+
+MeshData map_gate() {
+  MeshBuilder m;
+  m.textured(false);
+  constexpr int kSides = 16;
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = 2 * kPi * i / kSides, a1 = 2 * kPi * (i + 1) / kSides;
+    auto at = [](float a, float r, float y) { return Vec3{std::sin(a) * r, y, std::cos(a) * r}; };
+    m.colour({0.05f, 0.05f, 0.05f})
+        .quad(at(a1, 2.2f, 0.2f), at(a0, 2.2f, 0.2f), at(a0, 5, 0.2f), at(a1, 5, 0.2f));
+    m.colour({0.1f, 0.85f, 1.0f})
+        .quad(at(a1, 2.8f, 0.3f), at(a0, 2.8f, 0.3f), at(a0, 4.3f, 0.3f), at(a1, 4.3f, 0.3f));
+  }
+  return m.build();
 }
 
 }  // namespace furrow::looks

@@ -3,6 +3,7 @@
 // (x to its right), in metres; a wheel is centred on its axle, which runs along x, so that it
 // rolls by turning about x; an arm hangs from its hinge at the origin.
 
+#include "platform/cargo.h"
 #include "platform/look_kit.h"
 #include "runtime/looks/mesh_builder.h"
 
@@ -38,6 +39,8 @@ MeshData farmhouse();
 MeshData shed(float width, float depth, float height);
 MeshData fence(float width, float depth, float height);
 MeshData hay_stack(float width, float depth, float height);
+/// One piece of a trolley's load, filling a box of that size standing on its origin.
+MeshData cargo(CargoKind kind, float width, float depth, float height);
 MeshData tree(int variant);
 MeshData windmill();
 MeshData farm_gate();
@@ -65,5 +68,10 @@ Colour far_colour(PatchLook look);
 
 /// The tractor's marker on the minimap: a flat arrow pointing ahead.
 MeshData map_arrow();
+/// The minimap's marks, flat and about 8 m across: the finish's chequered flag, the work zone's
+/// striped square, the next gate's ring.
+MeshData map_finish();
+MeshData map_work_zone();
+MeshData map_gate();
 
 }  // namespace furrow::looks

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::looks {
 
 namespace {
@@ -65,7 +67,7 @@ Rgb texel(Texture texture, float u, float v) {
     }
     case Texture::road: {
       const float grit = fractal(u, v, 32, 21, 3);
-      const float ruts = std::fabs(std::sin(u * 3.14159265f * 2));
+      const float ruts = std::fabs(std::sin(u * kPi * 2));
       Rgb c = mix({0.50f, 0.40f, 0.27f}, {0.64f, 0.54f, 0.38f}, grit);
       c = mix(c, {0.40f, 0.31f, 0.20f}, (0.3f - ruts) * 2.5f);
       return mix(c, {0.72f, 0.64f, 0.50f}, (grit - 0.68f) * 4);

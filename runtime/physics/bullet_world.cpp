@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/knocks.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr float kWallMargin = 30.0f;
 constexpr float kWallHeight = 3.0f;
 constexpr float kWallThickness = 2.0f;
-constexpr float kGravity = 9.81f;
 
 // Bullet's pools, sized to a level's need: a drive touches a few manifolds at a time (3 at most
 // on any level) and a few hundred broadphase pairs near the tractor (under 300). Bullet's

@@ -13,11 +13,13 @@
 // for the ground) and its surface kind (the second user index), so that a contact names what
 // it touched.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/contact.h"
 #include "platform/ground.h"
+#include "runtime/core/runtime.h"
 #include "runtime/physics/oriented_box.h"
 
 class btBroadphaseInterface;
@@ -33,8 +35,12 @@ class btTransform;
 
 namespace furrow::runtime {
 
-/// Fixed step of the simulation, seconds.
-inline constexpr float kPhysicsStep = 1.0f / 60.0f;
+/// The simulation's fixed step: one frame at 60 frames a second, in the game clock's whole
+/// nanoseconds and in seconds.
+inline constexpr std::int64_t kPhysicsStepNs = kFrame60Ns;
+inline constexpr float kPhysicsStep =
+    static_cast<float>(static_cast<double>(kPhysicsStepNs) * 1e-9);
+static_assert(kPhysicsStep == 1.0f / 60.0f);
 
 namespace collision_group {
 // Bullet's own: 1 default, 2 static, 4 kinematic, 32 character.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::runtime {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-constexpr float kRpmPerRadPerS = 60.0f / (2.0f * 3.14159265358979f);
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
+constexpr float kRpmPerRadPerS = 60.0f / (2.0f * kPi);
 
 float clamped(float v, float lo, float hi) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;

@@ -9,14 +9,6 @@
 
 namespace furrow::runtime {
 
-namespace {
-
-// What a body has felt fades by this much a step: a knock a quarter second after the last is
-// heard again.
-constexpr float kFeltFade = 0.85f;
-
-}  // namespace
-
 SurfaceFeel surface_feel(SurfaceKind kind) {
   switch (kind) {
     // Rough rails and bark grip; sheet metal is smoother and rings back; hay swallows a knock.

@@ -10,7 +10,7 @@
 // the impulse Bullet applied over the step, N·s. A knock is a step whose impulse on a body rises
 // over kKnockImpulse and to more than twice what the body has felt of late, so that steady
 // pressing against a fence is one knock, not one a step; a knock over kHardKnockImpulse is
-// hard (about a 7 km/h run straight into a fence).
+// hard (about a 7 km/h run straight into a fence; a knock itself, about 1 km/h).
 
 #include <vector>
 
@@ -36,8 +36,11 @@ inline constexpr float kVehicleFriction = 0.5f;
 inline constexpr float kVehicleBounce = 0.3f;
 
 /// A step's impulse over which a knock is felt, heard and seen, and over which it is hard.
-inline constexpr float kKnockImpulse = 1200;
+inline constexpr float kKnockImpulse = 1500;
 inline constexpr float kHardKnockImpulse = 10000;
+/// What a body has felt fades by this much a step: a knock a quarter second after the last is
+/// heard again.
+inline constexpr float kFeltFade = 0.85f;
 
 struct Knock {
   /// Where the bodies met, world metres.

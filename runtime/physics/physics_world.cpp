@@ -10,12 +10,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cargo.h"
 #include "platform/character.h"
 #include "platform/components.h"
 #include "platform/contact.h"
 #include "platform/ground.h"
 #include "platform/implement.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_graph.h"
@@ -23,8 +25,10 @@
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
+#include "runtime/physics/knock_feedback.h"
 #include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
+#include "runtime/physics/trolley_load.h"
 #include "runtime/physics/walker_body.h"
 #include "runtime/physics/wheeled_body.h"
 
@@ -38,10 +42,8 @@ struct Movers {
 
 namespace {
 
-constexpr std::int64_t kStepNs = 16'666'667;
 // A stalled window must not fling the tractor across the field in one frame.
 constexpr std::int64_t kLongestFrameNs = 250'000'000;
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 constexpr Vec3 kUp{0, 1, 0};
 // A walk to a point ends this close to it.
 constexpr float kArrivedMetres = 0.5f;
@@ -49,8 +51,6 @@ constexpr float kArrivedMetres = 0.5f;
 constexpr float kBlockedProgress = 0.1f;
 constexpr int kBlockedSteps = 30;
 constexpr float kStandingKmh = 0.05f;
-constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979f;
 // How far the drawbar lets a trolley turn, pitch and roll against the tractor, radians.
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
@@ -104,7 +104,7 @@ GameObject* active_trolley(GameObject& tractor) {
   GameObject* found = nullptr;
   const auto visit = [&](auto& self, GameObject& o) -> void {
     if (found || !present(&o)) return;
-    if (&o != &tractor && o.get_component<Rigidbody>()) {
+    if (&o != &tractor && o.get_component<Rigidbody>() && !o.get_component<Cargo>()) {
       found = &o;
       return;
     }
@@ -147,8 +147,13 @@ struct PhysicsState : SceneListener {
   BulletWorld bullet;
   TriggerContacts contacts;
   KnockSensor knock_sensor;
+  KnockFeedbackPlayer feedback;
   /// The knocks of the frame being stepped.
   std::vector<Knock> knocks;
+  /// The trolley's velocity after the last step, to hear its drawbar snap taut, and what it has
+  /// felt of late.
+  std::optional<Vec3> trolley_was_moving;
+  float trolley_felt = 0;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -157,6 +162,10 @@ struct PhysicsState : SceneListener {
   // What the last filing found, by handle: it resolves to null once the object is gone.
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
+  /// The solids placed in the Bullet world, by their index there.
+  std::vector<Handle<BoxCollider>> placed;
+  /// The gates on their hinges.
+  std::vector<Handle<GateHinge>> hinges;
   std::unordered_set<std::uint64_t> filed;
   /// The static solids among them: only their changes move the obstacles.
   std::unordered_set<std::uint64_t> obstacles;
@@ -179,6 +188,7 @@ struct PhysicsState : SceneListener {
     std::unique_ptr<btConeTwistConstraint> hitch;
     Written written;
     float mass_kg = 0;
+    std::unique_ptr<TrolleyLoad> load;
   };
   std::optional<Trolley> trolley_body;
   GameObject* trolley = nullptr;
@@ -262,7 +272,8 @@ struct PhysicsState : SceneListener {
     };
     // Which body a box of the tractor's subtree belongs to: its trolley's, or the tractor's.
     const auto carried = [&](auto& self, GameObject& o, GameObject* body) -> void {
-      if (&o == walker_rig) return;
+      // A trolley's load meets no triggers: a dropped sack is no tractor in the finish.
+      if (&o == walker_rig || o.get_component<Cargo>()) return;
       if (&o != tractor && o.get_component<Rigidbody>()) body = &o;
       for (const auto& component : o.components())
         if (auto* box = dynamic_cast<BoxCollider*>(component.get()))
@@ -270,7 +281,9 @@ struct PhysicsState : SceneListener {
       for (GameObject* child : o.children()) self(self, *child, body);
     };
     if (tractor) carried(carried, *tractor, tractor);
+    hinges.clear();
     rt.for_each_object([&](GameObject& o) {
+      if (auto* hinge = o.get_component<GateHinge>()) hinges.push_back(graph().handle_of(*hinge));
       if (inside(o, tractor)) return;
       const bool walking = inside(o, walker_rig);
       for (const auto& component : o.components()) {
@@ -294,6 +307,7 @@ struct PhysicsState : SceneListener {
   void place_solids() {
     refresh_solids = false;
     std::vector<StaticSolid> boxes;
+    placed.clear();
     Bounds area{{std::numeric_limits<float>::max(), 0, std::numeric_limits<float>::max()},
                 {std::numeric_limits<float>::lowest(), 0, std::numeric_limits<float>::lowest()}};
     bool any = false;
@@ -312,6 +326,7 @@ struct PhysicsState : SceneListener {
       standing.center = standing.center + standing.axis[1] * standing.half.y;
       const auto* surface = box->game_object().get_component<ContactSurface>();
       boxes.push_back({standing, surface ? surface->kind() : SurfaceKind::soft});
+      placed.push_back(h);
       grow(standing.bounds());
     }
     std::shared_ptr<const HeightField> land;
@@ -373,17 +388,27 @@ struct PhysicsState : SceneListener {
     if (!trolley_body) {
       const auto* box = trolley->get_component<BoxCollider>();
       const float mass = std::max(trolley->get_component<Rigidbody>()->mass(), 1.0f);
-      const BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
-                                         box ? half_of(*box) : Vec3{1, 0.5f, 2});
+      BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
+                                   box ? half_of(*box) : Vec3{1, 0.5f, 2});
+      // Its sides: the solid boxes of its children that are not its load.
+      for (const GameObject* side : trolley->children())
+        if (const auto* b = side->get_component<BoxCollider>();
+            b && !b->is_trigger() && !side->get_component<Cargo>() && side->active_in_hierarchy())
+          spec.sides.push_back({side->transform().local_position() + b->center(), half_of(*b)});
       trolley_body = Trolley{
-          owner, std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
-          nullptr, Written::of(trolley->transform()), mass};
+          owner,   std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
+          nullptr, Written::of(trolley->transform()),
+          mass,    std::make_unique<TrolleyLoad>(bullet, graph(), *trolley)};
       hitch();
+      trolley_was_moving.reset();
     } else if (tractor_moved || trolley_body->written.moved_since(trolley->transform())) {
       trolley_body->body->teleport(at.position, at.rotation);
       trolley_body->written = Written::of(trolley->transform());
+      trolley_body->load->reload(*trolley);
+      trolley_was_moving.reset();
     }
     trolley_body->body->set_frozen(frozen);
+    trolley_body->load->set_frozen(frozen);
   }
 
   // The ball joint at the drawbar: the trolley's parent object's origin, as things stand now. It
@@ -561,7 +586,15 @@ struct PhysicsState : SceneListener {
     if (w.slow_steps >= kBlockedSteps) w.blocked = true;
   }
 
+  void set_load_on_board(float share) {
+    for (const auto& component : tractor->components())
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+        vc->set_load_on_board(share);
+  }
+
   void write_back() {
+    // With no trolley there is nothing to lose.
+    if (tractor_body && !trolley_body) set_load_on_board(1);
     if (tractor_body) {
       Transform& tf = tractor->transform();
       tf.set_position(tractor_body->body->position());
@@ -579,6 +612,10 @@ struct PhysicsState : SceneListener {
       tf.set_position(trolley_body->body->position());
       tf.set_rotation(trolley_body->body->rotation());
       trolley_body->written = Written::of(tf);
+      trolley_body->load->write_back(*trolley);
+      // At the finish the trolley stands frozen: what was on board then is what was delivered.
+      if (!trolley_body->body->frozen())
+        set_load_on_board(trolley_body->load->share_on_board(*trolley));
     }
     if (walker_body) {
       // The rig carries the walker: move it by what the walker's feet moved.
@@ -594,14 +631,62 @@ struct PhysicsState : SceneListener {
         tractor_body ? &tractor_body->body->body() : nullptr,
         trolley_body ? &trolley_body->body->body() : nullptr};
     knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
+    auto* said = tractor_body ? tractor->get_component<KnockFeedback>() : nullptr;
+    bool trolley_knocked = false;
     for (std::size_t i = first; i < knocks.size(); ++i) {
-      if (!knocks[i].hard()) continue;
+      const Knock& k = knocks[i];
+      trolley_knocked = trolley_knocked || k.body == 1;
+      BoxCollider* solid = k.solid >= 0 && static_cast<std::size_t>(k.solid) < placed.size()
+                               ? graph().resolve(placed[static_cast<std::size_t>(k.solid)])
+                               : nullptr;
+      feedback.knock(said, k, solid ? &solid->game_object() : nullptr);
+      if (!k.hard()) continue;
       for (const auto& component : tractor->components())
         if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
+    }
+    sense_clank(said, trolley_knocked);
+    if (said) feedback.settle(*said, kPhysicsStep);
+  }
+
+  // The drawbar snaps taut when the trolley's speed is jerked in one step (pulling away hard, a
+  // jack-knife reaching its stop, the tractor stopped dead), not when the trolley itself knocks.
+  void sense_clank(KnockFeedback* said, bool trolley_knocked) {
+    if (!trolley_body || trolley_body->body->frozen()) {
+      trolley_was_moving.reset();
+      return;
+    }
+    const Vec3 v = from_bt(trolley_body->body->body().getLinearVelocity());
+    float jerk = 0;
+    if (trolley_was_moving) {
+      const Vec3 dv = v - *trolley_was_moving;
+      jerk = trolley_body->mass_kg * std::hypot(dv.x, dv.z);
+    }
+    if (!trolley_knocked && jerk >= kClankImpulse && jerk > 2 * trolley_felt)
+      feedback.clank(said, jerk);
+    trolley_felt = std::max(trolley_felt * kFeltFade, jerk);
+    trolley_was_moving = v;
+  }
+
+  // A gate swings open once what it is shut while is hidden; its leaves are solid only shut.
+  void swing_gates() {
+    for (Handle<GateHinge> h : hinges) {
+      GateHinge* hinge = graph().resolve(h);
+      if (!hinge || !present(&hinge->game_object())) continue;
+      const float step = hinge->seconds > 0 ? kPhysicsStep / hinge->seconds : 1.0f;
+      const float want = present(hinge->shut_while) ? 0.0f : 1.0f;
+      const float was = hinge->opened();
+      const float now = std::clamp(want, was - step, was + step);
+      if (now == was) continue;
+      hinge->set_opened(now);
+      GameObject& o = hinge->game_object();
+      o.transform().set_local_rotation(Quat::angle_axis(now * hinge->open_degrees, kUp));
+      for (GameObject* leaf : o.children())
+        if (auto* box = leaf->get_component<BoxCollider>()) box->set_enabled(now == 0);
     }
   }
 
   void fixed_step(const PlayerInput& input, float heading) {
+    swing_gates();
     sync();
     drive_tractor(input);
     walk(input, heading);
@@ -701,7 +786,10 @@ std::uint64_t PhysicsWorld::state_hash() const {
   };
   const PhysicsState& w = *world_;
   if (w.tractor_body) w.tractor_body->body->hash_into(mix);
-  if (w.trolley_body) w.trolley_body->body->hash_into(mix);
+  if (w.trolley_body) {
+    w.trolley_body->body->hash_into(mix);
+    w.trolley_body->load->hash_into(mix);
+  }
   if (w.walker_body) w.walker_body->body->hash_into(mix);
   mix(static_cast<float>(w.drive.gear));
   mix(w.drive.steer_deg);
@@ -725,8 +813,8 @@ void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
   const std::int64_t dt = std::llround(static_cast<double>(dt_seconds) * 1e9);
   w.owed_ns = std::min(w.owed_ns + dt, kLongestFrameNs);
   // A frame of 1/60 s rounded to whole nanoseconds pays one step exactly.
-  while (w.owed_ns + 1 >= kStepNs) {
-    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kStepNs, 0);
+  while (w.owed_ns + 1 >= kPhysicsStepNs) {
+    w.owed_ns = std::max<std::int64_t>(w.owed_ns - kPhysicsStepNs, 0);
     w.fixed_step(input, walk_heading_);
   }
 }

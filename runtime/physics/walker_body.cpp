@@ -4,14 +4,13 @@
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
 
 namespace furrow::runtime {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kWalkerMask = collision_group::kStatic | collision_group::kVehicle;
 
 }  // namespace
@@ -33,7 +32,7 @@ WalkerBody::WalkerBody(BulletWorld& world, Vec3 feet, const WalkerTuning& tuning
   // It keeps out of solids itself; the world's dispatcher sees that it pushes nothing.
   p.ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
   p.controller.setGravity(btVector3(0, -kGravity, 0));
-  p.controller.setMaxSlope(tuning.max_slope_deg * kDegToRad);
+  p.controller.setMaxSlope(tuning.max_slope_deg * kRadians);
   world.world().addCollisionObject(&p.ghost, collision_group::kCharacter, kWalkerMask);
   world.world().addAction(&p.controller);
   teleport(feet);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/contact.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
@@ -11,8 +13,6 @@
 namespace furrow::render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -193,6 +193,19 @@ Vec3 orbit_about(Vec3 target, Vec3 eye, float yaw, float pitch) {
 
 }  // namespace
 
+void CameraRig::shake(const Camera& camera, float dt, CameraView& view) {
+  shake_clock_ += std::clamp(dt, 0.0f, 0.25f);
+  const float amount = camera.shake ? camera.shake->shake() : 0.0f;
+  if (!(amount > 0)) return;
+  // Three unrelated wobbles, so the view jolts rather than swings; the cab's eye moves less.
+  const float reach = amount * amount * (camera.rig == Camera::Rig::cab ? 0.06f : 0.22f);
+  const float t = shake_clock_;
+  const Vec3 jolt{std::sin(t * 71.0f), std::sin(t * 89.0f + 1.3f),
+                  std::sin(t * 53.0f + 2.1f) * 0.5f};
+  view.eye = view.eye + jolt * reach;
+  view.target = view.target + jolt * (reach * 0.5f);
+}
+
 void CameraRig::look(float yaw_degrees, float pitch_degrees) {
   look_yaw_ = std::remainder(look_yaw_ + yaw_degrees, 360.0f);
   look_pitch_ = std::clamp(look_pitch_ + pitch_degrees, kLookPitchLow, kLookPitchHigh);
@@ -257,10 +270,45 @@ CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float
   return view;
 }
 
+float ground_height(const DrawRegistry& registry, float x, float z) {
+  for (const GroundShape* g : registry.grounds())
+    if (g->land) return g->land->field()->height_at(x, z);
+  return 0;
+}
+
+Vec3 above_ground(Vec3 target, Vec3 eye, const DrawRegistry& registry, float clearance) {
+  if (registry.grounds().empty()) return eye;
+  // The sight line sampled between the eye and the target; where it would pass under the land
+  // plus the clearance, the eye rises by as much as lifts the line clear there.
+  constexpr int kSamples = 8;
+  float lift = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const float t = 1 - static_cast<float>(i) / kSamples;  // 1 at the eye
+    const Vec3 p = target + (eye - target) * t;
+    const float under = ground_height(registry, p.x, p.z) + clearance - p.y;
+    if (under > 0) lift = std::max(lift, under / t);
+  }
+  return eye + Vec3{0, lift, 0};
+}
+
 const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   for (const Camera* c : registry.cameras())
     if (c->rig == Camera::Rig::minimap && live(*c)) return c;
   return nullptr;
+}
+
+std::vector<const MapMark*> CameraRig::map_marks(const DrawRegistry& registry) {
+  std::vector<const MapMark*> out;
+  const MapMark* next_gate = nullptr;
+  for (const MapMark* m : registry.marks()) {
+    if (m->kind != MapMark::Kind::gate) {
+      out.push_back(m);
+    } else if ((!m->gate || m->gate->enabled()) && (!next_gate || m->order < next_gate->order)) {
+      next_gate = m;
+    }
+  }
+  if (next_gate) out.push_back(next_gate);
+  return out;
 }
 
 CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_heading,
@@ -291,7 +339,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
     case Camera::Rig::cab: {
       const Quat r = target.transform().rotation();
       view.eye = at + r.rotate(best->offset);
-      view.target = view.eye + r.rotate({0, -0.9f, 10});
+      view.target = view.eye + r.rotate({0, -1.4f, 10});
       view.near_plane = 0.1f;
       view.close_up = true;
       break;
@@ -338,7 +386,10 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       break;
   }
   if (best->rig != Camera::Rig::cab)
-    view.eye = clear_of_walls(view.target, view.eye, walls_around(registry, &target));
+    view.eye = above_ground(view.target,
+                            clear_of_walls(view.target, view.eye, walls_around(registry, &target)),
+                            registry);
+  shake(*best, dt, view);
   current_ = best;
   have_last_ = true;
   return last_ = view;

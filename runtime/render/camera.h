@@ -3,7 +3,8 @@
 // there are; the one of highest priority is the view: the chase camera behind the tractor with
 // damping, the cab, the end view's orbit about the tractor, the menu's showcase, or a follow
 // view of the driver on foot. The game's camera objects are read, never moved, so a windowed
-// run plays exactly like a headless one. No view ends inside the ground or a solid box.
+// run plays exactly like a headless one. No view ends inside the ground or a solid box, save for
+// the moment's jolt of a knock's shake.
 
 #include <array>
 #include <vector>
@@ -64,6 +65,13 @@ struct SolidBox {
 Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls,
                     float clearance = 0.4f);
 
+/// The height of the land at (x, z): the registry's first live land, else the plane y = 0.
+float ground_height(const DrawRegistry& registry, float x, float z);
+
+/// `eye` raised so that it stands `clearance` above the land and the line from it to `target`
+/// does not dip into a rise of the land between them.
+Vec3 above_ground(Vec3 target, Vec3 eye, const DrawRegistry& registry, float clearance = 0.4f);
+
 /// The player's view from frame to frame: it remembers what damping, the orbit, the chase
 /// camera's swing round a reversing rig and the player's look around need.
 class CameraRig {
@@ -80,12 +88,17 @@ class CameraRig {
   static constexpr float kLookHold = 1.5f;
   /// The live minimap camera, or null.
   static const Camera* minimap(const DrawRegistry& registry);
+  /// What the minimap marks now: every live mark but the gates, and of those the next.
+  static std::vector<const MapMark*> map_marks(const DrawRegistry& registry);
 
  private:
+  /// Jolts the view by the camera's knock shake, if any.
+  void shake(const Camera& camera, float dt, CameraView& view);
   CameraView chase(const Camera& camera, bool switched, float dt, float aspect);
 
   const Camera* current_ = nullptr;
   CameraView last_;
+  float shake_clock_ = 0;
   bool have_last_ = false;
   Vec3 smoothed_ahead_{0, 0, 1};
   Vec3 last_at_;

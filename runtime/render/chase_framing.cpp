@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float dot(Vec3 a, Vec3 b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/core/scene_graph.h"
 
 namespace furrow::render {
@@ -51,11 +52,14 @@ void DrawRegistry::refresh() {
   for (const HeldItem& held : held_items_)
     if (const MeshRenderer* renderer = graph_.resolve(held.renderer))
       items_.push_back({renderer, graph_.resolve(held.wheel), graph_.resolve(held.pose),
-                        graph_.resolve(held.limb)});
+                        graph_.resolve(held.limb), graph_.resolve(held.dial)});
   resolve(lights_);
+  resolve(atmospheres_);
   resolve(cameras_);
   resolve(emitters_);
   resolve(ribbons_);
+  resolve(marks_);
+  resolve(grounds_);
   resolve(walls_);
 }
 
@@ -87,12 +91,18 @@ void DrawRegistry::take(Component& c, bool live) {
     set_patch(*patch, live);
   } else if (auto* light = dynamic_cast<const Light*>(&c)) {
     keep(lights_, *light, live);
+  } else if (auto* air = dynamic_cast<const Atmosphere*>(&c)) {
+    keep(atmospheres_, *air, live);
   } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
     keep(cameras_, *camera, live);
   } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {
     keep(emitters_, *emitter, live);
   } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
     keep(ribbons_, *ribbon, live);
+  } else if (auto* mark = dynamic_cast<const MapMark*>(&c)) {
+    keep(marks_, *mark, live);
+  } else if (auto* ground = dynamic_cast<const GroundShape*>(&c)) {
+    keep(grounds_, *ground, live);
   } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
     keep(walls_, *box, live);
   }
@@ -121,7 +131,8 @@ void DrawRegistry::set_item(const MeshRenderer& renderer, bool live) {
   };
   held_items_.push_back({graph_.handle_of(renderer), handle(o.get_component<WheelLook>()),
                          handle(o.get_component<AnimatorPose>()),
-                         handle(o.get_component<LimbSwing>())});
+                         handle(o.get_component<LimbSwing>()),
+                         handle(o.get_component<DialLook>())});
 }
 
 FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
@@ -157,7 +168,7 @@ FieldCells& DrawRegistry::field_of(const FieldPatchLook& patch, Vec3 at) {
 PatchInstance patch_instance(Vec3 at, float scale) {
   const float h = fraction(std::sin(at.x * 12.9898f + at.z * 78.233f) * 43758.5453f);
   // Half turns only: a field's rows and furrows run one way across it, as they are sown.
-  const float turn = std::floor(h * 2) * 3.14159265f;
+  const float turn = std::floor(h * 2) * kPi;
   return {at.x,
           at.y,
           at.z,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/ground.h"
 #include "platform/looks.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_listener.h"
@@ -35,6 +36,7 @@ struct DrawItem {
   const WheelLook* wheel = nullptr;
   const AnimatorPose* pose = nullptr;
   const LimbSwing* limb = nullptr;
+  const DialLook* dial = nullptr;
 };
 
 /// One patch as the GPU takes it: where it stands and its size, then how it differs from its
@@ -101,9 +103,13 @@ class DrawRegistry : public runtime::SceneListener {
   std::uint64_t chunk_set() const { return chunk_set_; }
   const std::vector<std::unique_ptr<FieldCells>>& fields() const { return fields_; }
   const std::vector<const Light*>& lights() const { return lights_.live; }
+  const std::vector<const Atmosphere*>& atmospheres() const { return atmospheres_.live; }
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
+  const std::vector<const MapMark*>& marks() const { return marks_.live; }
+  /// The live lands; the first is the ground a camera keeps above (none: the plane y = 0).
+  const std::vector<const GroundShape*>& grounds() const { return grounds_.live; }
   /// Solid boxes a camera must not pass through.
   const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
@@ -118,6 +124,7 @@ class DrawRegistry : public runtime::SceneListener {
     runtime::Handle<WheelLook> wheel;
     runtime::Handle<AnimatorPose> pose;
     runtime::Handle<LimbSwing> limb;
+    runtime::Handle<DialLook> dial;
   };
   template <class T>
   struct HeldList {
@@ -155,9 +162,12 @@ class DrawRegistry : public runtime::SceneListener {
   std::unordered_map<const FieldPatchLook*, PatchSlot> patch_slots_;
   std::unordered_map<const Component*, const FieldPatchLook*> patch_by_state_;
   HeldList<Light> lights_;
+  HeldList<Atmosphere> atmospheres_;
   HeldList<Camera> cameras_;
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;
+  HeldList<MapMark> marks_;
+  HeldList<GroundShape> grounds_;
   HeldList<BoxCollider> walls_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
 
@@ -10,7 +11,6 @@ namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr Vec3 kRight{1, 0, 0};
 constexpr Vec3 kUp{0, 1, 0};
 
@@ -139,6 +139,14 @@ Mat4 FramePlanner::model_of(const DrawItem& item) const {
       turn = turn *
              Quat::angle_axis(item.limb->amplitude_degrees * s.weight * std::sin(phase), kRight);
     }
+  if (item.dial && item.dial->vehicle) {
+    const DialLook& d = *item.dial;
+    const float reading =
+        d.shows == DialLook::Shows::speed ? d.vehicle->current_speed() : d.vehicle->steer_degrees();
+    turn = turn *
+           Quat::angle_axis(std::clamp(reading * d.degrees_per_unit, -d.max_degrees, d.max_degrees),
+                            {0, 0, 1});
+  }
   return multiply(rigid(t.position() + lift, turn * r.turn()), scaling(r.scale()));
 }
 

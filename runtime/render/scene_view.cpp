@@ -6,6 +6,7 @@
 
 #include "platform/ground.h"
 #include "platform/look_kit.h"
+#include "platform/math.h"
 #include "platform/services.h"
 #include "platform/vehicle.h"
 #include "runtime/looks/asset_registry.h"
@@ -13,15 +14,15 @@
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/shaders.h"
+#include "runtime/ui/ui_layout.h"
 
 namespace furrow::render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kFloatsPerVertex = 11;
 // A ribbon on a land is cut into this many strips across, and lies this far above it.
-constexpr int kDrapedAcross = 5;
+constexpr int kDrapedAcross = 3;
 constexpr float kRibbonLift = 0.04f;
 constexpr GLsizei kShadowSize = 1024;
 constexpr long kSoftwareFlushTriangles = 3000;
@@ -40,12 +41,15 @@ constexpr float kPatchStandInReach = 40.0f;
 constexpr float kMapMargin = 1.25f;
 constexpr float kMapRefresh = 0.1f;
 
-// The farm's sky and air, linear RGB.
-constexpr Vec3 kZenith{0.18f, 0.38f, 0.78f};
-constexpr Vec3 kHorizon{0.62f, 0.75f, 0.88f};
-constexpr Vec3 kSkyAmbient{0.34f, 0.40f, 0.50f};
-constexpr Vec3 kGroundAmbient{0.16f, 0.14f, 0.10f};
-constexpr float kFogDensity = 1.0f / 420.0f;
+/// The farm's clear noon sky, where nothing says otherwise.
+const Atmosphere& clear_noon() {
+  static const Atmosphere air;
+  return air;
+}
+
+void uniform(GLint at, Colour c) {
+  glUniform3f(at, c.r, c.g, c.b);
+}
 
 Vec3 normalized(Vec3 v) {
   const float l = v.length();
@@ -126,6 +130,18 @@ GLuint upload_texture(looks::Texture kind) {
 
 }  // namespace
 
+/// The sun, the sky's ambient and up to two spot lights, as this frame has them.
+struct SceneView::Lighting {
+  Vec3 sun_dir{0.4f, 0.8f, -0.3f};
+  Vec3 sun_colour{1, 1, 1};
+  bool has_sun = false;
+  int spots = 0;
+  float spot_pos[6] = {}, spot_dir[6] = {}, spot_colour[6] = {};
+  float spot_cos[2] = {}, spot_range[2] = {};
+  Mat4 shadow_view_proj{};
+  const Atmosphere* air = &clear_noon();
+};
+
 GLint SceneView::Program::at(const char* name) {
   auto it = uniforms.find(name);
   if (it != uniforms.end()) return it->second;
@@ -145,7 +161,8 @@ bool SceneView::init(std::string& error) {
   for (const Source& s : {Source{&shadow_, shaders::kShadowItemVertex, shaders::kShadowFragment},
                           Source{&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                           Source{&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
-                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment}}) {
+                          Source{&map_, shaders::kMapVertex, shaders::kMapFragment},
+                          Source{&drops_, shaders::kDropsVertex, shaders::kDropsFragment}}) {
     s.program->id = build_program(s.vertex.c_str(), s.fragment.c_str(), error);
     if (!s.program->id) return false;
   }
@@ -227,7 +244,7 @@ SceneView::~SceneView() {
   glDeleteFramebuffers(1, &map_cache_.fbo);
   glDeleteTextures(1, &map_cache_.colour);
   glDeleteRenderbuffers(1, &map_cache_.depth);
-  for (Program* p : {&shadow_, &sky_, &particle_, &map_})
+  for (Program* p : {&shadow_, &sky_, &particle_, &map_, &drops_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &shadow_depth_);
@@ -411,7 +428,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
     const HeightField* land =
         ribbon->ground && ribbon->ground->land ? ribbon->ground->land->field().get() : nullptr;
     const int across = land ? kDrapedAcross : 2;
-    const float piece = land ? land->step / 2 : 1e9f;
+    const float piece = land ? land->step : 1e9f;
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
     std::uint32_t rows = 0;
@@ -509,6 +526,11 @@ int SceneView::lit_variant(int pass_variant, MaterialId material, bool vertex_li
   return variant;
 }
 
+void SceneView::begin_blank_pass() {
+  static const Lighting none;
+  begin_pass(Mat4{}, none, {}, false);
+}
+
 void SceneView::begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world) {
   ++pass_.serial;
   pass_.view_proj = view_proj;
@@ -524,10 +546,10 @@ void SceneView::set_lighting(Program& p) {
   glUniform3f(p.at("eye"), pass_.eye.x, pass_.eye.y, pass_.eye.z);
   glUniform3f(p.at("sun_dir"), l.sun_dir.x, l.sun_dir.y, l.sun_dir.z);
   glUniform3f(p.at("sun_colour"), l.sun_colour.x, l.sun_colour.y, l.sun_colour.z);
-  glUniform3f(p.at("sky_ambient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-  glUniform3f(p.at("ground_ambient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-  glUniform3f(p.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(p.at("fog_density"), kFogDensity);
+  uniform(p.at("sky_ambient"), l.air->sky_ambient);
+  uniform(p.at("ground_ambient"), l.air->ground_ambient);
+  uniform(p.at("fog_colour"), l.air->horizon);
+  glUniform1f(p.at("fog_density"), l.air->fog_density);
   glUniform1f(p.at("time"), time_s_);
   glUniform1i(p.at("albedo_map"), 0);
   glUniform1i(p.at("shadow_map"), 1);
@@ -816,8 +838,11 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glUseProgram(sky_.id);
   const Mat4 inv = inverse(view_proj);
   glUniformMatrix4fv(sky_.at("inverse_view_proj"), 1, GL_FALSE, inv.data());
-  glUniform3f(sky_.at("zenith"), kZenith.x, kZenith.y, kZenith.z);
-  glUniform3f(sky_.at("horizon"), kHorizon.x, kHorizon.y, kHorizon.z);
+  uniform(sky_.at("zenith"), light.air->zenith);
+  uniform(sky_.at("horizon"), light.air->horizon);
+  uniform(sky_.at("disc"), light.air->disc);
+  glUniform1f(sky_.at("glow"), light.air->glow);
+  glUniform1f(sky_.at("stars"), light.air->stars);
   glUniform3f(sky_.at("sun_dir"), light.sun_dir.x, light.sun_dir.y, light.sun_dir.z);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -825,6 +850,22 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+}
+
+void SceneView::draw_drops(float amount, float aspect) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(drops_.id);
+  glUniform1f(drops_.at("time"), time_s_);
+  glUniform1f(drops_.at("aspect"), aspect);
+  glUniform1f(drops_.at("amount"), amount);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw(1);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
@@ -846,8 +887,8 @@ void SceneView::draw_particles(const FramePlan& plan, const Mat4& view_proj,
   glUniform3f(particle_.at("right"), right.x, right.y, right.z);
   glUniform3f(particle_.at("up"), -up.x, -up.y, -up.z);
   glUniform3f(particle_.at("eye"), view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(particle_.at("fog_colour"), kHorizon.x, kHorizon.y, kHorizon.z);
-  glUniform1f(particle_.at("fog_density"), kFogDensity);
+  uniform(particle_.at("fog_colour"), plan_air_->horizon);
+  glUniform1f(particle_.at("fog_density"), plan_air_->fog_density);
   glBindVertexArray(particle_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(float)),
@@ -863,9 +904,9 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   const Camera* map = CameraRig::minimap(registry);
   if (!map) return;
   const int width = target.width, height = target.height;
-  // Placed as the UI places its frame: reference pixels scaled by the screen's short side, from
-  // the edges of the part of the screen clear of its cut-outs.
-  const float scale = static_cast<float>(std::min(width, height)) / 720.0f;
+  // Placed as the UI places its frame: in the UI's reference units, from the edges of the part
+  // of the screen clear of its cut-outs.
+  const float scale = ui::Screen{width, height, {}}.scale();
   const EdgeInsets& cut = target.cut;
   const int w = static_cast<int>(map->viewport_width * scale);
   const int x = map->from_right ? width - static_cast<int>(cut.right + map->viewport_x * scale) - w
@@ -919,18 +960,33 @@ void SceneView::draw_minimap(const DrawRegistry& registry, const FrameTarget& ta
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw(1);
 
-  // The tractor's marker, over everything, pointing where it heads.
+  // The marks, then the tractor's marker over everything, pointing where it heads.
+  map_plan_.clear();
+  const float size = reach / 40;
+  auto put = [&](Vec3 where, float yaw, MeshId mesh, MaterialId material) {
+    const Mat4 m = multiply(rigid(where, Quat::angle_axis(yaw, {0, 1, 0})),
+                            Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
+    map_plan_.opaque.push_back({mesh, material, map_plan_.instances.size() / 16, 1});
+    map_plan_.instances.insert(map_plan_.instances.end(), m.begin(), m.end());
+  };
+  for (const MapMark* mark : CameraRig::map_marks(registry)) {
+    const auto& kit = looks::look_kit();
+    const MeshId mesh = mark->kind == MapMark::Kind::finish      ? kit.map_finish
+                        : mark->kind == MapMark::Kind::work_zone ? kit.map_work_zone
+                                                                 : kit.map_gate;
+    // Beyond the map's edge, on the edge towards it.
+    Vec3 d = mark->game_object().transform().position() - at;
+    const float edge = reach - 6 * size, far = std::max(std::fabs(d.x), std::fabs(d.z));
+    if (far > edge) d = d * (edge / far);
+    put(at + Vec3{d.x, 3, d.z}, 0, mesh, {});
+  }
   Vec3 ahead = map->target->transform().rotation().rotate({0, 0, 1});
   ahead.y = 0;
-  const float yaw = std::atan2(ahead.x, ahead.z) * 180 / kPi;
-  const float size = reach / 40;
-  Mat4 marker = multiply(rigid(at + Vec3{0, 5, 0}, Quat::angle_axis(yaw, {0, 1, 0})),
-                         Mat4{size, 0, 0, 0, 0, 1, 0, 0, 0, 0, size, 0, 0, 0, 0, 1});
-  map_plan_.clear();
-  map_plan_.instances.assign(marker.begin(), marker.end());
-  map_plan_.opaque.push_back({looks::look_kit().map_arrow, looks::look_kit().lamp, 0, 1});
+  put(at + Vec3{0, 5, 0}, std::atan2(ahead.x, ahead.z) * 180 / kPi, looks::look_kit().map_arrow,
+      looks::look_kit().lamp);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  glBufferData(GL_ARRAY_BUFFER, 64, map_plan_.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
+               map_plan_.instances.data(), GL_STREAM_DRAW);
   const Lighting flat = map_light();
   begin_pass(map_view_proj(at, reach), flat, at + Vec3{0, 300, 0}, false);
   draw_items(map_plan_.opaque);
@@ -1004,6 +1060,8 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   const auto plan_start = std::chrono::steady_clock::now();
 
   Lighting light;
+  if (!registry.atmospheres().empty()) light.air = registry.atmospheres().front();
+  plan_air_ = light.air;
   for (const Light* l : registry.lights()) {
     if (!l->enabled()) continue;
     const Transform& t = l->game_object().transform();
@@ -1062,6 +1120,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_sky(view_proj, light);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
+  if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
 }
 

@@ -106,16 +106,8 @@ class SceneView {
     bool failed = false;
     GLint at(const char* name);
   };
-  /// The sun, the sky's ambient and up to two spot lights, as this frame has them.
-  struct Lighting {
-    Vec3 sun_dir{0.4f, 0.8f, -0.3f};
-    Vec3 sun_colour{1, 1, 1};
-    bool has_sun = false;
-    int spots = 0;
-    float spot_pos[6] = {}, spot_dir[6] = {}, spot_colour[6] = {};
-    float spot_cos[2] = {}, spot_range[2] = {};
-    Mat4 shadow_view_proj{};
-  };
+  struct Lighting;
+
   /// A lit pass: its view, its light and the variant bits that every surface in it shares.
   struct Pass {
     unsigned serial = 0;
@@ -142,6 +134,8 @@ class SceneView {
   /// The variant that a surface of `material` takes in a pass of `pass_variant`.
   static int lit_variant(int pass_variant, MaterialId material, bool vertex_lit, int extra);
   void begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world);
+  /// A pass that shows nothing: every vertex lands on one point.
+  void begin_blank_pass();
   void set_lighting(Program& p);
   void set_material(Program& p, MaterialId id);
   /// Lit by the current pass, or only depth through `depth_only` (the shadow map).
@@ -152,6 +146,8 @@ class SceneView {
   void draw_see_through(const FramePlan& plan);
   void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
+  /// Rain running down the cab's glass, `amount` 0 to 1.
+  void draw_drops(float amount, float aspect);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
   void draw_minimap(const DrawRegistry& registry, const FrameTarget& target);
   /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
@@ -170,6 +166,7 @@ class SceneView {
     enum class Pass {
       shadow,
       sky,
+      drops,
       particles,
       map_frame,
       world,
@@ -206,7 +203,7 @@ class SceneView {
     float reach = 0;
     float drawn_at = 0;
   };
-  Program shadow_, sky_, particle_, map_;
+  Program shadow_, sky_, particle_, map_, drops_;
   MapCache map_cache_;
   GpuMesh unit_square_;
   std::vector<GpuMesh> meshes_;
@@ -263,6 +260,8 @@ class SceneView {
   long flush_every_ = 0;
   long unflushed_ = 0;
   float time_s_ = 0;
+  /// The sky and air of the frame being drawn.
+  const Atmosphere* plan_air_ = nullptr;
 };
 
 }  // namespace furrow::render

@@ -16,7 +16,7 @@ namespace furrow::render {
 std::vector<SceneView::WarmUp> SceneView::list_warm_ups() const {
   using P = WarmUp::Pass;
   using shaders::LitKind;
-  std::vector<WarmUp> out{{P::shadow}, {P::sky}, {P::particles}, {P::map_frame}};
+  std::vector<WarmUp> out{{P::shadow}, {P::sky}, {P::drops}, {P::particles}, {P::map_frame}};
   auto add = [&out](P pass, LitKind kind, int pass_variant, MaterialId material, bool vertex_lit,
                     int extra, bool one_matrix) {
     const WarmUp w{pass,      kind,       lit_variant(pass_variant, material, vertex_lit, extra),
@@ -128,11 +128,11 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, w.pass == P::shadow        ? still_fbo_
                                     : w.pass == P::map_picture ? warm_fbo_
                                                                : target.framebuffer);
-  // One pixel in the corner at most: only the sky and the minimap's frame cover any.
+  // One pixel in the corner at most: only the sky, the rain and the minimap's frame cover any.
   glViewport(0, 0, 1, 1);
-  const bool depth_test = w.pass != P::map_frame && w.pass != P::marker;
+  const bool depth_test = w.pass != P::map_frame && w.pass != P::marker && w.pass != P::drops;
   const bool depth_write = w.pass == P::shadow || w.pass == P::world || w.pass == P::map_picture;
-  const bool blend = w.pass == P::see_through || w.pass == P::particles;
+  const bool blend = w.pass == P::see_through || w.pass == P::particles || w.pass == P::drops;
   if (depth_test)
     glEnable(GL_DEPTH_TEST);
   else
@@ -173,6 +173,11 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
       glBindVertexArray(empty_vao_);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       return;
+    case P::drops:
+      glUseProgram(drops_.id);
+      glBindVertexArray(empty_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      return;
     case P::particles:
       glUseProgram(particle_.id);
       glBindVertexArray(particle_vao_);
@@ -187,8 +192,7 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
     default:
       break;
   }
-  const Lighting light;
-  begin_pass(Mat4{}, light, {}, false);
+  begin_blank_pass();
   Program* p = lit_program(w.kind, w.variant);
   if (!p) return;
   glUseProgram(p->id);

@@ -281,14 +281,65 @@ in vec3 v_dir;
 uniform vec3 zenith;
 uniform vec3 horizon;
 uniform vec3 sun_dir;
+uniform vec3 disc;
+uniform float glow;
+uniform float stars;
 out vec4 frag;
 void main() {
   vec3 d = normalize(v_dir);
   float up = clamp(d.y, 0.0, 1.0);
   vec3 c = mix(horizon, zenith, pow(up, 0.55));
   float sun = max(dot(d, sun_dir), 0.0);
-  c += vec3(1.0, 0.85, 0.6) * (pow(sun, 900.0) * 6.0 + pow(sun, 12.0) * 0.25);
+  c += disc * (pow(sun, 900.0) * 6.0 + pow(sun, 12.0) * glow);
+  if (stars > 0.0) {
+    // A fixed scatter of points over the dome, brighter overhead than low in the haze.
+    vec3 cell = floor(d * 180.0);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    c += vec3(0.8, 0.85, 1.0) * step(0.996, h) * stars * up;
+  }
   frag = vec4(to_srgb(c), 1.0);
+}
+)";
+
+const std::string kDropsVertex = std::string(kHeader) + R"(
+out vec2 v_uv;
+void main() {
+  // One triangle over the whole screen, in front of everything.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const std::string kDropsFragment = std::string(kHeader) + R"(
+in vec2 v_uv;
+uniform float time;
+uniform float aspect;
+uniform float amount;
+out vec4 frag;
+float hash(vec2 p) {
+  return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+void main() {
+  // Two sizes of drop, each on a grid of cells that holds one or none, running slowly down the
+  // glass, each column at its own pace.
+  float cover = 0.0;
+  for (int layer = 0; layer < 2; ++layer) {
+    float size = layer == 0 ? 9.0 : 15.0;
+    vec2 q = vec2(v_uv.x * aspect, v_uv.y) * size;
+    float column = floor(q.x);
+    q.y += time * (0.04 + 0.2 * hash(vec2(column, float(layer))));
+    vec2 cell = floor(q);
+    vec2 f = fract(q) - 0.5;
+    float seed = hash(cell + float(layer) * 17.0);
+    if (seed < 0.3) {
+      vec2 centre = vec2(hash(cell + 3.1) - 0.5, hash(cell + 7.7) - 0.5) * 0.6;
+      float r = 0.07 + 0.1 * hash(cell + 1.3);
+      float d = length((f - centre) * vec2(1.0, 0.75));
+      cover = max(cover, smoothstep(r, r * 0.55, d));
+    }
+  }
+  frag = vec4(0.8, 0.84, 0.9, cover * 0.3 * amount);
 }
 )";
 

@@ -47,6 +47,9 @@ extern const std::string kShadowItemVertex;
 extern const std::string kShadowFragment;
 extern const std::string kSkyVertex;
 extern const std::string kSkyFragment;
+/// Rain on the cab's glass: drops over the whole screen, blended over the view.
+extern const std::string kDropsVertex;
+extern const std::string kDropsFragment;
 extern const std::string kParticleVertex;
 extern const std::string kParticleFragment;
 /// The minimap's cached picture over its viewport.

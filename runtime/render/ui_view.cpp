@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/ui/touch_router.h"
 
@@ -52,7 +53,6 @@ ui::Colour times(const ui::Colour& c, float k) {
 }
 
 constexpr float kPressedShade = 0.72f;
-constexpr float kDegrees = 57.2957795f;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/input/keyboard_mapping.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/png_stream.h"
 
@@ -20,6 +21,22 @@ EM_JS(void, page_safe_area, (float* out), {
 #endif
 
 namespace furrow::render {
+
+// The keyboard's table names keys by their USB HID usage id, which SDL's scancodes are.
+constexpr bool same_key(runtime::Key key, SDL_Scancode code) {
+  return static_cast<int>(key) == static_cast<int>(code);
+}
+static_assert(same_key(runtime::Key::a, SDL_SCANCODE_A) &&
+              same_key(runtime::Key::d, SDL_SCANCODE_D) &&
+              same_key(runtime::Key::s, SDL_SCANCODE_S) &&
+              same_key(runtime::Key::w, SDL_SCANCODE_W) &&
+              same_key(runtime::Key::space, SDL_SCANCODE_SPACE) &&
+              same_key(runtime::Key::right, SDL_SCANCODE_RIGHT) &&
+              same_key(runtime::Key::left, SDL_SCANCODE_LEFT) &&
+              same_key(runtime::Key::down, SDL_SCANCODE_DOWN) &&
+              same_key(runtime::Key::up, SDL_SCANCODE_UP) &&
+              same_key(runtime::Key::left_shift, SDL_SCANCODE_LSHIFT) &&
+              same_key(runtime::Key::right_shift, SDL_SCANCODE_RSHIFT));
 
 namespace {
 constexpr int kSamples = 4;
@@ -231,16 +248,7 @@ WindowInput Window::poll() {
     }
   }
   const Uint8* k = SDL_GetKeyboardState(nullptr);
-  const float ahead = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) ? 1.0f : 0.0f;
-  const float back = (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]) ? 1.0f : 0.0f;
-  const float right = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
-  const float left = (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
-  in.player.throttle = ahead - back;
-  in.player.steer = right - left;
-  in.player.brake = k[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f;
-  in.player.walk_z = ahead - back;
-  in.player.walk_x = right - left;
-  in.player.run = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT];
+  in.player = runtime::key_input([k](runtime::Key key) { return k[static_cast<int>(key)] != 0; });
   return in;
 }
 

@@ -31,7 +31,7 @@ struct WindowInput {
   /// phone) or came back (false), in order; only changes, so minimising, which also loses the
   /// focus, is one entry.
   std::vector<bool> background;
-  /// Arrows/WASD as both driving and walking, shift to run, space to brake.
+  /// The keys held, as the keyboard drives and walks (runtime/input/keyboard_mapping.h).
   runtime::PlayerInput player;
 };
 

@@ -15,13 +15,13 @@ using furrow::scenario::SyntaxError;
 using furrow::scenario::Words;
 
 AdNetwork& Services::net() const {
-  if (!network) throw Failure("the simulated ad network is not running yet");
-  return *network;
+  if (!running) throw Failure("the simulated ad network is not running yet");
+  return session.ads();
 }
 
 consentsim::ConsentService& Services::consent_sim() const {
-  if (!consent_service) throw Failure("the simulated consent service is not running yet");
-  return *consent_service;
+  if (!running) throw Failure("the simulated consent service is not running yet");
+  return session.consent();
 }
 
 Format format_word(std::string_view word) {
@@ -220,10 +220,10 @@ Action banner_command(const Words& args, const std::shared_ptr<Services>& s) {
 
 }  // namespace scenario_ads
 
-void register_scenario(scenario::Runner& runner) {
+void register_scenario(scenario::Runner& runner, runtime::GameSession& session) {
   using namespace scenario_ads;
   using furrow::scenario::Placement;
-  auto services = std::make_shared<Services>();
+  auto services = std::make_shared<Services>(session);
   scenario::Extension ext;
   ext.commands.push_back({"ads", Placement::setup_only,
                           [services](const Words& args) { return ads_setup(args, services); }});
@@ -236,10 +236,8 @@ void register_scenario(scenario::Runner& runner) {
                           }});
   add_subjects(ext, services);
   ext.before_boot = [services] {
-    services->network.reset();
-    services->consent_service.reset();
-    services->network = std::make_unique<AdNetwork>(services->ads);
-    services->consent_service = std::make_unique<consentsim::ConsentService>(services->consent);
+    services->session.restart_services(services->ads, services->consent);
+    services->running = true;
   };
   runner.add_extension(std::move(ext));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the ads and consent commands of one runner share: the services' configuration, filled in
-// by the set-up block, and the services made from it before boot.
+// by the set-up block, and the session whose services are made anew from it before boot.
 
 #include <memory>
 #include <optional>
@@ -10,15 +10,17 @@
 #include "runtime/adsim/ad_network.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/scenario/extension.h"
+#include "runtime/session/game_session.h"
 
 namespace furrow::adsim::scenario_ads {
 
 struct Services {
+  explicit Services(runtime::GameSession& s) : session(s) {}
   Config ads;
   consentsim::ConsentConfig consent;
-  // The consent service goes after the network, in reverse of their making.
-  std::unique_ptr<consentsim::ConsentService> consent_service;
-  std::unique_ptr<AdNetwork> network;
+  runtime::GameSession& session;
+  /// The session's services were made with this set-up.
+  bool running = false;
 
   AdNetwork& net() const;
   consentsim::ConsentService& consent_sim() const;

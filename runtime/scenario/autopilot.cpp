@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::scenario {
 
 namespace {
 
-constexpr float kRadians = 3.14159265358979f / 180.0f;
 // Half the chord over which a bend's curvature is measured, metres: long enough that the
 // corners of a polyline read as the arcs a tractor drives round them.
 constexpr float kBendHalfChord = 3.0f;

@@ -4,7 +4,7 @@
 
 namespace furrow::scenario {
 
-void register_autopilot(Runner& runner, std::shared_ptr<DriveSession> driving) {
+void register_autopilot(Runner& runner, std::shared_ptr<ScenarioDriver> driving) {
   runtime::Runtime& rt = runner.runtime();
   Extension autopilot;
   autopilot.commands.push_back(
@@ -19,7 +19,7 @@ void register_autopilot(Runner& runner, std::shared_ptr<DriveSession> driving) {
          if (!args.empty()) throw SyntaxError("expected autopilot or autopilot stop");
          return Action([&rt, driving] {
            auto level = std::make_shared<LevelAutopilot>(rt);
-           DriveSession* s = driving.get();
+           ScenarioDriver* s = driving.get();
            driving->set_pilot([&rt, s, level](runtime::PlayerInput& input) {
              const auto pose = s->world().tractor_pose();
              if (!pose) return;

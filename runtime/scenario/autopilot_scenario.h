@@ -1,6 +1,6 @@
 #pragma once
 // The scenario language's `autopilot` and `autopilot stop`: the level's own goal driven through
-// the driving session's pilot hook (see level_autopilot.h for how it drives). A `drive` or
+// the scenario driver's pilot hook (see level_autopilot.h for how it drives). A `drive` or
 // `walk` line takes the wheel back, as it does from any pilot.
 
 #include <memory>
@@ -11,6 +11,6 @@
 namespace furrow::scenario {
 
 /// Adds `autopilot` to `runner`, driving through `driving`.
-void register_autopilot(Runner& runner, std::shared_ptr<DriveSession> driving);
+void register_autopilot(Runner& runner, std::shared_ptr<ScenarioDriver> driving);
 
 }  // namespace furrow::scenario

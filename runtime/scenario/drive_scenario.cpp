@@ -27,7 +27,7 @@ float any_number(const std::string& word, std::string_view what) {
   return *v;
 }
 
-Action drive_command(const Words& args, const std::shared_ptr<DriveSession>& s) {
+Action drive_command(const Words& args, const std::shared_ptr<ScenarioDriver>& s) {
   constexpr std::string_view usage = "drive throttle T steer S [brake B] or drive stop";
   if (args.size() == 1 && args[0] == "stop") {
     return [s] {
@@ -51,7 +51,7 @@ Action drive_command(const Words& args, const std::shared_ptr<DriveSession>& s) 
   };
 }
 
-Action walk_command(const Words& args, const std::shared_ptr<DriveSession>& s) {
+Action walk_command(const Words& args, const std::shared_ptr<ScenarioDriver>& s) {
   if (args.size() == 1 && args[0] == "stop") {
     return [s] {
       s->set_pilot({});
@@ -97,7 +97,7 @@ Reader pose_reader(const Words& args, std::string_view who,
   return {};
 }
 
-Reader tractor_subject(const Words& args, const std::shared_ptr<DriveSession>& s) {
+Reader tractor_subject(const Words& args, const std::shared_ptr<ScenarioDriver>& s) {
   if (args.size() == 1 && args[0] == "speed") {
     return [s] {
       const auto speed = s->world().tractor_speed();
@@ -113,7 +113,7 @@ Reader tractor_subject(const Words& args, const std::shared_ptr<DriveSession>& s
       "tractor z");
 }
 
-Reader driver_subject(const Words& args, const std::shared_ptr<DriveSession>& s) {
+Reader driver_subject(const Words& args, const std::shared_ptr<ScenarioDriver>& s) {
   if (Reader r = pose_reader(
           args, "driver", [s] { return s->world().driver_pose(); }, false))
     return r;
@@ -122,18 +122,19 @@ Reader driver_subject(const Words& args, const std::shared_ptr<DriveSession>& s)
 
 }  // namespace
 
-void DriveSession::step() {
+runtime::PlayerInput ScenarioDriver::ask() {
   if (pilot_) pilot_(input_);
-  world_.step(input_);
+  return input_;
 }
 
-std::shared_ptr<DriveSession> register_driving(Runner& runner) {
-  auto s = std::make_shared<DriveSession>(runner.runtime());
-  // The runner's commands own the session, so that it goes before the runtime does.
-  runner.runtime().add_frame_step(runtime::Runtime::FrameStep::physics,
-                                  [weak = std::weak_ptr<DriveSession>(s)] {
-                                    if (auto session = weak.lock()) session->step();
-                                  });
+std::shared_ptr<ScenarioDriver> register_driving(Runner& runner, runtime::InputHub& hub,
+                                                 runtime::PhysicsWorld& world) {
+  auto s = std::make_shared<ScenarioDriver>(world);
+  // The runner's commands own the driver; once they are gone the scenario asks nothing.
+  hub.add_source([weak = std::weak_ptr<ScenarioDriver>(s)] {
+    auto driver = weak.lock();
+    return driver ? driver->ask() : runtime::PlayerInput{};
+  });
 
   Extension driving;
   driving.commands.push_back(

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/math.h"
+
 namespace furrow::scenario {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // Steps of the search for an order of wide turns; fields have a dozen lanes or so.
 constexpr int kSearchBudget = 20000;
 

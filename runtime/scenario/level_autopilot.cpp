@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/math.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/scenario/extension.h"
 #include "runtime/scenario/targets.h"
@@ -176,7 +177,7 @@ void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
       sweep = std::max(sweep, box->size().x);
   });
   lanes.sweep_width = std::max(sweep, kNarrowestSweep);
-  const bool up = std::cos(pose.heading * 3.14159265358979f / 180.0f) >= 0;
+  const bool up = std::cos(pose.heading * kPi / 180.0f) >= 0;
   pilot_.emplace(plan_lanes(field.area, {pose.x, pose.z}, up, lanes));
   leg_ = Leg::lanes;
 }

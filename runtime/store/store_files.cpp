@@ -160,6 +160,12 @@ bool is_writable_directory(const fs::path& dir) {
 }
 
 std::optional<FolderLock> FolderLock::take(const fs::path& dir, std::error_code& error) {
+#ifdef __EMSCRIPTEN__
+  // A web page's folder lives in that page's memory alone, and the web's C library has no flock.
+  static_cast<void>(dir);
+  static_cast<void>(error);
+  return FolderLock(-1);
+#else
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     error.assign(errno, std::generic_category());
@@ -167,6 +173,7 @@ std::optional<FolderLock> FolderLock::take(const fs::path& dir, std::error_code&
     return std::nullopt;
   }
   return FolderLock(fd);
+#endif
 }
 
 FolderLock::~FolderLock() {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/math.h"
+
 namespace furrow::ui {
 
 namespace {
@@ -65,9 +67,9 @@ Shape polygon(std::vector<P> v) {
 Shape wedge(Shape s, P c, float towards, float degrees) {
   return [=](P p) {
     const P q = p - c;
-    float a = std::atan2(q.y, q.x) * 57.2958f - towards;
+    float a = std::atan2(q.y, q.x) * kDegrees - towards;
     a = std::fmod(a + 540.0f, 360.0f) - 180.0f;
-    const float outside = (std::fabs(a) - degrees) / 57.2958f * len(q);
+    const float outside = (std::fabs(a) - degrees) / kDegrees * len(q);
     return std::max(s(p), outside);
   };
 }
@@ -85,7 +87,7 @@ Shape cut(Shape a, Shape b) {
 std::vector<P> star_points(P c, float outer, float inner) {
   std::vector<P> v;
   for (int i = 0; i < 10; ++i) {
-    const float a = (-90.0f + 36.0f * i) / 57.2958f;
+    const float a = (-90.0f + 36.0f * i) / kDegrees;
     const float r = i % 2 ? inner : outer;
     v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
   }
@@ -423,7 +425,7 @@ std::vector<Recipe> recipes() {
          c.paint(disc({0, 0}, 0.96f), {0.08f, 0.1f, 0.12f, 0.75f});
          c.paint(wedge(ring({0, 0}, 0.8f, 0.06f), {0, 0}, -90, 135), kWhite);
          for (int i = 0; i <= 6; ++i) {
-           const float a = (-225.0f + 45.0f * i) / 57.2958f;
+           const float a = (-225.0f + 45.0f * i) / kDegrees;
            c.paint(segment({0.58f * std::cos(a), 0.58f * std::sin(a)},
                            {0.72f * std::cos(a), 0.72f * std::sin(a)}, 0.035f),
                    kWhite);

@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "platform/components.h"
+#include "platform/math.h"
 #include "runtime/core/scene_graph.h"
 
 namespace furrow::ui {
 
 namespace {
-
-constexpr float kDegrees = 57.2957795f;
 
 float angle_about_centre(const Rect& r, float x, float y) {
   return std::atan2(y - (r.y + r.h / 2), x - (r.x + r.w / 2)) * kDegrees;

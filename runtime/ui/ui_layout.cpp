@@ -8,7 +8,9 @@ namespace furrow::ui {
 
 float Screen::scale() const {
   const int short_side = std::min(width, height);
-  return short_side > 0 ? static_cast<float>(short_side) / kReferenceShortSide : 1.0f;
+  if (short_side <= 0) return 1.0f;
+  return std::min(static_cast<float>(short_side) / kReferenceShortSide,
+                  static_cast<float>(width) / kReferenceNarrowestWidth);
 }
 
 namespace {

@@ -20,6 +20,9 @@ namespace furrow::ui {
 
 /// The reference short side: a screen of this height (in landscape) shows one unit per pixel.
 inline constexpr float kReferenceShortSide = 720;
+/// The narrowest the screens are laid out for, in reference units across: a 4:3 screen's. A
+/// narrower screen (a window stood upright) gets smaller units, so that it is that wide.
+inline constexpr float kReferenceNarrowestWidth = 960;
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
@@ -38,7 +41,8 @@ struct Screen {
   int width = 1280;
   int height = 720;
   Insets safe;
-  /// Pixels per reference unit.
+  /// Pixels per reference unit: the short side over the reference's, less on a screen narrower
+  /// than 4:3.
   float scale() const;
   /// The screen less its insets.
   Rect safe_area() const {

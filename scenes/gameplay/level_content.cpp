@@ -7,6 +7,7 @@
 #include "level/path.h"
 #include "platform/contact.h"
 #include "platform/ground.h"
+#include "platform/math.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "state/crop_kinds.h"
 
@@ -23,7 +24,6 @@ constexpr float kCheckpointWidth = 10.0f;
 constexpr float kCheckpointDepth = 2.0f;
 // Object names of the obstacles, by BlockKind.
 constexpr std::string_view kObstacleNames[] = {"block", "fence", "shed", "hay"};
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 // A fence length is cut where the land under it bows more than this from a straight line,
 // into pieces no shorter than the least.
 constexpr float kFenceBow = 0.08f;
@@ -64,7 +64,7 @@ Quat along_route(const std::vector<GroundPoint>& route, GroundPoint p) {
     const float d = std::hypot(a.x + t * lx - p.x, a.z + t * lz - p.z);
     if (d < best) {
       best = d;
-      heading = std::atan2(lx, lz) * 180.0f / 3.14159265358979f;
+      heading = std::atan2(lx, lz) * 180.0f / kPi;
     }
   }
   return Quat::angle_axis(heading, {0, 1, 0});
@@ -198,7 +198,9 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
-    block.add_component<ContactSurface>().set_kind(kSurfaces[kind]);
+    auto& surface = block.add_component<ContactSurface>();
+    surface.set_kind(kSurfaces[kind]);
+    surface.set_gives(b.kind == BlockKind::fence);
     block.add_component<MeshRenderer>();
   }
 }

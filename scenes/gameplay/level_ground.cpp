@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/math.h"
+
 namespace furrow::scenes {
 
 namespace {
@@ -34,7 +36,7 @@ constexpr float kHeadlandBefore = 24, kHeadlandBeyond = 23, kHeadlandBeside = 9;
 // Samples of the road's profile along it, metres apart.
 constexpr float kProfileStep = 2;
 // Metres between the grid's samples, and the most samples along a side.
-constexpr float kGridStep = 3;
+constexpr float kGridStep = 4;
 constexpr int kMostSamples = 400;
 // The rolling ground's wavelength, metres: long swells, and smaller ones on them.
 constexpr float kSwell = 140;
@@ -149,8 +151,8 @@ LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground) {
     for (std::size_t i = 0; i < n; ++i) {
       raw[i] = graded(road_[i].x, road_[i].z);
       float d = i + 1 < n ? heading[i + 1] - heading[i] : 0;
-      while (d > 3.14159265f) d -= 6.2831853f;
-      while (d < -3.14159265f) d += 6.2831853f;
+      while (d > kPi) d -= 2 * kPi;
+      while (d < -kPi) d += 2 * kPi;
       // Heading grows to the right: a right bend's outside is on the left, which rises.
       const float gap =
           i + 1 < n ? std::hypot(road_[i + 1].x - road_[i].x, road_[i + 1].z - road_[i].z) : 1;

@@ -89,6 +89,33 @@ float positive(std::string_view word, const char* what) {
   return value;
 }
 
+template <class E>
+struct Named {
+  std::string_view name;
+  E value;
+};
+constexpr Named<Hour> kHours[] = {{"dawn", Hour::dawn},
+                                  {"noon", Hour::noon},
+                                  {"afternoon", Hour::afternoon},
+                                  {"dusk", Hour::dusk},
+                                  {"night", Hour::night}};
+constexpr Named<Weather> kWeathers[] = {{"clear", Weather::clear},
+                                        {"overcast", Weather::overcast},
+                                        {"fog", Weather::fog},
+                                        {"rain", Weather::rain}};
+
+/// One of the names of `table`.
+template <class E, std::size_t N>
+E pick(std::string_view word, const Named<E> (&table)[N], const char* what) {
+  std::string names;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i].name == word) return table[i].value;
+    if (i) names += i + 1 == N ? " or " : ", ";
+    names += table[i].name;
+  }
+  throw Fault{"unknown " + std::string(what) + " " + quoted(word) + "; expected " + names};
+}
+
 /// A number from `lo` to `hi`.
 float bounded(std::string_view word, float lo, float hi, const char* what) {
   const float value = number(word);
@@ -218,11 +245,11 @@ class Reader {
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
                        key == "road" || key == "plow" || key == "field" || key == "block" ||
                        key == "shed" || key == "hay" || key == "fence" || key == "par" ||
-                       key == "ground" || key == "hill";
+                       key == "ground" || key == "hill" || key == "sky";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
                   "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay, fence, par, ground or hill"};
+                  "shed, hay, fence, par, ground, hill or sky"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -290,6 +317,14 @@ class Reader {
       l.ground.seed = static_cast<std::uint32_t>(seed);
       l.ground.relief = bounded(w[2], 0, kMaxRelief, "the relief");
       ground_line_[l.level - 1] = line;
+    } else if (key == "sky") {
+      expect_args(w, 2, "HOUR WEATHER");
+      if (sky_line_[l.level - 1])
+        throw Fault{"level " + std::to_string(l.level) + " already has its sky at line " +
+                    std::to_string(sky_line_[l.level - 1])};
+      l.hour = pick(w[1], kHours, "hour");
+      l.weather = pick(w[2], kWeathers, "weather");
+      sky_line_[l.level - 1] = line;
     } else if (key == "hill") {
       expect_args(w, 4, "X Z RADIUS HEIGHT");
       if (l.ground.hills.size() >= kMaxHills)
@@ -406,6 +441,7 @@ class Reader {
   LayoutFile out_;
   std::array<int, state::kLevelCount> level_line_{};
   std::array<int, state::kLevelCount> ground_line_{};
+  std::array<int, state::kLevelCount> sky_line_{};
   LevelLayout* current_ = nullptr;
   bool skipping_ = false;
 };

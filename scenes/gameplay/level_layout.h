@@ -65,9 +65,15 @@ struct GroundSpec {
   std::vector<Hill> hills;
 };
 
+/// The hour a level is played at, and its weather.
+enum class Hour { dawn, noon, afternoon, dusk, night };
+enum class Weather { clear, overcast, fog, rain };
+
 struct LevelLayout {
   int level = 0;
   GroundSpec ground;
+  Hour hour = Hour::noon;
+  Weather weather = Weather::clear;
   std::vector<GroundPoint> route;
   std::vector<GroundPoint> arrows;
   std::vector<GroundPoint> checkpoints;

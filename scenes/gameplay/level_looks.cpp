@@ -11,7 +11,9 @@
 #include "platform/implement.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
+#include "scenes/gameplay/level_sky.h"
 #include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
 #include "state/statics.h"
@@ -23,10 +25,9 @@ namespace {
 using looks::look_kit;
 using looks::PatchLook;
 
-constexpr float kPi = 3.14159265358979f;
-
-// How the cameras see the tractor: from the cab's seat, and the minimap's reach to each side.
-constexpr Vec3 kCabEye{0, 2.7f, -0.55f};
+// The cab view's field of view, wider than the chase camera's, so that the pillars frame it and
+// the dashboard and the wheel show below the bonnet; the minimap's reach to each side.
+constexpr float kCabFov = 70;
 constexpr float kMinimapReach = 80.0f;
 constexpr float kFollowDistance = 7.0f;
 
@@ -71,13 +72,29 @@ void dress_tractor(gameplay& g) {
   part(t, "cab_glass", {}, kit.tractor_glass, kit.glass)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
+  // In the cab: the needle shows the speed from 0 (lower left) to 60 km/h (lower right); the
+  // wheel turns five times as far as the front wheels.
+  part(t, "cab", {}, kit.cab_interior);
+  GameObject& needle = part(t, "speed_needle", looks::kDialHub, kit.dial_needle);
+  needle.transform().set_local_rotation(Quat::angle_axis(120, {0, 0, 1}));
+  auto& dial = needle.add_component<DialLook>();
+  dial.vehicle = g.eng;
+  dial.degrees_per_unit = -4;
+  dial.max_degrees = 240;
+  GameObject& wheel = part(t, "steering_wheel", looks::kSteeringHub, kit.steering_wheel);
+  wheel.transform().set_local_rotation(Quat::angle_axis(looks::kSteeringLeanDegrees, {1, 0, 0}));
+  auto& steering = wheel.add_component<DialLook>();
+  steering.vehicle = g.eng;
+  steering.shows = DialLook::Shows::steering;
+  steering.degrees_per_unit = -5;
+  steering.max_degrees = 200;
   const float rear[] = {-0.9f}, front[] = {1.6f};
   wheels(t, g.eng, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
   wheels(t, g.eng, kit.front_wheel, 0.5f, 0.88f, front, 1, true);
 
   // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
   GameObject& lamps = *g.headlight;
-  part(lamps, "lenses", {0, 0, -0.05f}, kit.headlamp_glow, kit.lamp)
+  part(lamps, "lenses", {0, 0, -0.15f}, kit.headlamp_glow, kit.lamp)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
   part(lamps, "beams", {0, 0, 0}, kit.headlamp_beams, kit.beam)
@@ -187,7 +204,6 @@ void dress_driver(character& c) {
 
 void dress_farm(gameplay& g) {
   const auto& kit = look_kit();
-  show(*g.door, kit.farm_gate);
   show(*g.girag, looks::shed_mesh(9, 11, 5.5f), kit.planks);
   show(*g.arrow2, kit.arrow_sign);
   show(*g.animation, kit.windmill);
@@ -215,7 +231,9 @@ void dress_cameras(gameplay& g) {
   Camera& orbit = camera(out, Camera::Rig::orbit, 4, &tractor);
   orbit.gate = g.cam_rotation;
   orbit.chase = g.chase_cam;
-  camera(*g.incamera, Camera::Rig::cab, 3, &tractor).offset = kCabEye;
+  Camera& cab = camera(*g.incamera, Camera::Rig::cab, 3, &tractor);
+  cab.offset = looks::kCabEye;
+  cab.fov_degrees = kCabFov;
   Camera& map = camera(*g.minimap, Camera::Rig::minimap, 0, &tractor);
   map.distance_m = kMinimapReach;
 }
@@ -247,6 +265,32 @@ void dress_patch(GameObject& patch, const CropKind& kind) {
   look.material = kit.field;
   const BoxCollider* box = patch.get_component<BoxCollider>();
   look.scale = box ? box->size().x / 2 : 1;
+}
+
+/// How far along the route the point nearest (x, z) lies, metres from its start.
+float metres_along(const std::vector<GroundPoint>& route, float x, float z) {
+  float best = 1e30f, at = 0, run = 0;
+  for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+    const GroundPoint a = route[i], b = route[i + 1];
+    const float dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+    const float t =
+        std::clamp(len > 0 ? ((x - a.x) * dx + (z - a.z) * dz) / (len * len) : 0, 0.0f, 1.0f);
+    const float off = std::hypot(a.x + dx * t - x, a.z + dz * t - z);
+    if (off < best) {
+      best = off;
+      at = run + t * len;
+    }
+    run += len;
+  }
+  return at;
+}
+
+/// Marks `o` on the minimap.
+void mark(GameObject& o, MapMark::Kind kind, int order = 0, const Component* gate = nullptr) {
+  auto& m = o.add_component<MapMark>();
+  m.kind = kind;
+  m.order = order;
+  m.gate = gate;
 }
 
 void dress_block(GameObject& block) {
@@ -327,8 +371,12 @@ void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObjec
 
 }  // namespace
 
-void dress_gameplay(gameplay& g, character& driver, bool flat_grass) {
-  dress_sky_and_ground(flat_grass);
+void dress_gameplay(gameplay& g, character& driver, const LevelLayout* playing) {
+  // A level brings its own land and sky; without one the farm is flat grass under the noon sun.
+  if (playing)
+    dress_rain(*playing, g.eng->game_object());
+  else
+    dress_sky_and_ground();
   dress_tractor(g);
   dress_driver(driver);
   dress_farm(g);
@@ -352,19 +400,25 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     const Vec3 size = box ? box->size() : Vec3{1, 1, 1};
     if (o->get_component<LineRenderer>()) {
       auto& road = o->add_component<RibbonLook>();
-      road.material = kit.road;
+      road.material = layout.weather == Weather::rain ? kit.wet_road : kit.road;
       road.ground = land;
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {
       const MeshId mesh =
           tag == "arrow1" ? looks::arrow_gate_mesh(size.x) : looks::checkpoint_gate_mesh(size.x);
-      // The gate's object already faces along the road.
-      show(*o, mesh, kit.marker);
+      // The gate's object already faces along the road; passed, an arrow gate goes and a
+      // checkpoint's renderer is switched off, and the minimap marks the next.
+      MeshRenderer& shown = show(*o, mesh, kit.marker);
+      const Vec3 at = o->transform().position();
+      mark(*o, MapMark::Kind::gate, static_cast<int>(metres_along(layout.route, at.x, at.z) * 10),
+           tag == "checkpoint" ? &shown : nullptr);
     } else if (tag == "Finish") {
       show(*o, looks::finish_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+      mark(*o, MapMark::Kind::finish);
     } else if (tag == "Plow") {
       show(*o, looks::plough_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+      mark(*o, MapMark::Kind::work_zone);
     } else if (box && !box->is_trigger()) {
       dress_block(*o);
     } else {
@@ -373,6 +427,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  dress_sky(layout, root);
 }
 
 }  // namespace furrow::scenes

@@ -11,13 +11,14 @@
 
 namespace furrow::scenes {
 
-/// The tractor with its implements and trolleys, the driver, the farm, the cameras, the sun,
-/// the flat grass when asked (a level brings its own land) and the effects.
-void dress_gameplay(gameplay& game, character& driver, bool flat_grass);
+/// The tractor with its implements and trolleys, the driver, the farm, the cameras and the
+/// effects; the level `playing` brings its own land and sky (and its rain), without one the farm
+/// is flat grass under the noon sun.
+void dress_gameplay(gameplay& game, character& driver, const LevelLayout* playing);
 
 /// One level's content under `root`, as build_level_content made it from `layout`: the land, the
-/// road lying on it, the gates and zones, the field's patches, the obstacles, and trees around
-/// it all.
+/// road lying on it, the gates and zones, the field's patches, the obstacles, trees around it
+/// all, and its sky.
 void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObject& root);
 
 }  // namespace furrow::scenes

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace furrow::scenes {
 
 namespace {
 
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 // A mitred corner reaches at most this many half widths from the route: a hairpin's fence is
 // cut short rather than thrown far out.
 constexpr float kLongestMitre = 3.0f;

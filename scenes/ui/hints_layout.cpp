@@ -3,6 +3,7 @@
 // control a hint names. The pause panels' "Show hints again" says so once pressed.
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "level/hints.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The pulse: about one and a half beats a second, growing the ring by a fifth.
 float beat() {
-  return 1.1f + 0.1f * static_cast<float>(std::sin(time::real_time() * 2 * 3.14159265 * 1.5));
+  return 1.1f + 0.1f * static_cast<float>(std::sin(time::real_time() * 2 * std::numbers::pi * 1.5));
 }
 
 void pulse_on(const hints& h, GameObject* control) {

@@ -13,6 +13,7 @@
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "level/level_record.h"
+#include "platform/math.h"
 #include "platform/vehicle.h"
 #include "scenes/ui/layouts.h"
 #include "scenes/ui/level_words.h"
@@ -116,7 +117,7 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       if (!t) return 0.0f;
       const Transform& me = gp->game_object().transform();
       const Vec3 local = me.rotation().inverse().rotate(t->transform().position() - me.position());
-      return std::atan2(local.x, local.z) * 57.2958f;
+      return std::atan2(local.x, local.z) * kDegrees;
     };
   }
   // Speedometer, under the pause button; the minimap has the top right corner. It belongs to
@@ -199,31 +200,40 @@ void lay_out_driving(gameplay& g) {
 /// the record says. Offsets from the screen's middle, like the panel's buttons.
 void lay_out_record(GameObject& panel) {
   const auto* record = panel.get_component<level_record>();
+  constexpr float kStarGap = 150;
   for (int k = 0; k < state::kMaxStars; ++k) {
-    const Vec2 at{(static_cast<float>(k) - 1) * 120, -88};
+    const Vec2 at{(static_cast<float>(k) - 1) * kStarGap, -94};
     // The slot shows a star not won; the gold star grows over it when it was.
-    picture(panel, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {96, 96},
+    picture(panel, "star_slot" + std::to_string(k + 1), "star", At::centre, at, {86, 86},
             {0.05f, 0.07f, 0.05f, 0.6f});
     GameObject& star =
-        picture(panel, "star" + std::to_string(k + 1), "star", At::centre, at, {96, 96}, kGold);
+        picture(panel, "star" + std::to_string(k + 1), "star", At::centre, at, {86, 86}, kGold);
     auto& pop = star.add_component<ui::UiReadout>();
     pop.shown = [record, k] { return record && record->star_reveal(k) > 0; };
     pop.scale = [record, k] { return record->star_reveal(k); };
+    // What the star is for, under it.
+    GameObject& rule = text(panel, "star_rule" + std::to_string(k + 1), "", At::centre, {at.x, -36},
+                            {kStarGap - 6, 26}, 22);
+    look(rule).text_colour = {0.85f, 0.85f, 0.78f, 1};
+    look(rule).effect = ui::TextEffect::none;
+    rule.add_component<ui::UiReadout>().text = [record, k] {
+      return record ? record->star_rule(k) : std::string();
+    };
   }
   constexpr float kColumn = 170;
   for (auto [name, x] : {std::pair{"time_text", -kColumn}, std::pair{"best_text", kColumn}}) {
     GameObject* figure = find(panel, name);
     if (!figure) continue;
-    place(*figure, At::centre, {x, -1}, {320, 50});
-    look(*figure).text_size = 38;
+    place(*figure, At::centre, {x, 6}, {320, 46});
+    look(*figure).text_size = 36;
     look(*figure).text_colour = kCream;
   }
   GameObject& reward =
-      text(panel, "reward", "+1000", At::centre, {-kColumn + 30, 60}, {200, 60}, 48);
+      text(panel, "reward", "+1000", At::centre, {-kColumn + 30, 62}, {200, 58}, 46);
   look(reward).text_colour = {1.0f, 0.88f, 0.35f, 1};
-  picture(panel, "coin", "coin", At::centre, {-kColumn - 92, 62}, {54, 54});
+  picture(panel, "coin", "coin", At::centre, {-kColumn - 92, 63}, {52, 52});
   GameObject& news =
-      picture(panel, "new_record", "panel", At::centre, {kColumn, 60}, {270, 58}, kRed);
+      picture(panel, "new_record", "panel", At::centre, {kColumn, 62}, {270, 56}, kRed);
   look(news).slice = 26;
   look(news).text_size = 34;
   news.add_component<Text>().set_text("New record!");

@@ -14,11 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace furrow;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  runtime::Runtime rt;
+  runtime::GameSession game({});
+  runtime::Runtime& rt = game.runtime();
   app::register_game(rt);
   std::ostringstream out, err;
   scenario::Runner runner(rt, out, err);
-  app::register_extensions(runner);
+  app::register_extensions(runner, game);
   const int status = runner.check_text("fuzz.scn", text);
   if (status == 2 && !err.str().starts_with("fuzz.scn:")) std::abort();
   if ((status != 0 && status != 2) || rt.frame_count() != 0 || rt.active_scene_index() != -1)

@@ -1,12 +1,15 @@
 // Arbitrary bytes as the store's files. The first byte picks the case: bit 0, a store with
 // progress was there before; bit 1, the bytes land on the good copy instead of the main file.
-// Opening must never crash or throw, and whatever it opened must keep what is written to it:
-// a value written reads back at once and, when the store says it is kept on disk and reported
-// no failure, after the next open too; and a store whose open reported nothing takes its writes.
+// Opening must never crash or throw, and whatever it opened must keep what is written to it, a new
+// key and the keys the store already held alike: a value written reads back at once and, when
+// the store says it is kept on disk and reported no failure, after the next open too; and a store
+// whose open reported nothing takes its writes.
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "runtime/store/preference_store.h"
@@ -34,15 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool opened = false, open_reported = false, write_failed = false;
   const auto watch = [&](std::string_view) { (opened ? write_failed : open_reported) = true; };
   bool kept = false;
+  std::map<std::string, int> written;
   {
     const auto store = PreferenceStore::open(dir.path(), watch);
     opened = true;
-    static_cast<void>(store->get_int("coins"));
-    store->set_int("fuzz", 12345);
-    if (store->get_int("fuzz") != 12345) std::abort();
+    // A new key, then the ones a store with progress holds: a damaged index may refuse only an
+    // update.
+    for (const char* key : {"fuzz", "coins", "levels"}) {
+      const int value = static_cast<int>(static_cast<unsigned>(store->get_int(key)) + 1000u);
+      store->set_int(key, value);
+      if (store->get_int(key) != value) std::abort();
+      written[key] = value;
+    }
     kept = store->is_persistent() && !write_failed;
   }
   if (write_failed && !open_reported) std::abort();
-  if (kept && PreferenceStore::open(dir.path(), quiet)->get_int("fuzz") != 12345) std::abort();
+  if (kept) {
+    const auto again = PreferenceStore::open(dir.path(), quiet);
+    for (const auto& [key, value] : written) {
+      if (again->get_int(key) != value) std::abort();
+    }
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "level/level_record.h"
 #include "runtime/store/preference_store.h"
 #include "state/crop_kinds.h"
 #include "state/progress_keys.h"
@@ -124,6 +125,51 @@ TEST_F(OutcomeTest, EveryShowingOfThePanelPays) {
   panel.set_active(false);
   panel.set_active(true);
   EXPECT_EQ(coins(), 2000);
+}
+
+TEST_F(OutcomeTest, APlayIsTakenFromItsStartToItsWinLessPausesAndItsStarsComeUpInTurn) {
+  load(3, 2);
+  gameplay& g = game();
+  frames(120);
+  g.pause_btn();
+  frames(600);
+  g.resume();
+  frames(60);
+  rt.report_trigger(tractor(), tagged("Finish"), true);
+  // Won already: what befalls the rig under the end view costs no star.
+  g.eng->add_hard_knock();
+  g.eng->set_load_on_board(0.2f);
+  frames(180);
+  ASSERT_TRUE(g.complete_pnl->active_self());
+  const auto& record = *g.complete_pnl->get_component<level_record>();
+  // Two seconds before the pause and one after; the end view's three are not counted.
+  EXPECT_NEAR(record.run_seconds, 3.0, 0.05);
+  EXPECT_EQ(record.stars, 3);
+  EXPECT_EQ(record.time_txt->text(), "Time 0:03.0");
+  // The level is frozen under the panel; the stars come up in real time, one after another.
+  EXPECT_EQ(record.star_reveal(0), 0);
+  frames(30);
+  EXPECT_GT(record.star_reveal(0), 1) << "swelling past full size";
+  EXPECT_EQ(record.star_reveal(1), 0);
+  frames(60);
+  EXPECT_EQ(record.star_reveal(0), 1);
+  EXPECT_GT(record.star_reveal(2), 0);
+  frames(60);
+  EXPECT_EQ(record.star_reveal(2), 1);
+  EXPECT_EQ(record.star_reveal(3), 0);
+  EXPECT_EQ(record.record_reveal(), 0) << "a first finish beats no record";
+}
+
+TEST(ClockTextTest, MinutesSecondsAndTenthsCutAsAStopwatchShowsThem) {
+  struct Case {
+    double seconds;
+    bool tenths;
+    const char* text;
+  };
+  const Case cases[] = {{0, true, "0:00.0"},      {65.35, true, "1:05.3"}, {59.99, true, "0:59.9"},
+                        {600, true, "10:00.0"},   {80, false, "1:20"},     {-3, true, "0:00.0"},
+                        {3599.96, false, "59:59"}};
+  for (const Case& c : cases) EXPECT_EQ(clock_text(c.seconds, c.tenths), c.text) << c.seconds;
 }
 
 TEST_F(OutcomeTest, PlowZoneHandsOverTheArm) {

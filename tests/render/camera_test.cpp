@@ -109,3 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace furrow::render
+
+#include "platform/look_kit.h"
+#include "runtime/looks/cab_models.h"
+#include "runtime/looks/models.h"
+
+namespace furrow::render {
+namespace {
+
+// The tractor's body box as the level scene gives it (3 m wide, 5 m long, centred on the
+// tractor), which is what stops it at a fence.
+constexpr float kBodyHalfWidth = 1.5f, kBodyHalfLength = 2.5f;
+
+// Nothing of the tractor or its cab reaches out of the box that stops it at a fence, so that
+// standing nose against one nothing pokes through it; and the cab's eye sits so far inside it
+// that the near plane's corners stay inside too.
+TEST(CabView, TheModelStaysInsideTheBodyBoxAndTheEyeWellInsideIt) {
+  const looks::MeshData meshes[] = {looks::tractor_body(), looks::tractor_glass(),
+                                    looks::cab_interior()};
+  for (const looks::MeshData& m : meshes)
+    for (const looks::Vertex& v : m.vertices) {
+      EXPECT_LE(std::fabs(v.position.x), kBodyHalfWidth);
+      EXPECT_LE(std::fabs(v.position.z), kBodyHalfLength);
+    }
+  // The near plane's corner at the cab's 70 degrees, on the widest screen, 20:9.
+  const float near = 0.1f, tan_half = std::tan(35 * 3.14159265f / 180);
+  const float corner = near * std::sqrt(1 + tan_half * tan_half * (1 + 20.0f * 20 / 81));
+  EXPECT_GT(kBodyHalfWidth - std::fabs(looks::kCabEye.x), corner);
+  EXPECT_GT(kBodyHalfLength - std::fabs(looks::kCabEye.z), corner);
+}
+
+}  // namespace
+}  // namespace furrow::render

@@ -1,14 +1,17 @@
 // The draw registry keeps only what is live, in step with the scene graph's events, and a
 // patch's state moves between its chunk's lists (and its field's cells) only when its renderer
-// switches.
+// switches; the minimap marks the finish, the work zone and only the next gate.
 
 #include "runtime/render/draw_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/looks.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
+#include "runtime/render/camera.h"
 
 namespace furrow::render {
 namespace {
@@ -125,6 +128,95 @@ TEST(DrawRegistry, ALevelGoingAwayTakesItsChunks) {
   EXPECT_TRUE(registry.chunks().empty());
   EXPECT_TRUE(registry.fields().empty());
   EXPECT_EQ(registry.patch_count(), 0u);
+}
+
+}  // namespace
+}  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+// The minimap marks the finish and the work zone always, and of the gates only the next on the
+// way: a passed checkpoint (its renderer off) and a passed arrow gate (gone) are skipped, and
+// once every gate is passed none is marked.
+TEST(MapMarks, TheFinishTheZoneAndOnlyTheNextGate) {
+  runtime::Runtime rt;
+  GameObject* arrow = nullptr;
+  MeshRenderer* checkpoint = nullptr;
+  rt.register_scene({1, "road", [&] {
+                       create_object("finish").add_component<MapMark>().kind =
+                           MapMark::Kind::finish;
+                       create_object("zone").add_component<MapMark>().kind =
+                           MapMark::Kind::work_zone;
+                       GameObject& c = create_object("checkpoint");
+                       checkpoint = &c.add_component<MeshRenderer>();
+                       auto& cm = c.add_component<MapMark>();
+                       cm.kind = MapMark::Kind::gate;
+                       cm.order = 10;
+                       cm.gate = checkpoint;
+                       arrow = &create_object("arrow");
+                       auto& am = arrow->add_component<MapMark>();
+                       am.kind = MapMark::Kind::gate;
+                       am.order = 20;
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  auto names = [&] {
+    registry.refresh();
+    std::string out;
+    for (const MapMark* m : CameraRig::map_marks(registry)) out += m->game_object().name() + " ";
+    return out;
+  };
+  const std::string all = names();
+  EXPECT_NE(all.find("finish"), std::string::npos);
+  EXPECT_NE(all.find("zone"), std::string::npos);
+  EXPECT_NE(all.find("checkpoint"), std::string::npos);
+  EXPECT_EQ(all.find("arrow"), std::string::npos);
+  checkpoint->set_enabled(false);
+  EXPECT_NE(names().find("arrow"), std::string::npos);
+  EXPECT_EQ(names().find("checkpoint"), std::string::npos);
+  arrow->set_active(false);
+  EXPECT_EQ(names().find("arrow"), std::string::npos);
+  EXPECT_EQ(names().find("checkpoint"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+// The land under a camera: without one it is the plane y = 0 and nothing moves the eye; a hill
+// between the eye and what it looks at lifts the eye until the line of sight clears it.
+TEST(AboveGround, AHillBetweenTheEyeAndTheTractorLiftsTheEye) {
+  runtime::Runtime rt;
+  GameObject* land = nullptr;
+  rt.register_scene({1, "hill", [&] {
+                       land = &create_object("land");
+                       HeightField frame;
+                       frame.x0 = -50;
+                       frame.z0 = -50;
+                       frame.step = 1;
+                       frame.cols = frame.rows = 101;
+                       // A ridge 6 m high across z = -10.
+                       land->add_component<GroundShape>().land = std::make_shared<LazyHeightField>(
+                           frame,
+                           [](float, float z) { return std::max(0.0f, 6 - std::fabs(z + 10)); });
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  EXPECT_NEAR(ground_height(registry, 0, -10), 6, 1e-4f);
+  const Vec3 target{0, 1, 0}, eye{0, 4, -20};
+  const Vec3 lifted = above_ground(target, eye, registry);
+  EXPECT_GT(lifted.y, eye.y);
+  // The line now passes over the ridge's top with the clearance.
+  const float t = 0.5f;
+  EXPECT_GE(target.y + (lifted.y - target.y) * t, 6 + 0.4f - 1e-3f);
+  land->set_active(false);
+  registry.refresh();
+  EXPECT_EQ(ground_height(registry, 0, -10), 0);
+  EXPECT_EQ(above_ground(target, eye, registry).y, eye.y);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Screenshots of a real window under a virtual X server, probed for what a player must see: the
 # main menu after the game starts and level 5 from the cab are pictures; in level 2 the chase
 # view has the tractor in its middle third and a minimap that is not sky, the cab view looks
-# over the red bonnet, the headlights brighten what lies ahead, the plough behind is seen to set
+# over its dashboard and wheel at the red bonnet, the headlights brighten what lies ahead, the plough behind is seen to set
 # down with the arm, ploughing changes the field's colour and the end view keeps the tractor in
 # frame. Skips (status 77) where xvfb-run is not installed.
 # Usage: screenshot_test.sh PATH/TO/furrow PATH/TO/png_check PATH/TO/png_regions THIS_FOLDER
@@ -36,7 +36,7 @@ run --scenario "$work/probes.scn"
 cases=(
   "centred-red chase.png|the tractor in the chase view's middle third"
   "not-sky chase.png 1060 40 1236 216|the minimap's corner"
-  "red-in cab.png 480 560 800 700|the bonnet below the cab view"
+  "red-in cab.png 560 430 720 500|the bonnet through the steering wheel"
   "brighter cab.png cab_lights.png 600 330 900 420 8|the headlights on the way ahead"
   "differ arm_up.png unploughed.png 360 360 920 400 15|the plough set down with the arm"
   "differ unploughed.png ploughed.png 340 165 940 190 15|the field once ploughed"

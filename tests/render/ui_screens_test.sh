@@ -41,13 +41,13 @@ if [ "${pressed:-255}" -ge "${before:-0}" ]; then
 fi
 (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" "$furrow" --scenario "$record" >out 2>&1) ||
   { echo "FAIL record:"; cat "$work/out"; exit 1; }
-# The third star's middle, 120 units right of the screen's middle and 88 up.
-read -r red _ blue < <("$png_probe" "$work/stars-coming.png" 0.594 0.378)
+# The third star's middle, 150 units right of the screen's middle and 94 up.
+read -r red _ blue < <("$png_probe" "$work/stars-coming.png" 0.617 0.37)
 if [ "${red:-255}" -ge 150 ]; then
   echo "FAIL record: the third star is lit ($red) before its turn"
   failures=$((failures + 1))
 fi
-read -r red _ blue < <("$png_probe" "$work/stars-won.png" 0.594 0.378)
+read -r red _ blue < <("$png_probe" "$work/stars-won.png" 0.617 0.37)
 if [ "${red:-0}" -lt 200 ] || [ "${blue:-255}" -gt 100 ]; then
   echo "FAIL record: the third star is not gold once come up (red $red, blue $blue)"
   failures=$((failures + 1))

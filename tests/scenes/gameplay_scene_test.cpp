@@ -13,6 +13,8 @@
 #include "level/gameplay.h"
 #include "level/level_record.h"
 #include "level/path.h"
+#include "platform/ground.h"
+#include "platform/looks.h"
 #include "runtime/core/runtime.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/scenes.h"
@@ -105,6 +107,34 @@ TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
       EXPECT_GE(route->child_count(), 2u);
     }
   }
+}
+
+TEST_F(GameplaySceneTest, EachLevelBringsItsLandAndSkyAndANightIsDarkWithTheLampsOff) {
+  for (const int level : {0, 1, 8}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    mainmanu_statics::levelno = level;
+    build();
+    gameplay& g = game();
+    EXPECT_EQ(rt.find_path("sun") != nullptr, level == 0) << "the farm's own sun without a level";
+    EXPECT_FALSE(g.headlight->active_self()) << "the headlights start off";
+    if (level == 0) continue;
+    GameObject& root = *(level == 1 ? g.levelno1 : g.levelno8);
+    ASSERT_NE(root.find_child("ground"), nullptr);
+    EXPECT_NE(root.find_child("ground")->get_component<GroundShape>(), nullptr);
+    GameObject* sky = root.find_child("sky");
+    ASSERT_NE(sky, nullptr);
+    const Light& sun = *sky->get_component<Light>();
+    const Atmosphere& air = *sky->get_component<Atmosphere>();
+    if (level == 8) {
+      EXPECT_LT(sun.intensity, 0.5f) << "a moon";
+      EXPECT_LT(air.sky_ambient.g, 0.1f);
+      EXPECT_GT(air.stars, 0);
+    } else {
+      EXPECT_GT(sun.intensity, 2);
+      EXPECT_EQ(air.stars, 0);
+    }
+  }
+  mainmanu_statics::levelno = 0;
 }
 
 TEST_F(GameplaySceneTest, TheRecordGetsTheParOfTheLevelForTheTrolleyHauled) {

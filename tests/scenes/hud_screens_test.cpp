@@ -16,6 +16,7 @@
 #include "level/gameplay.h"
 #include "platform/looks.h"
 #include "runtime/core/runtime.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_layout.h"
 #include "scenes/scenes.h"
 #include "state/level_kinds.h"
@@ -23,13 +24,11 @@
 namespace furrow::scenes {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 /// The UI font's advance widths, as the window measures a text.
 class FontWidths {
  public:
   bool load() {
-    std::ifstream in(kFontPath, std::ios::binary);
+    std::ifstream in(ui::kUiFontPath, std::ios::binary);
     ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !ttf_.empty() && stbtt_InitFont(&info_, ttf_.data(), 0);
   }
@@ -74,7 +73,7 @@ class HudScreens : public ::testing::Test {
 // sizes looks unfinished.
 TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
   FontWidths font;
-  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  if (!font.load()) GTEST_SKIP() << "no " << ui::kUiFontPath;
   build(0);
   for (GameObject* panel : {game().pasuse_pnl, game().complete_pnl, driver().pasuse_pnl}) {
     panel->set_active(true);
@@ -151,7 +150,7 @@ TEST_F(HudScreens, TheGoalAndItsBarStayClearOfTheMinimap) {
 // A field's goal with its count at the end ("Cut the green wheat  2050 / 2050") keeps its size.
 TEST(HudGoal, EveryFieldGoalReadsAtItsOwnSize) {
   FontWidths font;
-  if (!font.load()) GTEST_SKIP() << "no " << kFontPath;
+  if (!font.load()) GTEST_SKIP() << "no " << ui::kUiFontPath;
   for (int level = 1; level <= 20; ++level) {
     if (!state::is_field_level(level)) continue;
     mainmanu_statics::levelno = level;

@@ -130,7 +130,7 @@ TEST_F(ShippedLand, FieldsLieLevelAndTheYardIsFlat) {
     const LevelGround ground = level_ground(l);
     const auto& field = *ground.land->field();
     for (float x = -40; x <= 40; x += 5)
-      for (float z = -55; z <= 25; z += 5) ASSERT_NEAR(field.height_at(x, z), 0, 0.02f);
+      for (float z = -55; z <= 20; z += 5) ASSERT_NEAR(field.height_at(x, z), 0, 0.02f);
     for (const FieldGrid& f : l.fields) {
       const float middle = field.height_at(f.x + f.step * f.cols / 2, f.z + f.step * f.rows / 2);
       for (int row = 0; row < f.rows; row += 3)

@@ -4,7 +4,7 @@
 // small page of thanks when the game is quit.
 "use strict";
 
-window.FurrowDevice = (canvas) => {
+window.FurrowDevice = (canvas, audio) => {
   const root = document.documentElement;
   let game = null; // the running module, once started
 
@@ -31,10 +31,17 @@ window.FurrowDevice = (canvas) => {
 
   // -- turned upright ---------------------------------------------------------------------------
   // The cover hides the game; the level is paused under it as its player would pause it, so that
-  // turning back finds the pause panel up.
+  // turning back finds the pause panel up. A level that starts under the cover (it was loading,
+  // or an ad was up) is paused as soon as it can be.
   const upright = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+  let pausing = null;
   const coverShown = () => {
-    if (upright.matches && game) game.ccall("furrow_pause_if_playing", "number", [], []);
+    clearInterval(pausing);
+    pausing = null;
+    if (!upright.matches || !game) return;
+    const pause = () => game.ccall("furrow_pause_if_playing", "number", [], []);
+    pause();
+    pausing = setInterval(pause, 250);
   };
   upright.addEventListener("change", coverShown);
 
@@ -53,7 +60,8 @@ window.FurrowDevice = (canvas) => {
       (error) => console.warn(`furrow: the screen may sleep (${error && error.message})`),
     );
   };
-  const audioContext = () => (game && game.SDL2 ? game.SDL2.audioContext : null) || window.furrowAudio;
+  // The worklet's, or SDL's where the browser has no worklet.
+  const audioContext = () => audio.context() || (game && game.SDL2 ? game.SDL2.audioContext : null);
   document.addEventListener("visibilitychange", () => {
     const context = audioContext();
     if (document.hidden) {

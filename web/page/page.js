@@ -82,7 +82,8 @@
 
   // -- the phone and the store -----------------------------------------------------------------
   const storage = window.FurrowStorage(DATA_DIR, tell);
-  const device = window.FurrowDevice(canvas);
+  const audio = window.FurrowAudio();
+  const device = window.FurrowDevice(canvas, audio);
   // Hidden is the app's background on a phone, and the page may never come back: save first.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) storage.sync();
@@ -117,6 +118,7 @@
       onRuntimeInitialized: () => setState("running"),
       furrowStoreSaved: storage.sync,
       furrowSafeArea: device.safeArea,
+      furrowAudio: audio,
       // The game was quit: the page says goodbye and offers a fresh start.
       onExit: device.thanks,
       onAbort: (what) => fail(`The game stopped: ${what}`),
@@ -126,7 +128,7 @@
     // For the browser tests: the running game read as the scenario language reads it, where a
     // button is, a preference written as the game writes it, and whether the copy to storage
     // is done, the share of the screen's pixels the world is drawn at, and the state of the
-    // sound (suspended until the first touch).
+    // sound (suspended until the first touch) and the frames an AudioWorklet played of it.
     window.furrowGame = {
       read: (subject) => module.ccall("furrow_read", "string", ["string"], [subject]),
       find: (operation) => module.ccall("furrow_find_button", "string", ["string"], [operation]),
@@ -134,6 +136,7 @@
       saved: storage.saved,
       worldScale: () => module.furrowWorldScale,
       audio: () => (device.audioContext() ? device.audioContext().state : "none"),
+      workletFrames: audio.mixedFrames,
     };
   };
 

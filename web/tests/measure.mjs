@@ -1,39 +1,29 @@
 // Figures of the web build, measured in headless Chromium as a phone (not a test: speed depends
-// on the machine). node web/tests/measure.mjs, after scripts/web --build-only.
-//   - the download: each file's size and gzip -9 size
-//   - from opening the page to the game running, and to the main menu taking taps (a returning
-//     player, whose consent is kept)
-//   - frames per second on the menu and on level 1
-import { readFileSync } from "node:fs";
-import path from "node:path";
-import { gzipSync } from "node:zlib";
+// on the machine). node web/tests/measure.mjs, after scripts/web --build-only; `taskset -c 0,1`
+// in front measures a two-core machine.
+//   - the download: what the first visit and a reload send over the line, all told
+//   - from opening the page to the game running on an 8 Mbit/s line with 60 ms of latency, on a
+//     first visit and on a return (the service worker's copy)
+//   - frames per second on the menu and on level 1, and the share of the screen's pixels the
+//     world settles at there
 import {
   consent,
+  countingLine,
   launch,
-  looks,
   phone,
+  playLevelOne,
   serve,
-  site,
   started,
-  tapButton,
-  tapColourWhenShown,
   until,
 } from "./browser.mjs";
 
-const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
-let total = 0;
-for (const name of ["furrow.wasm", "furrow.data", "furrow.js", "page.js", "index.html"]) {
-  const bytes = readFileSync(path.join(site, name));
-  const packed = gzipSync(bytes, { level: 9 }).length;
-  total += packed;
-  console.log(`${name.padEnd(12)} ${kib(bytes.length).padStart(9)}  gzip ${kib(packed)}`);
-}
-console.log(`download     gzip ${kib(total)}`);
-
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 const server = await serve();
+const line = await countingLine(server.url);
 const browser = await launch();
 const context = await browser.newContext(phone);
 const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
 const fps = (seconds) =>
   page.evaluate(
     (s) =>
@@ -50,32 +40,51 @@ const fps = (seconds) =>
     seconds,
   );
 
-// The first visit answers the consent dialog, so that the timed visits are a returning player's.
-await page.goto(server.url);
-await started(page);
+// An 8 Mbit/s line, 60 ms each way.
+await cdp.send("Network.emulateNetworkConditions", {
+  offline: false,
+  latency: 60,
+  downloadThroughput: 1_000_000,
+  uploadThroughput: 1_000_000,
+});
+let t0 = Date.now();
+await page.goto(line.url);
+await started(page, 60000);
+console.log(`first visit: game running after ${Date.now() - t0} ms on 8 Mbit/s, 60 ms`);
 await consent(page);
 await until(page, "scene", "mainmanu");
-for (let run = 1; run <= 3; run += 1) {
-  const t0 = Date.now();
+await page.evaluate(() => navigator.serviceWorker.ready);
+await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+console.log(`first visit: ${kib(line.sent())} sent`);
+for (let run = 1; run <= 2; run += 1) {
+  line.reset();
+  t0 = Date.now();
   await page.reload();
-  await started(page);
-  const running = Date.now() - t0;
-  await page.waitForFunction(() => window.furrowGame.find("mainmanu.play") !== "", null, {
-    timeout: 30000,
-    polling: 20,
-  });
-  console.log(`open ${run}: game running after ${running} ms, main menu taking taps after ${Date.now() - t0} ms`);
+  await started(page, 60000);
+  console.log(
+    `reload ${run}: game running after ${Date.now() - t0} ms, ${line.sent()} bytes sent (${line.asked().join(" ")})`,
+  );
 }
+await cdp.send("Network.emulateNetworkConditions", {
+  offline: false,
+  latency: 0,
+  downloadThroughput: -1,
+  uploadThroughput: -1,
+});
+await until(page, "scene", "mainmanu", 30000);
+await page.waitForTimeout(1000);
 console.log(`menu: ${(await fps(5)).toFixed(1)} frames per second`);
 
-await tapButton(page, "mainmanu.play");
-await tapButton(page, "mainmanu.levelno1");
-await tapButton(page, "mainmanu.select");
-const corner = { x: (phone.viewport.width * 3) / 4, y: 0, w: phone.viewport.width / 4, h: 100 };
-await tapColourWhenShown(page, "measure-interstitial", looks.closeAd, corner, 60000);
-await until(page, "scene", "gameplay", 20000);
+await playLevelOne(page, "measure");
 await page.waitForTimeout(1000);
-console.log(`level 1 at its start: ${(await fps(5)).toFixed(1)} frames per second`);
+for (let i = 1; i <= 4; i += 1) {
+  const rate = await fps(5);
+  const scale = await page.evaluate(() => window.furrowGame.worldScale());
+  console.log(
+    `level 1, ${i * 5 + 1} s in: ${rate.toFixed(1)} frames per second, the world at ${scale.toFixed(3)} of the screen's pixels`,
+  );
+}
 
 await browser.close();
+line.stop();
 server.stop();

@@ -1,4 +1,4 @@
-// A gamepad's controls as driving and walking input, and how two sources add up.
+// A gamepad's controls as driving and walking input.
 
 #include "runtime/input/gamepad_mapping.h"
 
@@ -31,6 +31,17 @@ TEST_P(Pad, DrivesAndWalks) {
   EXPECT_FALSE(in.walk_to_target);
 }
 
+// The right stick looks around the rig, past the same dead zone, up being up; it drives nothing.
+TEST(Pad, TheRightStickLooksAround) {
+  const PlayerInput in = pad_input({.right_x = 0.575f, .right_y = -1});
+  EXPECT_NEAR(in.look_x, 0.5f, 1e-5f);
+  EXPECT_NEAR(in.look_y, 1, 1e-5f);
+  EXPECT_EQ(in.throttle, 0);
+  EXPECT_EQ(in.steer, 0);
+  EXPECT_EQ(in.walk_x, 0);
+  EXPECT_NEAR(pad_input({.right_x = 0.1f}).look_x, 0, 1e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pad,
     ::testing::Values(
@@ -52,21 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BBrakesAndARuns", {.button_a = true, .button_b = true}, 0, 0, 1, 0, 0, true},
         Case{"NoNumberIsNothing", {.left_x = NAN, .right_trigger = NAN}, 0, 0, 0, 0, 0, false}),
     [](const auto& info) { return info.param.name; });
-
-TEST(AddInput, AxesSumWithinRangeTheHarderBrakeAndEitherRunCount) {
-  PlayerInput keys{.throttle = 1, .steer = -1, .brake = 0.2f, .walk_z = 1};
-  keys.walk_to_target = true;
-  keys.target_x = 3;
-  add_input(keys, {.throttle = 1, .steer = 0.5f, .brake = 0.7f, .walk_x = 0.5f, .run = true});
-  EXPECT_EQ(keys.throttle, 1);
-  EXPECT_FLOAT_EQ(keys.steer, -0.5f);
-  EXPECT_FLOAT_EQ(keys.brake, 0.7f);
-  EXPECT_FLOAT_EQ(keys.walk_x, 0.5f);
-  EXPECT_EQ(keys.walk_z, 1);
-  EXPECT_TRUE(keys.run);
-  EXPECT_TRUE(keys.walk_to_target) << "a walk to a point stays";
-  EXPECT_EQ(keys.target_x, 3);
-}
 
 }  // namespace
 }  // namespace furrow::runtime

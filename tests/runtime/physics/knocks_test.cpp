@@ -2,10 +2,13 @@
 // a threshold, hard ones counted, and never a hold that reversing cannot undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/contact.h"
 #include "platform/engine.h"
+#include "platform/looks.h"
 #include "platform/vehicle.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
@@ -27,7 +30,13 @@ struct Fence {
 };
 
 void build(const Fence& f) {
-  test_tractor();
+  GameObject& tractor = test_tractor();
+  // What the player gets back from a knock on wood.
+  auto& feedback = tractor.add_component<KnockFeedback>();
+  const auto wood = static_cast<std::size_t>(SurfaceKind::wood);
+  feedback.sounds[wood] = &tractor.create_child("knock").add_component<AudioSource>();
+  feedback.bursts[wood] = &create_object("splinters").add_component<ParticleEmitter>();
+  feedback.bursts[wood]->rate_per_second = 0;
 
   GameObject& fence = create_object("fence");
   // The rail runs along its object's z, turned `angle` away from the tractor's way, its near end
@@ -39,7 +48,10 @@ void build(const Fence& f) {
   fence.transform().set_local_position({x, 0, z});
   fence.transform().set_local_rotation(Quat::angle_axis(f.angle, {0, 1, 0}));
   fence.add_component<BoxCollider>().set_size({0.3f, 1.4f, 2 * along});
-  fence.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
+  auto& surface = fence.add_component<ContactSurface>();
+  surface.set_kind(SurfaceKind::wood);
+  surface.set_gives(true);
+  fence.add_component<MeshRenderer>();
 }
 
 class KnocksTest : public ::testing::Test {
@@ -73,6 +85,7 @@ TEST_F(KnocksTest, AGlancingBrushCostsLittleSpeedAndIsNoHardKnock) {
   run({.throttle = 1}, 3);
   EXPECT_GT(world.tractor_pose()->z, 40) << "it went on along the rail";
   EXPECT_LT(world.tractor_pose()->x, -0.1f) << "which pushed it aside";
+  EXPECT_FALSE(felt.empty()) << "a brush is heard";
   EXPECT_GT(speed(), 0.75f * before);
   EXPECT_EQ(hard(), 0);
 }
@@ -100,25 +113,49 @@ TEST_F(KnocksTest, HeadOnItBouncesIsAHardKnockAndReversesFree) {
   EXPECT_LT(z(), nearest - 4) << "reversing pulls it free";
 }
 
-TEST_F(KnocksTest, AKnockIsFeltOverTheThresholdAndNotUnder) {
-  struct Case {
-    float throttle;
-    bool felt;
-  };
-  for (const Case c : {Case{0.12f, false}, Case{1, true}}) {
-    KnocksTest::TearDown();
-    Runtime fresh;
-    PhysicsWorld w{fresh};
-    fresh.register_scene({0, "yard", [] { build({.ahead = 8, .angle = 90}); }});
-    fresh.load_scene_now("yard");
-    bool any = false;
-    for (int i = 0; i < 6 * 60; ++i) {
-      w.step({.throttle = c.throttle}, 1.0f / 60);
-      any = any || !w.knocks().empty();
-    }
-    EXPECT_EQ(any, c.felt) << "throttle " << c.throttle;
+struct Blow {
+  std::string name;
+  /// Held as it meets the rail, km/h.
+  float kmh;
+  bool felt;
+};
+
+class KnockFelt : public KnocksTest, public ::testing::WithParamInterface<Blow> {};
+
+// Creeping into the rail meets it too lightly to be a knock; driven in, the knock is heard,
+// splinters fly where the nose met the rail, the view shakes and the rail leans away.
+TEST_P(KnockFelt, SoundAndSplintersComeOverTheThresholdAndNotUnder) {
+  load({.ahead = 8, .angle = 90});
+  GameObject& tractor = *rt.find_path("tractor");
+  const auto& feedback = *tractor.get_component<KnockFeedback>();
+  const auto& sound = *rt.find_path("tractor/knock")->get_component<AudioSource>();
+  const auto& splinters = *rt.find_path("splinters")->get_component<ParticleEmitter>();
+  bool flew = false;
+  float shook = 0;
+  for (int i = 0; i < 30 * 60; ++i) {
+    const float throttle = std::clamp((GetParam().kmh - speed()) * 0.5f, 0.0f, 1.0f);
+    run({.throttle = throttle}, 1.0f / 60);
+    flew = flew || splinters.rate_per_second > 0;
+    shook = std::max(shook, feedback.shake());
   }
+  const Quat lean = rt.find_path("fence")->get_component<MeshRenderer>()->turn();
+  EXPECT_GT(z(), 5) << "it reached the rail";
+  EXPECT_EQ(!felt.empty(), GetParam().felt);
+  EXPECT_EQ(sound.is_playing() || sound.starts() > 0, GetParam().felt);
+  EXPECT_EQ(flew, GetParam().felt);
+  EXPECT_EQ(shook > 0, GetParam().felt);
+  EXPECT_EQ(lean.w < 0.9999f, GetParam().felt) << "the rail gives";
+  if (!GetParam().felt) return;
+  EXPECT_GE(feedback.knocks(), 1) << "it bounces back and may knock again";
+  EXPECT_NEAR(rt.find_path("splinters")->transform().position().z, 7.85f, 0.3f);
+  EXPECT_EQ(splinters.rate_per_second, 0) << "a burst is over in a moment";
+  EXPECT_EQ(feedback.shake(), 0) << "and so is the shake";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnockFelt,
+                         ::testing::Values(Blow{"Creeping", 0.8f, false},
+                                           Blow{"DrivenIn", 12, true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace furrow::runtime

@@ -12,10 +12,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class Autopilot : public ScenarioRun {
+class Autopilot : public DrivingRun {
  protected:
   Autopilot() { scenario::register_autopilot(runner, session); }
-  std::shared_ptr<scenario::DriveSession> session = scenario::register_driving(runner);
+  std::shared_ptr<scenario::ScenarioDriver> session =
+      scenario::register_driving(runner, hub, world);
 };
 
 TEST_F(Autopilot, WordsAfterItOtherThanStopAreASyntaxError) {

@@ -15,9 +15,10 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class Driving : public ScenarioRun {
+class Driving : public DrivingRun {
  protected:
-  std::shared_ptr<scenario::DriveSession> session = scenario::register_driving(runner);
+  std::shared_ptr<scenario::ScenarioDriver> session =
+      scenario::register_driving(runner, hub, world);
 };
 
 struct BadLine {

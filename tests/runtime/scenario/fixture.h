@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "runtime/input/input_hub.h"
+#include "runtime/physics/physics_world.h"
 #include "runtime/scenario/runner.h"
 #include "tests/runtime/scenario/test_scene.h"
 
@@ -22,6 +24,16 @@ class ScenarioRun : public ::testing::Test {
   runtime::Runtime rt;
   std::ostringstream out, err;
   scenario::Runner runner{rt, out, err};
+};
+
+/// The same with the physics stepped from an input hub each frame, as a game session does.
+class DrivingRun : public ScenarioRun {
+ protected:
+  DrivingRun() {
+    rt.add_frame_step(runtime::Runtime::FrameStep::physics, [this] { world.step(hub.gather()); });
+  }
+  runtime::InputHub hub;
+  runtime::PhysicsWorld world{rt};
 };
 
 }  // namespace furrow::testing

@@ -12,14 +12,6 @@ namespace {
 
 using StoreDamage = PreferenceStoreTest;
 
-void flip_bit(const fs::path& file, std::streamoff byte, int bit) {
-  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
-  io.seekg(byte);
-  const char was = static_cast<char>(io.get());
-  io.seekp(byte);
-  io.put(static_cast<char>(was ^ (1 << bit)));
-}
-
 // One start of the game that finishes level 1: the reward's two writes.
 void finish_level_one(PreferenceStore& store) {
   store.set_int("coins", store.get_int("coins") + 1000);

@@ -104,6 +104,14 @@ class PreferenceStoreTest : public testing::Test {
     out.put('\xff');
   }
 
+  static void flip_bit(const fs::path& file, std::streamoff byte, int bit) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekg(byte);
+    const char was = static_cast<char>(io.get());
+    io.seekp(byte);
+    io.put(static_cast<char>(was ^ (1 << bit)));
+  }
+
   static std::string first_bytes(const fs::path& file, std::size_t count) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes(count, '\0');

@@ -1,7 +1,9 @@
 // A store writer killed at random moments, again and again: during its open (and the repair an
 // earlier damage calls for), during its writes, or not at all. After every kill, the next start
 // must show every value that was reported written and a store that passes SQLite's integrity
-// check; after a damage, every value the good copy held.
+// check; after a damage, every value the good copy held. Some damages are single bits flipped at
+// random in the store file or its good copy: SQLite cannot tell a flipped bit of a value from a
+// true one, so until the next write is reported the next start need only be sound.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -120,6 +122,8 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
   int runs_finished = 0;
   int killed_mid_restore = 0;
   int damages = 0;
+  int flips = 0;
+  bool value_unknown = false;  // a flipped bit may have changed the value itself
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     SCOPED_TRACE("cycle " + std::to_string(cycle));
     const bool damage = random() % kDamageOneIn == 0;
@@ -127,7 +131,7 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
       ++damages;
       must_show = std::max(0, coins_in(good_copy()));
       damage_pending = true;
-      switch (random() % 5) {
+      switch (random() % 7) {
         case 0:
           if (fs::exists(store_file())) fs::resize_file(store_file(), 0);
           break;
@@ -140,8 +144,17 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
         case 3:
           if (fs::exists(store_file())) mark_read_only_in_header(store_file());
           break;
-        default:
+        case 4:
           if (fs::exists(store_file())) spoil_key_index(store_file());
+          break;
+        default:
+          const fs::path file = random() % 2 ? store_file() : good_copy();
+          if (!fs::exists(file) || fs::file_size(file) == 0) break;
+          const auto size = static_cast<std::uint64_t>(fs::file_size(file));
+          flip_bit(file, static_cast<std::streamoff>(random() % size),
+                   static_cast<int>(random() % 8));
+          value_unknown = true;
+          ++flips;
       }
     }
 
@@ -156,6 +169,7 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     if (last != 0) {
       must_show = last;
       damage_pending = false;
+      value_unknown = false;
     }
 
     // The next start, played on a copy so that this loop's own runs meet what the kills left.
@@ -165,15 +179,17 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
       ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
     }
     const int shown = PreferenceStore::open(check, {})->get_int("coins");
-    ASSERT_GE(shown, must_show);
-    ASSERT_LT(shown, next_value);
+    if (!value_unknown) {
+      ASSERT_GE(shown, must_show);
+      ASSERT_LT(shown, next_value);
+    }
     ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
   }
   const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
-      "%d cycles in %.2f s: %d damaged first, %d killed before their first write (%d in the "
-      "middle of a restore), %d not killed\n",
-      kCycles, seconds, damages, killed_before_a_write, killed_mid_restore, runs_finished);
+      "%d cycles in %.2f s: %d damaged first (%d by a flipped bit), %d killed before their first "
+      "write (%d in the middle of a restore), %d not killed\n",
+      kCycles, seconds, damages, flips, killed_before_a_write, killed_mid_restore, runs_finished);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-#include "runtime/ui/ui_scenario.h"
+#include "runtime/scenario/ui_scenario.h"
 
 #include <charconv>
+#include <string>
 
 #include "runtime/ui/ui_session.h"
 
@@ -22,15 +23,8 @@ float fraction(const std::string& word, const char* what) {
   return v;
 }
 
-scenario::CommandDef finger(UiSession& session, std::string keyword, int id,
-                            std::function<void()> after) {
-  return {keyword, scenario::Placement::anywhere, [&session, keyword, id, after](const Words& a) {
-            const auto then = [after](scenario::Action act) {
-              return scenario::Action([act, after] {
-                act();
-                if (after) after();
-              });
-            };
+scenario::CommandDef finger(UiSession& session, std::string keyword, int id) {
+  return {keyword, scenario::Placement::anywhere, [&session, keyword, id](const Words& a) {
             const std::string usage =
                 keyword + ": expected down X Y, move X Y, up or tap CLASS.OPERATION";
             if (a.empty()) throw SyntaxError(usage);
@@ -55,12 +49,12 @@ scenario::CommandDef finger(UiSession& session, std::string keyword, int id,
             }
             if (a[0] == "up") {
               if (a.size() != 1) throw SyntaxError(usage);
-              return then([&session, id] { session.finger_up(id); });
+              return scenario::Action([&session, id] { session.finger_up(id); });
             }
             if ((a[0] != "down" && a[0] != "move") || a.size() != 3) throw SyntaxError(usage);
             const float x = fraction(a[1], keyword.c_str()), y = fraction(a[2], keyword.c_str());
             const bool down = a[0] == "down";
-            return then([&session, id, x, y, down] {
+            return scenario::Action([&session, id, x, y, down] {
               const Screen& s = session.screen();
               const float px = x * static_cast<float>(s.width),
                           py = y * static_cast<float>(s.height);
@@ -74,11 +68,10 @@ scenario::CommandDef finger(UiSession& session, std::string keyword, int id,
 
 }  // namespace
 
-scenario::Extension ui_extension(UiSession& session, ScreenshotFn screenshot,
-                                 std::function<void()> after_finger) {
+scenario::Extension ui_extension(UiSession& session, ScreenshotFn screenshot) {
   scenario::Extension e;
-  e.commands.push_back(finger(session, "finger", 1, after_finger));
-  e.commands.push_back(finger(session, "finger2", 2, after_finger));
+  e.commands.push_back(finger(session, "finger", 1));
+  e.commands.push_back(finger(session, "finger2", 2));
   e.commands.push_back({"screenshot", scenario::Placement::anywhere, [screenshot](const Words& a) {
                           if (a.size() != 1 || !a[0].ends_with(".png"))
                             throw SyntaxError("screenshot: expected one FILE.png");
@@ -91,8 +84,12 @@ scenario::Extension ui_extension(UiSession& session, ScreenshotFn screenshot,
   e.subjects.push_back({"ui", [&session](const Words& a) {
                           if (a.size() == 1 && a[0] == "check")
                             return scenario::Reader([&session] { return session.check_layout(); });
+                          if (a.size() == 1 && a[0] == "wheel")
+                            return scenario::Reader([&session] {
+                              return std::to_string(session.touches().wheel_angle());
+                            });
                           if (a.size() != 3 || a[0] != "at")
-                            throw SyntaxError("ui: expected ui at X Y or ui check");
+                            throw SyntaxError("ui: expected ui at X Y, ui check or ui wheel");
                           const float x = fraction(a[1], "ui at"), y = fraction(a[2], "ui at");
                           return scenario::Reader([&session, x, y] {
                             const Screen& s = session.screen();
