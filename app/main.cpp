@@ -12,9 +12,9 @@
 #include "app/window_mode.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/runner.h"
+#include "runtime/scenario/ui_scenario.h"
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_layout.h"
-#include "runtime/ui/ui_scenario.h"
 #include "runtime/ui/ui_session.h"
 
 namespace {

@@ -190,6 +190,12 @@ struct WindowPlay {
 #endif
 
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      // The right stick turns the view round the rig, a whole push this fast.
+      const runtime::PlayerInput& in = game.input().frame();
+      const float dt = rt.last_real_dt();
+      if (in.look_x != 0 || in.look_y != 0)
+        view->rig.look(in.look_x * kStickDegreesPerSecond * dt,
+                       in.look_y * kStickDegreesPerSecond * dt / 2);
       if (draw_this_frame) view->draw(rt, session);
       // On foot the keys walk in the frame the driver last saw.
       game.physics().set_walk_heading(view->walk_heading);
@@ -340,6 +346,7 @@ struct WindowPlay {
   };
   std::optional<LookFinger> look_finger;
   static constexpr float kLookDegrees = 180;
+  static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.
   runtime::Gamepads pads;
   runtime::PlayerInput keys;

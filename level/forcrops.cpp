@@ -1,7 +1,7 @@
 #include "level/forcrops.h"
 
 #include "level/crop_slots.h"
-#include "state/level_clock.h"
+#include "state/level_play.h"
 #include "state/statics.h"
 
 namespace furrow {
@@ -90,7 +90,7 @@ void forcrops::enter_patch(const CropKind& kind, GameObject& patch) {
 }
 
 void forcrops::ploughing_completion() {
-  state::stop_level_clock();
+  state::win_level_play(tractore->get_component<VehicleController>());
   tractore->get_component<Rigidbody>()->set_kinematic(true);
   rc_canvas->set_active(false);
   // Hidden while the end view turns; loadform shows it.
@@ -99,7 +99,7 @@ void forcrops::ploughing_completion() {
 }
 
 void forcrops::harvest_completion() {
-  state::stop_level_clock();
+  state::win_level_play(tractore->get_component<VehicleController>());
   tractore->get_component<Rigidbody>()->set_kinematic(true);
   rc_canvas->set_active(false);
   start_sequence(loadform());

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "level/crop_slots.h"
-#include "state/level_clock.h"
 #include "state/level_kinds.h"
+#include "state/level_play.h"
 #include "state/progress_keys.h"
 #include "state/scene_names.h"
 #include "state/sound_state.h"
@@ -118,7 +118,7 @@ const ScriptInfo& gameplay::info() {
 }
 
 void gameplay::start() {
-  state::start_level_clock();
+  state::start_level_play();
   levels();
   time::set_time_scale(1.0f);
   state::apply_sound_state_in_level();
@@ -232,7 +232,7 @@ void gameplay::hornbtn_up() {
 void gameplay::on_trigger_enter(Collider& other) {
   GameObject& zone = other.game_object();
   if (zone.compare_tag("Finish")) {
-    state::stop_level_clock();
+    state::win_level_play(eng);
     game_object().get_component<Rigidbody>()->set_kinematic(true);
     drive_canvas->set_active(false);
     rc_canvas->set_active(false);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "state/level_clock.h"
 #include "state/level_kinds.h"
+#include "state/level_play.h"
 #include "state/records.h"
 #include "state/statics.h"
 
@@ -50,20 +50,13 @@ const ScriptInfo& level_record::info() {
 
 void level_record::on_enable() {
   const int level = mainmanu_statics::levelno;
-  state::LevelRun run;
-  run.seconds = state::level_clock_seconds();
-  run.par_seconds = par_seconds;
-  run.hauls_trolley = state::is_trolley_level(level);
-  if (eng) {
-    run.hard_knocks = eng->hard_knocks();
-    run.load_on_board = eng->load_on_board();
-  }
+  const state::LevelRun run{state::level_play(eng), par_seconds, state::is_trolley_level(level)};
   stars = state::stars_for(run);
-  const state::RecordUpdate kept = state::keep_run(level, run.seconds, stars);
-  run_seconds = static_cast<float>(run.seconds);
+  const state::RecordUpdate kept = state::keep_run(level, run.play.seconds, stars);
+  run_seconds = static_cast<float>(run.play.seconds);
   best_seconds = static_cast<float>(kept.best_seconds);
   new_record = kept.new_best;
-  if (time_txt) time_txt->set_text("Time " + clock_text(run.seconds));
+  if (time_txt) time_txt->set_text("Time " + clock_text(run.play.seconds));
   if (best_txt) best_txt->set_text("Best " + clock_text(kept.best_seconds));
   shown_at_ = time::real_time();
 }

@@ -4,6 +4,7 @@
 // depend on a size (a shed, a fence) are made once per size.
 
 #include <array>
+#include "platform/cargo.h"
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,7 @@ const LookKit& look_kit();
 MeshId shed_mesh(float width, float depth, float height);
 MeshId fence_mesh(float width, float depth, float height);
 MeshId hay_stack_mesh(float width, float depth, float height);
+MeshId cargo_mesh(CargoKind kind, float width, float depth, float height);
 MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);

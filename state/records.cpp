@@ -34,11 +34,12 @@ std::string best_time_key(int level) {
 }
 
 bool under_par(const LevelRun& run) {
-  return run.par_seconds > 0 && run.seconds <= run.par_seconds;
+  return run.par_seconds > 0 && run.play.seconds <= run.par_seconds;
 }
 
 bool clean(const LevelRun& run) {
-  return run.hard_knocks == 0 && (!run.hauls_trolley || run.load_on_board >= kCleanLoadShare);
+  return run.play.hard_knocks == 0 &&
+         (!run.hauls_trolley || run.play.load_on_board >= kCleanLoadShare);
 }
 
 int stars_for(const LevelRun& run) {

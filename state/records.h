@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "state/level_play.h"
+
 namespace furrow::state {
 
 inline constexpr int kMaxStars = 3;
@@ -23,12 +25,9 @@ std::string best_time_key(int level);
 
 /// What came of one play of a level, as the level-complete panel sees it.
 struct LevelRun {
-  double seconds = 0;
+  LevelPlay play;
   /// The level's par for the trolley hauled; 0 or less when none is known (no par star).
   double par_seconds = 0;
-  int hard_knocks = 0;
-  /// Share of the load on board at the finish, 0..1; 1 with nothing to carry.
-  float load_on_board = 1;
   bool hauls_trolley = false;
 };
 

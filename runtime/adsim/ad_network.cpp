@@ -1,8 +1,8 @@
 #include "runtime/adsim/ad_network.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "platform/sequence.h"
 #include "runtime/adsim/network_state.h"
@@ -11,8 +11,11 @@ namespace furrow::adsim {
 
 namespace {
 
-// Test and SDK threads ask for the network while the main thread makes and ends it.
-std::atomic<AdNetwork*> g_current = nullptr;
+// Test and SDK threads ask for the network while the main thread makes and ends it: the one
+// current network is read and changed only under this lock, so that a network found current
+// cannot go before what its finder takes from it.
+std::mutex g_current_mutex;
+AdNetwork* g_current = nullptr;
 
 constexpr std::array<std::string_view, kFormatCount> kFormatNames = {
     "banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open"};
@@ -332,21 +335,27 @@ void AdNetwork::State::arm(Posted& out) {
 
 // -- the network ----------------------------------------------------------------------------
 
-AdNetwork::AdNetwork(Config config)
-    : state_(std::make_shared<State>(config)), previous_(g_current.exchange(this)) {}
+AdNetwork::AdNetwork(Config config) : state_(std::make_shared<State>(config)) {
+  std::lock_guard lock(g_current_mutex);
+  previous_ = g_current;
+  g_current = this;
+}
 
 AdNetwork::~AdNetwork() {
-  AdNetwork* self = this;
-  g_current.compare_exchange_strong(self, previous_);
+  std::lock_guard lock(g_current_mutex);
+  if (g_current == this) g_current = previous_;
 }
 
 AdNetwork* AdNetwork::current() {
+  std::lock_guard lock(g_current_mutex);
   return g_current;
 }
 
 std::shared_ptr<AdNetwork::State> AdNetwork::current_state() {
-  AdNetwork* network = g_current;
-  return network ? network->state_ : nullptr;
+  // The books are shared under the lock: the network may go the moment it is let go of, and
+  // they stay for whoever holds them.
+  std::lock_guard lock(g_current_mutex);
+  return g_current ? g_current->state_ : nullptr;
 }
 
 namespace {

@@ -96,7 +96,9 @@ class AdNetwork {
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;
 
-  /// The network the game talks to, or null.
+  /// The network the game talks to, or null. Main thread: the network stays while the main
+  /// thread, which makes and ends it, uses it. Other threads reach the books through
+  /// current_state(), which keeps them alive for as long as they are held.
   static AdNetwork* current();
 
   // -- control surface (any thread; each answers false when there was nothing to act on) ----
@@ -143,7 +145,9 @@ class AdNetwork {
 
  private:
   friend struct Delivery;
-  /// The current network's books, or null when there is none.
+  /// The current network's books, or null when there is none; any thread. Taken under the lock
+  /// that guards which network is current, so a network ending on another thread cannot be
+  /// read after it went.
   static std::shared_ptr<State> current_state();
 
   std::shared_ptr<State> state_;

@@ -53,6 +53,8 @@ PlayerInput Gamepads::read() {
     PadState s;
     s.left_x = axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     s.left_y = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    s.right_x = axis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+    s.right_y = axis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
     s.left_trigger = axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     s.right_trigger = axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     s.button_a = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;

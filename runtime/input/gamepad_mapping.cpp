@@ -30,6 +30,8 @@ PlayerInput pad_input(const PadState& pad) {
   in.walk_x = in.steer;
   in.walk_z = -past_dead_zone(pad.left_y);
   in.run = pad.button_a;
+  in.look_x = past_dead_zone(pad.right_x);
+  in.look_y = -past_dead_zone(pad.right_y);
   return in;
 }
 

@@ -14,6 +14,7 @@ struct PadState {
   float left_x = 0, left_y = 0;
   float left_trigger = 0, right_trigger = 0;
   bool button_a = false, button_b = false;
+  float right_x = 0, right_y = 0;
 };
 
 /// Stick travel inside this counts as none; beyond it the range is stretched back to 0 .. 1.

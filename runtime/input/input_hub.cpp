@@ -23,6 +23,8 @@ PlayerInput combine(std::span<const PlayerInput> asks) {
     all.steer += unit(ask.steer);
     all.walk_x += unit(ask.walk_x);
     all.walk_z += unit(ask.walk_z);
+    all.look_x += unit(ask.look_x);
+    all.look_y += unit(ask.look_y);
     all.brake = std::max(all.brake, std::clamp(finite(ask.brake), 0.0f, 1.0f));
     all.run = all.run || ask.run;
     if (ask.walk_to_target && !has_target) {
@@ -32,7 +34,8 @@ PlayerInput combine(std::span<const PlayerInput> asks) {
       all.target_z = ask.target_z;
     }
   }
-  for (float* axis : {&all.throttle, &all.steer, &all.walk_x, &all.walk_z})
+  for (float* axis :
+       {&all.throttle, &all.steer, &all.walk_x, &all.walk_z, &all.look_x, &all.look_y})
     *axis = std::clamp(*axis, -1.0f, 1.0f);
   return all;
 }

@@ -5,7 +5,8 @@
 // start of the frame's physics step, and the physics reads only the result.
 //
 // How asks combine (combine()), whatever the sources and in whatever order they were added:
-//   - the axes (throttle, steer, walk_x, walk_z) add up, and the sum is held within -1 .. 1, so
+//   - the axes (throttle, steer, walk_x, walk_z, look_x, look_y) add up, and the sum is held within
+//   -1 .. 1, so
 //     two hands pushing the same way are full travel and opposite ones cancel;
 //   - the brake is the hardest press of any source;
 //   - running holds when any source asks it;

@@ -26,6 +26,11 @@ struct PlayerInput {
   bool walk_to_target = false;
   float target_x = 0;
   float target_z = 0;
+
+  // -- the view (the chase camera; no part of the drive) --------------------------------------
+  /// Looking around the rig: -1 .. 1 of the fastest turn, x to the right, y up (the right stick).
+  float look_x = 0;
+  float look_y = 0;
 };
 
 }  // namespace furrow::runtime

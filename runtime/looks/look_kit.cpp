@@ -192,6 +192,9 @@ MeshId fence_mesh(float w, float d, float h) {
 MeshId hay_stack_mesh(float w, float d, float h) {
   return sized(2, w, d, h, [=] { return hay_stack(w, d, h); });
 }
+MeshId cargo_mesh(CargoKind kind, float w, float d, float h) {
+  return sized(16 + static_cast<int>(kind), w, d, h, [=] { return cargo(kind, w, d, h); });
+}
 MeshId arrow_gate_mesh(float w) {
   return sized(3, w, 0, 0, [=] { return arrow_gate(w); });
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -32,6 +33,9 @@ struct BodySpec {
   Vec3 box_center;
   Vec3 box_half{0.5f, 0.5f, 0.5f};
   std::vector<WheelSpec> wheels;
+  /// More solid boxes of the body, centre and half size in its frame: a trolley's sides that
+  /// hold its load (they count for the shape, not for the mass's spread).
+  std::vector<std::pair<Vec3, Vec3>> sides;
 };
 
 /// The tractor's body and wheels from the tuning, with the box of its collider.

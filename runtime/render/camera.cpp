@@ -270,6 +270,27 @@ CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float
   return view;
 }
 
+float ground_height(const DrawRegistry& registry, float x, float z) {
+  for (const GroundShape* g : registry.grounds())
+    if (g->land) return g->land->field()->height_at(x, z);
+  return 0;
+}
+
+Vec3 above_ground(Vec3 target, Vec3 eye, const DrawRegistry& registry, float clearance) {
+  if (registry.grounds().empty()) return eye;
+  // The sight line sampled between the eye and the target; where it would pass under the land
+  // plus the clearance, the eye rises by as much as lifts the line clear there.
+  constexpr int kSamples = 8;
+  float lift = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const float t = 1 - static_cast<float>(i) / kSamples;  // 1 at the eye
+    const Vec3 p = target + (eye - target) * t;
+    const float under = ground_height(registry, p.x, p.z) + clearance - p.y;
+    if (under > 0) lift = std::max(lift, under / t);
+  }
+  return eye + Vec3{0, lift, 0};
+}
+
 const Camera* CameraRig::minimap(const DrawRegistry& registry) {
   for (const Camera* c : registry.cameras())
     if (c->rig == Camera::Rig::minimap && live(*c)) return c;
@@ -365,7 +386,9 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       break;
   }
   if (best->rig != Camera::Rig::cab)
-    view.eye = clear_of_walls(view.target, view.eye, walls_around(registry, &target));
+    view.eye = above_ground(view.target,
+                            clear_of_walls(view.target, view.eye, walls_around(registry, &target)),
+                            registry);
   shake(*best, dt, view);
   current_ = best;
   have_last_ = true;

@@ -65,6 +65,13 @@ struct SolidBox {
 Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls,
                     float clearance = 0.4f);
 
+/// The height of the land at (x, z): the registry's first live land, else the plane y = 0.
+float ground_height(const DrawRegistry& registry, float x, float z);
+
+/// `eye` raised so that it stands `clearance` above the land and the line from it to `target`
+/// does not dip into a rise of the land between them.
+Vec3 above_ground(Vec3 target, Vec3 eye, const DrawRegistry& registry, float clearance = 0.4f);
+
 /// The player's view from frame to frame: it remembers what damping, the orbit, the chase
 /// camera's swing round a reversing rig and the player's look around need.
 class CameraRig {

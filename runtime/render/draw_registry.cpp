@@ -59,6 +59,7 @@ void DrawRegistry::refresh() {
   resolve(emitters_);
   resolve(ribbons_);
   resolve(marks_);
+  resolve(grounds_);
   resolve(walls_);
 }
 
@@ -100,6 +101,8 @@ void DrawRegistry::take(Component& c, bool live) {
     keep(ribbons_, *ribbon, live);
   } else if (auto* mark = dynamic_cast<const MapMark*>(&c)) {
     keep(marks_, *mark, live);
+  } else if (auto* ground = dynamic_cast<const GroundShape*>(&c)) {
+    keep(grounds_, *ground, live);
   } else if (auto* box = dynamic_cast<const BoxCollider*>(&c); box && !box->is_trigger()) {
     keep(walls_, *box, live);
   }

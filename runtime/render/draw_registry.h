@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/ground.h"
 #include "platform/looks.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/scene_listener.h"
@@ -107,6 +108,8 @@ class DrawRegistry : public runtime::SceneListener {
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
   const std::vector<const MapMark*>& marks() const { return marks_.live; }
+  /// The live lands; the first is the ground a camera keeps above (none: the plane y = 0).
+  const std::vector<const GroundShape*>& grounds() const { return grounds_.live; }
   /// Solid boxes a camera must not pass through.
   const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
@@ -164,6 +167,7 @@ class DrawRegistry : public runtime::SceneListener {
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;
   HeldList<MapMark> marks_;
+  HeldList<GroundShape> grounds_;
   HeldList<BoxCollider> walls_;
 };
 

@@ -127,7 +127,7 @@ TEST_F(OutcomeTest, EveryShowingOfThePanelPays) {
   EXPECT_EQ(coins(), 2000);
 }
 
-TEST_F(OutcomeTest, ThePlaysTimeRunsFromTheStartToTheWinLessPausesAndTheStarsComeUpInTurn) {
+TEST_F(OutcomeTest, APlayIsTakenFromItsStartToItsWinLessPausesAndItsStarsComeUpInTurn) {
   load(3, 2);
   gameplay& g = game();
   frames(120);
@@ -136,6 +136,9 @@ TEST_F(OutcomeTest, ThePlaysTimeRunsFromTheStartToTheWinLessPausesAndTheStarsCom
   g.resume();
   frames(60);
   rt.report_trigger(tractor(), tagged("Finish"), true);
+  // Won already: what befalls the rig under the end view costs no star.
+  g.eng->add_hard_knock();
+  g.eng->set_load_on_board(0.2f);
   frames(180);
   ASSERT_TRUE(g.complete_pnl->active_self());
   const auto& record = *g.complete_pnl->get_component<level_record>();

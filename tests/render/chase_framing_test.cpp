@@ -1,7 +1,7 @@
 // The chase camera along every level's drive, as the autopilot drives it: every second of the
 // drive, at 16:9 and at 20:9, the tractor fills at least 12% of the picture's width on every
 // trolley level with every trolley, the trolley is on screen and does not hide the tractor,
-// and on every level the eye is in no solid box and above the ground. The level setup's camera
+// and on every level the eye is in no solid box and above the land. The level setup's camera
 // values are read back unchanged. Each case prints its figures.
 
 #include <gtest/gtest.h>
@@ -159,7 +159,7 @@ TEST_P(ChaseFraming, FramesTheRigAlongTheDrive) {
     // The eye is in no solid box and above the ground.
     for (int a = 0; a < 2; ++a) {
       const Vec3 eye = views[a].eye;
-      bool fault = eye.y < 0.3f;
+      bool fault = eye.y < ground_height(*registry, eye.x, eye.z) + 0.3f;
       for (const BoxCollider* wall : registry->walls()) {
         if (carried_by(wall->game_object(), &tractor)) continue;
         const Transform& t = wall->game_object().transform();

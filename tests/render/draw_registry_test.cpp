@@ -182,3 +182,42 @@ TEST(MapMarks, TheFinishTheZoneAndOnlyTheNextGate) {
 
 }  // namespace
 }  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+// The land under a camera: without one it is the plane y = 0 and nothing moves the eye; a hill
+// between the eye and what it looks at lifts the eye until the line of sight clears it.
+TEST(AboveGround, AHillBetweenTheEyeAndTheTractorLiftsTheEye) {
+  runtime::Runtime rt;
+  GameObject* land = nullptr;
+  rt.register_scene({1, "hill", [&] {
+                       land = &create_object("land");
+                       HeightField frame;
+                       frame.x0 = -50;
+                       frame.z0 = -50;
+                       frame.step = 1;
+                       frame.cols = frame.rows = 101;
+                       // A ridge 6 m high across z = -10.
+                       land->add_component<GroundShape>().land = std::make_shared<LazyHeightField>(
+                           frame,
+                           [](float, float z) { return std::max(0.0f, 6 - std::fabs(z + 10)); });
+                     }});
+  rt.load_scene_now(1);
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  EXPECT_NEAR(ground_height(registry, 0, -10), 6, 1e-4f);
+  const Vec3 target{0, 1, 0}, eye{0, 4, -20};
+  const Vec3 lifted = above_ground(target, eye, registry);
+  EXPECT_GT(lifted.y, eye.y);
+  // The line now passes over the ridge's top with the clearance.
+  const float t = 0.5f;
+  EXPECT_GE(target.y + (lifted.y - target.y) * t, 6 + 0.4f - 1e-3f);
+  land->set_active(false);
+  registry.refresh();
+  EXPECT_EQ(ground_height(registry, 0, -10), 0);
+  EXPECT_EQ(above_ground(target, eye, registry).y, eye.y);
+}
+
+}  // namespace
+}  // namespace furrow::render

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -54,8 +55,10 @@ class PngStreamRoundTrip : public ::testing::TestWithParam<Case> {};
 TEST_P(PngStreamRoundTrip, ReadsBackAsGiven) {
   const Case& c = GetParam();
   const std::vector<std::uint8_t> rgba = picture(c);
+  // Named for this process too: other checkouts' suites run the same test at the same time.
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("png_stream_" + std::string(c.name) + ".png"))
+      (std::filesystem::temp_directory_path() /
+       ("png_stream_" + std::string(c.name) + "_" + std::to_string(getpid()) + ".png"))
           .string();
   PngStream png;
   ASSERT_TRUE(png.open(path, c.width, c.height));

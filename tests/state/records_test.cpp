@@ -22,18 +22,18 @@ TEST(RecordsTest, StarsForAPlay) {
     state::LevelRun run;
     int stars;
   };
-  // seconds, par, hard knocks, load on board, hauls a trolley
+  // {seconds, hard knocks, load on board}, par, hauls a trolley
   const Case cases[] = {
-      {"fast and clean", {50, 60, 0, 1.0f, true}, 3},
-      {"exactly on par", {60, 60, 0, 1.0f, true}, 3},
-      {"a moment over par", {60.02, 60, 0, 1.0f, true}, 2},
-      {"fast with a knock", {50, 60, 1, 1.0f, true}, 2},
-      {"fast with 90% delivered", {50, 60, 0, 0.9f, true}, 3},
-      {"fast with 89% delivered", {50, 60, 0, 0.89f, true}, 2},
-      {"slow, knocked and spilled", {90, 60, 4, 0.2f, true}, 1},
-      {"a field has no load to lose", {50, 60, 0, 0.0f, false}, 3},
-      {"a field with a knock", {50, 60, 2, 1.0f, false}, 2},
-      {"no par known", {5, 0, 0, 1.0f, true}, 2},
+      {"fast and clean", {{50, 0, 1.0f}, 60, true}, 3},
+      {"exactly on par", {{60, 0, 1.0f}, 60, true}, 3},
+      {"a moment over par", {{60.02, 0, 1.0f}, 60, true}, 2},
+      {"fast with a knock", {{50, 1, 1.0f}, 60, true}, 2},
+      {"fast with 90% delivered", {{50, 0, 0.9f}, 60, true}, 3},
+      {"fast with 89% delivered", {{50, 0, 0.89f}, 60, true}, 2},
+      {"slow, knocked and spilled", {{90, 4, 0.2f}, 60, true}, 1},
+      {"a field has no load to lose", {{50, 0, 0.0f}, 60, false}, 3},
+      {"a field with a knock", {{50, 2, 1.0f}, 60, false}, 2},
+      {"no par known", {{5, 0, 1.0f}, 0, true}, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(state::stars_for(c.run), c.stars) << c.what;
 }

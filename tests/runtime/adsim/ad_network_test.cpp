@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
+#include "runtime/adsim/network_state.h"
 #include "runtime/core/runtime.h"
 
 namespace furrow {
@@ -107,6 +109,30 @@ TEST(AdNetworkThreads, AnotherThreadSeesEachNetworkWholeWhileTheyComeAndGo) {
   stop = true;
   sdk.join();
   EXPECT_EQ(AdNetwork::current(), &outer);
+}
+
+TEST(AdNetworkThreads, BooksTakenOnAnotherThreadOutliveTheirNetwork) {
+  // The books of the current network, taken by an SDK thread while the main thread ends that
+  // network, stay whole for as long as the thread holds them (ThreadSanitizer in scripts/test
+  // sees a network read as it is freed).
+  std::atomic<bool> stop = false;
+  std::atomic<long> read = 0;
+  std::thread sdk([&] {
+    while (!stop) {
+      if (const auto books = adsim::Delivery::state()) {
+        std::lock_guard lock(books->mutex);
+        read += static_cast<long>(books->config.seed);
+      }
+    }
+  });
+  for (int i = 0; i < 100000 || read == 0; ++i) {
+    Config c = manual();
+    c.seed = 1;
+    AdNetwork network(c);
+  }
+  stop = true;
+  sdk.join();
+  EXPECT_GT(read, 0);
 }
 
 TEST(AdNetworkModes, AutoModeIsTheSameFrameForFrameForOneSeedAndFillsAsConfigured) {

@@ -1,6 +1,7 @@
 #pragma once
 // A script that writes every hook it receives to a shared journal, for order tests.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Recorder : public Script {
   void update() override {
     ++updates;
     if (log_updates) note("update");
+    if (during_update) during_update();
   }
   void on_disable() override { note("disable"); }
   void on_trigger_enter(Collider& other) override { note("enter " + other.game_object().name()); }
@@ -45,6 +47,8 @@ class Recorder : public Script {
   int pokes = 0;
   int updates = 0;
   bool log_updates = false;
+  /// Runs inside each update, after it is noted.
+  std::function<void()> during_update;
 
  private:
   void note(const std::string& what) { journal().push_back(game_object().name() + " " + what); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "runtime/core/runtime.h"
 #include "runtime/core/scheduler.h"
@@ -134,6 +135,40 @@ TEST_F(Timing, AFrameRunsUpdatesThenSequencesThenDelayedCallsInTheOrderMade) {
   rt.step_frame();
   EXPECT_THAT(journal(),
               ElementsAre("owner update", "sequence 1", "sequence 2", "call b", "call a"));
+}
+
+TEST_F(Timing, ACallDueNowRunsInThisFramesDelayedCallsNotAFrameLate) {
+  // After ten frames: calls made between frames, from frame 20's update and from a sequence
+  // that wakes on frame 40, each due now or some whole frames on. Each runs on the first frame
+  // whose game time reaches it, after that frame's updates and sequences: not a frame late.
+  struct Made {
+    const char* from;
+    float seconds;
+    long runs_on;
+    long ran_on = -1;
+  };
+  std::vector<Made> made = {{"between frames", 0, 11}, {"between frames", 0.5f, 40},
+                            {"update", 0, 20},         {"update", 1.0f, 80},
+                            {"sequence", 0, 40},       {"sequence", 0.25f, 55}};
+  const auto make = [&](std::size_t i) {
+    owner->invoke("call", made[i].seconds, [&, i] { made[i].ran_on = rt.frame_count(); });
+  };
+  for (int i = 0; i < 10; ++i) rt.step_frame();
+  make(0);
+  make(1);
+  owner->during_update = [&] {
+    if (rt.frame_count() != 20) return;
+    make(2);
+    make(3);
+  };
+  auto seq = [&]() -> Sequence {
+    co_await game_seconds(0.5f);
+    make(4);
+    make(5);
+  };
+  owner->start_sequence(seq());
+  for (int i = 0; i < 120; ++i) rt.step_frame();
+  for (const Made& m : made) EXPECT_EQ(m.ran_on, m.runs_on) << m.from << ", " << m.seconds << " s";
 }
 
 TEST_F(Timing, DelayedCallsFollowGameTimeAndSurviveDeactivation) {

@@ -31,6 +31,17 @@ TEST_P(Pad, DrivesAndWalks) {
   EXPECT_FALSE(in.walk_to_target);
 }
 
+// The right stick looks around the rig, past the same dead zone, up being up; it drives nothing.
+TEST(Pad, TheRightStickLooksAround) {
+  const PlayerInput in = pad_input({.right_x = 0.575f, .right_y = -1});
+  EXPECT_NEAR(in.look_x, 0.5f, 1e-5f);
+  EXPECT_NEAR(in.look_y, 1, 1e-5f);
+  EXPECT_EQ(in.throttle, 0);
+  EXPECT_EQ(in.steer, 0);
+  EXPECT_EQ(in.walk_x, 0);
+  EXPECT_NEAR(pad_input({.right_x = 0.1f}).look_x, 0, 1e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pad,
     ::testing::Values(

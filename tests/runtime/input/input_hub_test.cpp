@@ -35,6 +35,8 @@ TEST_P(Combine, InAnyOrder) {
     EXPECT_EQ(in.run, c.want.run);
     EXPECT_EQ(in.walk_to_target, c.want.walk_to_target);
     EXPECT_EQ(in.target_x, c.want.target_x);
+    EXPECT_FLOAT_EQ(in.look_x, c.want.look_x);
+    EXPECT_FLOAT_EQ(in.look_y, c.want.look_y);
     if (!asks.empty()) std::rotate(asks.begin(), asks.begin() + 1, asks.end());
   }
 }
@@ -66,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneSourceIsWithinRangeBeforeTheSum",
              {{.throttle = 5}, {.throttle = -1}},
              {.throttle = 0}},
+        Case{"TheLookAddsUpWithinRangeLikeTheOtherAxes",
+             {{.look_x = 0.75f, .look_y = -0.5f}, {.look_x = 0.75f}, {.look_y = 0.25f}},
+             {.look_x = 1, .look_y = -0.25f}},
         Case{"TheHardestBrakeAndAnyRun",
              {{.brake = 0.2f}, {.brake = 0.7f, .run = true}, {.brake = 0.1f}},
              {.brake = 0.7f, .run = true}},

@@ -50,6 +50,11 @@ std::string open_and_tell(const fs::path& dir) {
 
 // Exactly `spare` descriptors left: every free one below the limit is taken but those.
 void leave_descriptors(int spare) {
+  // UndefinedBehaviorSanitizer checks the type of an object it first meets through a pipe of its
+  // own, which it could not open then: it meets the system's error category here.
+  const std::error_code met(EMFILE, std::generic_category());
+  static_cast<void>(met.message());
+  static_cast<void>(met == std::errc::operation_would_block);
   int highest = 0;
   for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
     highest = std::max(highest, std::stoi(fd.path().filename().string()));

@@ -1,0 +1,133 @@
+#include "runtime/physics/trolley_load.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "platform/cargo.h"
+#include "platform/components.h"
+#include "runtime/physics/bullet_math.h"
+
+namespace furrow::runtime {
+
+namespace {
+
+// A piece still counts as on board this far past the bed's edge and below its top, metres.
+constexpr float kBedEdge = 0.25f;
+constexpr float kBedBelow = 0.4f;
+
+Vec3 half_of(const BoxCollider& box) {
+  const Vec3 s = box.size();
+  return {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2};
+}
+
+}  // namespace
+
+struct TrolleyLoad::Piece {
+  Handle<GameObject> owner;
+  btBoxShape shape;
+  std::unique_ptr<btRigidBody> body;
+  /// The collider's centre in the piece's frame, and where the piece rode at first, in the
+  /// trolley's frame.
+  Vec3 centre;
+  Vec3 rest_position;
+  Quat rest_rotation;
+  explicit Piece(Vec3 half) : shape(to_bt(half)) {}
+};
+
+TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trolley)
+    : world_(world), graph_(graph) {
+  for (GameObject* o : trolley.children()) {
+    const auto* box = o->get_component<BoxCollider>();
+    const auto* mass = o->get_component<Rigidbody>();
+    if (!o->get_component<Cargo>() || !box || !mass || !o->active_in_hierarchy() ||
+        o->pending_destroy())
+      continue;
+    auto p = std::make_unique<Piece>(half_of(*box));
+    p->owner = graph.handle_of(*o);
+    p->centre = box->center();
+    p->rest_position = o->transform().local_position();
+    p->rest_rotation = o->transform().local_rotation();
+    btVector3 inertia(0, 0, 0);
+    p->shape.calculateLocalInertia(mass->mass(), inertia);
+    p->body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass->mass(), nullptr, &p->shape, inertia));
+    p->body->setFriction(kCargoFriction);
+    world.add_vehicle_body(*p->body);
+    pieces_.push_back(std::move(p));
+  }
+  reload(trolley);
+}
+
+TrolleyLoad::~TrolleyLoad() {
+  for (auto& p : pieces_) world_.world().removeRigidBody(p->body.get());
+}
+
+void TrolleyLoad::reload(const GameObject& trolley) {
+  const Transform& t = trolley.transform();
+  for (auto& p : pieces_) {
+    const Quat rotation = t.rotation() * p->rest_rotation;
+    const Vec3 at =
+        t.position() + t.rotation().rotate(p->rest_position) + rotation.rotate(p->centre);
+    p->body->setWorldTransform(to_bt(at, rotation));
+    p->body->setInterpolationWorldTransform(p->body->getWorldTransform());
+    p->body->setLinearVelocity(btVector3(0, 0, 0));
+    p->body->setAngularVelocity(btVector3(0, 0, 0));
+    p->body->activate(true);
+  }
+}
+
+void TrolleyLoad::set_frozen(bool frozen) {
+  for (auto& p : pieces_) {
+    btRigidBody& b = *p->body;
+    const bool was = b.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (was == frozen) continue;
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.setCollisionFlags(frozen ? b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT
+                               : b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.activate(true);
+  }
+}
+
+void TrolleyLoad::write_back(const GameObject& trolley) {
+  const Transform& t = trolley.transform();
+  const Quat back = t.rotation().inverse();
+  for (auto& p : pieces_) {
+    GameObject* o = graph_.resolve(p->owner);
+    if (!o) continue;
+    const btTransform& at = p->body->getWorldTransform();
+    const Quat rotation = from_bt(at.getRotation());
+    const Vec3 origin = from_bt(at.getOrigin()) - rotation.rotate(p->centre);
+    o->transform().set_local_position(back.rotate(origin - t.position()));
+    o->transform().set_local_rotation(back * rotation);
+  }
+}
+
+float TrolleyLoad::share_on_board(const GameObject& trolley) const {
+  if (pieces_.empty()) return 1;
+  const auto* bed = trolley.get_component<BoxCollider>();
+  if (!bed) return 1;
+  const Vec3 half = half_of(*bed), c = bed->center();
+  const Transform& t = trolley.transform();
+  const Quat back = t.rotation().inverse();
+  int on = 0;
+  for (const auto& p : pieces_) {
+    const Vec3 at = back.rotate(from_bt(p->body->getWorldTransform().getOrigin()) - t.position());
+    on += std::fabs(at.x - c.x) <= half.x + kBedEdge &&
+          std::fabs(at.z - c.z) <= half.z + kBedEdge && at.y >= c.y + half.y - kBedBelow;
+  }
+  return static_cast<float>(on) / static_cast<float>(pieces_.size());
+}
+
+void TrolleyLoad::hash_into(const std::function<void(float)>& mix) const {
+  for (const auto& p : pieces_) {
+    const btTransform& at = p->body->getWorldTransform();
+    const btQuaternion q = at.getRotation();
+    for (float v :
+         {at.getOrigin().x(), at.getOrigin().y(), at.getOrigin().z(), q.x(), q.y(), q.z(), q.w()})
+      mix(v);
+  }
+}
+
+}  // namespace furrow::runtime

@@ -1,0 +1,50 @@
+#pragma once
+// A trolley's load on Bullet: each Cargo child of the trolley is a box body of its own resting on
+// the bed (the top of the trolley's box), in the vehicles' collision group, so it slides and
+// tumbles with the trolley, can be thrown off and then lies where it fell. The pieces are made
+// where their objects stand when the trolley's body is made, put back there when the trolley
+// is put somewhere (a level begun again), and write their poses back to their objects.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/object.h"
+#include "runtime/core/handle.h"
+#include "runtime/core/scene_graph.h"
+#include "runtime/physics/bullet_world.h"
+
+namespace furrow::runtime {
+
+/// A piece's own friction: on the trolley's bed, and on another piece, the product with theirs
+/// holds (about 0.22 either way: a load shifts in a hard turn, not in a gentle one).
+inline constexpr float kCargoFriction = 0.6f;
+
+class TrolleyLoad {
+ public:
+  /// The pieces of `trolley`'s load: its direct children that carry Cargo, a box collider and a
+  /// Rigidbody, present in the scene.
+  TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trolley);
+  ~TrolleyLoad();
+  TrolleyLoad(const TrolleyLoad&) = delete;
+  TrolleyLoad& operator=(const TrolleyLoad&) = delete;
+
+  /// Every piece back on the bed where it started, at rest.
+  void reload(const GameObject& trolley);
+  void set_frozen(bool frozen);
+  /// Puts each piece's object where its body is, in the trolley's frame.
+  void write_back(const GameObject& trolley);
+  /// The share of the pieces still on the bed: over the trolley's box, no lower than its top.
+  float share_on_board(const GameObject& trolley) const;
+  std::size_t size() const { return pieces_.size(); }
+  void hash_into(const std::function<void(float)>& mix) const;
+
+ private:
+  struct Piece;
+  BulletWorld& world_;
+  SceneGraph& graph_;
+  std::vector<std::unique_ptr<Piece>> pieces_;
+};
+
+}  // namespace furrow::runtime
