@@ -88,7 +88,8 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   const Case cases[] = {
       {3, "  tree 1 2\n",
        "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
-       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky or stream"},
+       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky or "
+       "stream"},
       {3, "  ground 4 3\n  ground 5 3\n",
        "levels.txt:21: level 3 already has its ground at line 20"},
       {2, "  ground -4 3\n", "levels.txt:13: the seed must be 0 or more, got -4"},
