@@ -36,6 +36,7 @@
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "menu/mainmanu.h"
+#include "platform/contact.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -58,13 +59,13 @@ namespace {
 using bench::status_mb;
 
 /// The level scene with level `level` shown, the driver in the cab and the engine running.
-void start_level(runtime::Runtime& rt, int level) {
+void start_level(runtime::Runtime& rt, int level, int trolley = 2) {
   rt.register_scene({3, "gameplay", &scenes::build_gameplay});
   std::vector<const ScriptInfo*> classes;
   scenes::gameplay_scripts(classes);
   for (const ScriptInfo* info : classes) rt.register_script(*info);
   mainmanu_statics::levelno = level;
-  mainmanu_statics::tralinum = 2;
+  mainmanu_statics::tralinum = trolley;
   rt.load_scene_now("gameplay");
   rt.step_frame();
   static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
@@ -357,6 +358,21 @@ void BM_DrawLevelDriving(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DrawLevelDriving)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Level 3 with the hay wagon's full load on its bed and splinters flying from a knock by the
+/// tractor's nose, as thick as the hardest knock throws them, all the time.
+void BM_DrawLoadedKnock(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, 3, 3);
+  GameObject& tractor = rt.find_script("gameplay")->game_object();
+  auto* splinters = rt.find_path("knock_splinters")->get_component<ParticleEmitter>();
+  const auto& feedback = *tractor.get_component<KnockFeedback>();
+  splinters->game_object().transform().set_position(
+      tractor.transform().position() + tractor.transform().rotation().rotate({-1.5f, 0.6f, 2.5f}));
+  splinters->rate_per_second = feedback.burst_rate_most;
+  draw_frames(state, rt, [] {});
+}
+BENCHMARK(BM_DrawLoadedKnock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawField(benchmark::State& state) {
   runtime::Runtime rt;
