@@ -199,7 +199,8 @@ bool SceneView::init(std::string& error) {
 
   // A software driver sorts triangles into screen tiles on this thread and draws them on its
   // own threads only once told to start: handed over in parts, the frame keeps both busy.
-  flush_every_ = software_renderer() ? kSoftwareFlushTriangles : 0;
+  software_ = software_renderer();
+  flush_every_ = software_ ? kSoftwareFlushTriangles : 0;
 
   bool complete = true;
   for (auto [fbo, depth] :
@@ -790,8 +791,20 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
   glDisable(GL_CULL_FACE);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
+  // A tiling GPU (a phone's) would load and store the whole map to mend it: there, a frame with
+  // something moving draws every caster into a cleared map, and the kept map waits for a frame
+  // where all stands still.
+  if (!plan.shadow.empty() && !software_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_items(plan.still_shadow, &shadow_);
+    draw_items(plan.shadow, &shadow_);
+    sun_map_ = shadow_depth_;
+    return;
+  }
   // Fences, sheds and trees stand still: their map is drawn again only when one of them, or the
-  // sun's box, moved. Each frame starts from a copy of it and adds what moves.
+  // sun's box, moved. On a software driver each frame starts from a copy of it and adds what
+  // moves.
   if (!still_drawn_ || plan.still_shadow_key != still_key_) {
     glBindFramebuffer(GL_FRAMEBUFFER, still_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -1045,7 +1058,19 @@ void SceneView::draw_map_picture(const DrawRegistry& registry, const Camera& map
   const Lighting flat = map_light();
   begin_pass(c.view_proj, flat, at + Vec3{0, 300, 0}, false);
   draw_world(map_plan_);
+  discard_depth(c.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneView::discard_depth(GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  // The window names its buffers, a framebuffer of our own its attachments.
+  const GLenum window[] = {GL_DEPTH, GL_STENCIL};
+  const GLenum own[] = {GL_DEPTH_ATTACHMENT};
+  if (framebuffer == 0)
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, window);
+  else
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, own);
 }
 
 void SceneView::settle(const DrawRegistry& registry, float seconds) {
@@ -1122,6 +1147,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_particles(plan_, view_proj, view);
   if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
+  discard_depth(target.framebuffer);
 }
 
 }  // namespace furrow::render

@@ -155,6 +155,9 @@ class SceneView {
   static Lighting map_light();
   static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
+  /// Tells the GPU that the depth of `framebuffer` is not read again: a tiling GPU (a phone's)
+  /// then never writes it out to memory.
+  static void discard_depth(GLuint framebuffer);
   /// Counts a draw of `triangles`; on a software driver, hands what was drawn so far to its
   /// rasteriser's threads once enough has piled up.
   void count_draw(long triangles);
@@ -256,6 +259,8 @@ class SceneView {
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
   FrameStats stats_;
+  /// The driver draws with the processor (llvmpipe, SwiftShader), not a GPU.
+  bool software_ = false;
   /// Triangles after which a software driver is told to start drawing; 0 on a GPU.
   long flush_every_ = 0;
   long unflushed_ = 0;
