@@ -88,7 +88,8 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   const Case cases[] = {
       {3, "  tree 1 2\n",
        "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
-       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill or sky"},
+       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky or "
+       "stream"},
       {3, "  ground 4 3\n  ground 5 3\n",
        "levels.txt:21: level 3 already has its ground at line 20"},
       {2, "  ground -4 3\n", "levels.txt:13: the seed must be 0 or more, got -4"},
@@ -102,6 +103,12 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
       {2, "  sky night snow\n",
        "levels.txt:13: unknown weather \"snow\"; expected clear, overcast, fog or rain"},
       {3, "  sky night\n", "levels.txt:20: sky takes 2 values (HOUR WEATHER), got 1"},
+      {3, "  stream 4 0 30\n",
+       "levels.txt:20: stream takes WIDTH and X Z pairs of at least 2 points, got 3 values"},
+      {3, "  stream 30 -20 30 20 30\n", "levels.txt:20: the width must be from 1 to 12, got 30"},
+      {3, "  stream nan -20 30 20 30\n", "levels.txt:20: \"nan\" is not a number"},
+      {3, repeated("  stream 4 -20 30 20 30\n", 9),
+       "levels.txt:28: level 3 already has 8 streams, the most a level may have"},
       {3, "  hill 0 50 2 3\n", "levels.txt:20: the radius must be from 5 to 400, got 2"},
       {3, "  hill 0 50 60 -41\n", "levels.txt:20: the height must be from -40 to 40, got -41"},
       {3, "  hill 0 50 60 inf\n", "levels.txt:20: \"inf\" is not a number"},
