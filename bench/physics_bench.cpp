@@ -155,5 +155,11 @@ void BM_TrolleyLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
 
+// The hay wagon's full load, twelve loose bales on its bed, awake in the turn.
+void BM_LoadedTrolleyLevelFrame(benchmark::State& state) {
+  time_level_frames(state, 3, 3, {0, 0, 0});
+}
+BENCHMARK(BM_LoadedTrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace furrow

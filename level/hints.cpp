@@ -79,7 +79,7 @@ const std::array<Step, 9> kSteps = {{
      arm_button},
 }};
 
-constexpr std::array<std::string_view, kSteps.size()> kKeys = [] {
+const std::array<std::string_view, kSteps.size()> kKeys = [] {
   std::array<std::string_view, kSteps.size()> keys{};
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kSteps[i].key;
   return keys;

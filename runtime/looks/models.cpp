@@ -457,6 +457,8 @@ MeshData cargo(CargoKind kind, float w, float d, float h) {
         b.colour({0.8f, 0.66f, 0.45f}).cylinder({0, r, d * z}, r * 0.86f, d * 0.012f, Axis::z, 8);
       break;
     }
+    case CargoKind::water:  // in the tanker's barrel, unseen
+      break;
   }
   return b.build();
 }

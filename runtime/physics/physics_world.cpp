@@ -624,6 +624,9 @@ struct PhysicsState : SceneListener {
       tf.set_rotation(trolley_body->body->rotation());
       trolley_body->written = Written::of(tf);
       trolley_body->load->write_back(*trolley);
+      if (!trolley_body->body->frozen())
+        trolley_body->load->slosh(from_bt(trolley_body->body->body().getLinearVelocity()),
+                                  trolley_body->body->rotation(), kPhysicsStep);
       // At the finish the trolley stands frozen: what was on board then is what was delivered.
       if (!trolley_body->body->frozen())
         set_load_on_board(trolley_body->load->share_on_board(*trolley));

@@ -2,10 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cargo.h"
 #include "platform/components.h"
+#include "platform/looks.h"
 #include "runtime/physics/bullet_math.h"
 
 namespace furrow::runtime {
@@ -15,6 +17,25 @@ namespace {
 // A piece still counts as on board this far past the bed's edge and below its top, metres.
 constexpr float kBedEdge = 0.25f;
 constexpr float kBedBelow = 0.4f;
+constexpr float kGravity = 9.81f;
+
+// The tank's water: half its length and width, metres; its swing's natural frequency along
+// and across (rad/s, a 5 m by 2.1 m tank 1.8 m deep) and damping (baffles calm it); how far
+// its surface may rise at an end or side before it slops out of the hatch, metres; and how
+// much it loses a second per metre risen past that.
+constexpr float kTankHalfLength = 2.5f, kTankHalfWidth = 1.05f;
+constexpr float kSloshAlong = 2.2f, kSloshAcross = 3.8f;
+constexpr float kSloshDamping = 0.5f;
+constexpr float kFreeboard = 0.7f;
+constexpr float kSpillPerMetre = 0.6f;
+// A splash from the hatch while it slops, particles a second.
+constexpr float kSplashRate = 150;
+
+/// One step of a damped swing `x` (rate `v`) towards `rest`, natural frequency `w`.
+void swing(float& x, float& v, float rest, float w, float dt) {
+  v += (-w * w * (x - rest) - 2 * kSloshDamping * w * v) * dt;
+  x += v * dt;
+}
 
 Vec3 half_of(const BoxCollider& box) {
   const Vec3 s = box.size();
@@ -38,6 +59,12 @@ struct TrolleyLoad::Piece {
 TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trolley)
     : world_(world), graph_(graph) {
   for (GameObject* o : trolley.children()) {
+    const auto* cargo = o->get_component<Cargo>();
+    if (cargo && cargo->kind() == CargoKind::water && o->active_in_hierarchy()) {
+      water_.emplace();
+      water_->hatch = graph.handle_of(*o);
+      continue;
+    }
     const auto* box = o->get_component<BoxCollider>();
     const auto* mass = o->get_component<Rigidbody>();
     if (!o->get_component<Cargo>() || !box || !mass || !o->active_in_hierarchy() ||
@@ -64,6 +91,11 @@ TrolleyLoad::~TrolleyLoad() {
 }
 
 void TrolleyLoad::reload(const GameObject& trolley) {
+  if (water_) {
+    const Handle<GameObject> hatch = water_->hatch;
+    water_.emplace();
+    water_->hatch = hatch;
+  }
   const Transform& t = trolley.transform();
   for (auto& p : pieces_) {
     const Quat rotation = t.rotation() * p->rest_rotation;
@@ -104,7 +136,26 @@ void TrolleyLoad::write_back(const GameObject& trolley) {
   }
 }
 
+void TrolleyLoad::slosh(Vec3 velocity, Quat rotation, float dt) {
+  if (!water_ || !(dt > 0)) return;
+  Water& w = *water_;
+  const Vec3 accel = w.moving ? (velocity - w.last_velocity) * (1 / dt) : Vec3{};
+  w.last_velocity = velocity;
+  w.moving = true;
+  // Speeding up, the water stands up at the back: its surface tilts by the acceleration over g.
+  const Vec3 a = rotation.inverse().rotate(accel);
+  swing(w.along, w.along_rate, -a.z / kGravity * kTankHalfLength, kSloshAlong, dt);
+  swing(w.across, w.across_rate, -a.x / kGravity * kTankHalfWidth, kSloshAcross, dt);
+  const float over = std::max(std::fabs(w.along), std::fabs(w.across)) - kFreeboard;
+  const bool slops = over > 0 && w.share > 0;
+  if (slops) w.share = std::max(0.0f, w.share - kSpillPerMetre * over * dt);
+  if (GameObject* hatch = graph_.resolve(w.hatch))
+    if (auto* splash = hatch->get_component<ParticleEmitter>())
+      splash->rate_per_second = slops ? kSplashRate : 0;
+}
+
 float TrolleyLoad::share_on_board(const GameObject& trolley) const {
+  if (water_ && pieces_.empty()) return water_->share;
   if (pieces_.empty()) return 1;
   const auto* bed = trolley.get_component<BoxCollider>();
   if (!bed) return 1;
@@ -121,6 +172,8 @@ float TrolleyLoad::share_on_board(const GameObject& trolley) const {
 }
 
 void TrolleyLoad::hash_into(const std::function<void(float)>& mix) const {
+  if (water_)
+    for (float v : {water_->along, water_->across, water_->share}) mix(v);
   for (const auto& p : pieces_) {
     const btTransform& at = p->body->getWorldTransform();
     const btQuaternion q = at.getRotation();

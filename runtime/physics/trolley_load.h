@@ -3,11 +3,14 @@
 // the bed (the top of the trolley's box), in the vehicles' collision group, so it slides and
 // tumbles with the trolley, can be thrown off and then lies where it fell. The pieces are made
 // where their objects stand when the trolley's body is made, put back there when the trolley
-// is put somewhere (a level begun again), and write their poses back to their objects.
+// is put somewhere (a level begun again), and write their poses back to their objects. A water
+// load (the tanker's) sloshes instead: a damped swing of its surface along and across the tank,
+// driven by the trolley's acceleration, that slops water out while it rises past the hatch.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/object.h"
@@ -35,16 +38,30 @@ class TrolleyLoad {
   void set_frozen(bool frozen);
   /// Puts each piece's object where its body is, in the trolley's frame.
   void write_back(const GameObject& trolley);
+  /// One step of `dt` seconds of a water load's slosh, the trolley moving at `velocity` (world)
+  /// turned by `rotation`.
+  void slosh(Vec3 velocity, Quat rotation, float dt);
   /// The share of the pieces still on the bed: over the trolley's box, no lower than its top.
   float share_on_board(const GameObject& trolley) const;
-  std::size_t size() const { return pieces_.size(); }
+  std::size_t size() const { return pieces_.size() + (water_ ? 1 : 0); }
   void hash_into(const std::function<void(float)>& mix) const;
 
  private:
   struct Piece;
+  /// The water's surface: how far it stands up at the tank's end and side over its level at
+  /// rest, metres, and how fast that changes; the share of it still in the tank.
+  struct Water {
+    Handle<GameObject> hatch;
+    float along = 0, across = 0;
+    float along_rate = 0, across_rate = 0;
+    float share = 1;
+    Vec3 last_velocity;
+    bool moving = false;
+  };
   BulletWorld& world_;
   SceneGraph& graph_;
   std::vector<std::unique_ptr<Piece>> pieces_;
+  std::optional<Water> water_;
 };
 
 }  // namespace furrow::runtime

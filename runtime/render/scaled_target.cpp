@@ -70,6 +70,7 @@ FrameTarget ScaledTarget::begin(int width, int height, EdgeInsets cut, float sca
                                 int window_samples) {
   window_width_ = width;
   window_height_ = height;
+  window_samples_ = window_samples;
 #ifdef __EMSCRIPTEN__
   // For the page and its tests: the share of the screen's pixels the world is drawn at.
   if (scale != shown_scale_) EM_ASM({ Module.furrowWorldScale = $0; }, scale);
@@ -78,7 +79,7 @@ FrameTarget ScaledTarget::begin(int width, int height, EdgeInsets cut, float sca
   const int w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, std::max(1, width));
   const int h = std::clamp(static_cast<int>(std::lround(height * scale)), 1, std::max(1, height));
   offscreen_ = w != width || h != height || samples != window_samples;
-  if (offscreen_ && !program_ && !failed_) {
+  if (offscreen_ && window_samples > 0 && !program_ && !failed_) {
     std::string error;
     program_ = build_program(kVertex, kFragment, error);
     // A driver that cannot build even this draws the world straight into the window.
@@ -126,6 +127,20 @@ void ScaledTarget::finish() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    // The samples are not read again once resolved: a tiling GPU need not write them out.
+    const GLenum samples = GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &samples);
+  }
+  // A window without samples of its own takes the picture by a blit, the drivers' quickest copy;
+  // a multisampled one cannot be blitted into, and has it drawn.
+  if (window_samples_ == 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolved_ : drawn_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool stretched = width_ != window_width_ || height_ != window_height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_width_, window_height_,
+                      GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, window_width_, window_height_);

@@ -40,7 +40,7 @@ class ScaledTarget {
   unsigned program_ = 0, vao_ = 0;
   bool failed_ = false;
   int width_ = 0, height_ = 0, samples_ = 0;
-  int window_width_ = 0, window_height_ = 0;
+  int window_width_ = 0, window_height_ = 0, window_samples_ = 0;
   bool offscreen_ = false;
   float shown_scale_ = 0;
 };

@@ -7,6 +7,7 @@ import net from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 
@@ -25,10 +26,10 @@ export const phone = {
     "Chrome/156.0.0.0 Mobile Safari/537.36",
 };
 
-/// Serves the site on a free port of 127.0.0.1; resolves to { url, stop }.
-export function serve() {
+/// Serves the site (or another folder) on a free port of 127.0.0.1; resolves to { url, stop }.
+export function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("node", [path.resolve(here, "../serve.cjs"), site, "127.0.0.1", "0"], {
+    const server = spawn("node", [path.resolve(here, "../serve.cjs"), dir, "127.0.0.1", "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     server.once("error", reject);
@@ -80,6 +81,21 @@ export async function countingLine(target) {
       proxy.close();
     },
   };
+}
+
+/// The site served and a browser launched for a test file's tests, gone after them:
+/// { server, browser } once they start.
+export function useSite() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
 }
 
 const browserOptions = {

@@ -1,42 +1,30 @@
 // The phone's side of a game in a page: turned upright mid-level, sent to the background and
 // back, its screen kept awake, and its storage cleared under it.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   consent,
-  launch,
   phone,
   playLevelOne,
   read,
   recordConsole,
-  serve,
   setPageHidden,
   shoot,
   started,
   tapButton,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 const upright = { width: phone.viewport.height, height: phone.viewport.width };
 const position = (text) => text.split(/[ ,()]+/).filter(Boolean).map(Number);
 
 async function fresh(options = {}) {
-  const context = await browser.newContext({ ...phone, ...options });
+  const context = await run.browser.newContext({ ...phone, ...options });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await until(page, "scene", "mainmanu");
@@ -101,9 +89,9 @@ test("turned upright mid-level the game pauses as its player would, and turned b
 });
 
 test("the cover's button asks for fullscreen and landscape", async () => {
-  const context = await browser.newContext({ ...phone, viewport: upright });
+  const context = await run.browser.newContext({ ...phone, viewport: upright });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   assert.equal(await page.isVisible("#turn-play"), true);
   assert.equal(await page.evaluate(() => document.fullscreenElement), null);
@@ -113,10 +101,10 @@ test("the cover's button asks for fullscreen and landscape", async () => {
 });
 
 test("the sound plays through an AudioWorklet, ScriptProcessor only where there is none", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const logs = recordConsole(page);
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await page.waitForFunction(() => window.furrowGame.audio() === "running");
   const before = await page.evaluate(() => window.furrowGame.workletFrames());
@@ -126,12 +114,12 @@ test("the sound plays through an AudioWorklet, ScriptProcessor only where there 
   assert.ok(!logs.some((l) => /ScriptProcessorNode/.test(l)), "no ScriptProcessorNode");
   await context.close();
 
-  const old = await browser.newContext(phone);
+  const old = await run.browser.newContext(phone);
   await old.addInitScript(() => {
     delete window.AudioWorkletNode;
   });
   const page2 = await old.newPage();
-  await page2.goto(server.url);
+  await page2.goto(run.server.url);
   await started(page2);
   await page2.waitForFunction(() => window.furrowGame.audio() === "running");
   assert.equal(await page2.evaluate(() => window.furrowGame.workletFrames()), 0, "SDL's audio plays");
@@ -149,7 +137,7 @@ test("the sound stops while the page is hidden and plays again on its return", a
 });
 
 test("the screen is kept awake while the page shows, and asked again after a trip away", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   // A wake lock that a phone's browser would give, and let go of when the page is hidden.
   await context.addInitScript(() => {
     window.wakeRequests = 0;
@@ -173,7 +161,7 @@ test("the screen is kept awake while the page shows, and asked again after a tri
     });
   });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await page.waitForFunction(() => window.wakeRequests === 1);
   await setPageHidden(page, true);
@@ -188,7 +176,7 @@ test("storage cleared mid-game: the next save opens it again and the progress is
   await page.waitForFunction(() => window.furrowGame.saved());
   const cdp = await context.newCDPSession(page);
   await cdp.send("Storage.clearDataForOrigin", {
-    origin: new URL(server.url).origin,
+    origin: new URL(run.server.url).origin,
     storageTypes: "indexeddb",
   });
   await page.waitForTimeout(300);

@@ -2,37 +2,34 @@
 // downloads next to nothing, play without a network after the first visit, Chromium's own
 // installability check, and a progress bar that counts what crossed the line.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { request } from "node:http";
-import { after, before, test } from "node:test";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { test } from "node:test";
 import {
   consent,
   countingLine,
-  launch,
   launchProfile,
   phone,
   read,
   serve,
+  site,
   started,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 /// The server's answer to GET `address` with these request headers: { status, headers, bytes }.
 function get(address, headers = {}) {
   return new Promise((resolve, reject) => {
-    request(new URL(address, server.url), { headers }, (response) => {
+    request(new URL(address, run.server.url), { headers }, (response) => {
       let bytes = 0;
       response.on("data", (chunk) => {
         bytes += chunk.length;
@@ -47,7 +44,7 @@ function get(address, headers = {}) {
 /// The page's names for the game's downloads, from its own script tag.
 async function downloads() {
   const html = await new Promise((resolve, reject) => {
-    request(server.url, (response) => {
+    request(run.server.url, (response) => {
       let text = "";
       response.on("data", (chunk) => {
         text += chunk;
@@ -86,8 +83,8 @@ test("the server sends the build compressed, with an ETag, and the hashed files 
 });
 
 test("a reload sends next to nothing, the game plays offline after the first visit, and each start looks for a new build", async () => {
-  const line = await countingLine(server.url);
-  const context = await browser.newContext(phone);
+  const line = await countingLine(run.server.url);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(line.url);
   await started(page);
@@ -119,11 +116,11 @@ test("a reload sends next to nothing, the game plays offline after the first vis
 test("Chromium finds the page installable: its manifest, icons and service worker", async () => {
   const { context, close } = await launchProfile();
   const page = context.pages()[0] ?? (await context.newPage());
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const { manifest } = await downloads();
-  const app = JSON.parse(await (await fetch(new URL(manifest, server.url))).text());
+  const app = JSON.parse(await (await fetch(new URL(manifest, run.server.url))).text());
   assert.equal(app.display, "fullscreen");
   assert.equal(app.orientation, "landscape");
   assert.ok(app.theme_color);
@@ -138,7 +135,7 @@ test("Chromium finds the page installable: its manifest, icons and service worke
 });
 
 test("the progress bar counts what crossed the line: it is full only as the download ends", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   // A steady line, so that bytes across it go with time.
@@ -148,7 +145,7 @@ test("the progress bar counts what crossed the line: it is full only as the down
     downloadThroughput: 1_000_000,
     uploadThroughput: 1_000_000,
   });
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   const seen = await page.evaluate(
     () =>
       new Promise((done) => {
@@ -173,4 +170,44 @@ test("the progress bar counts what crossed the line: it is full only as the down
   const half = seen.find((s) => s.fill >= 50);
   assert.ok(half.t > end * 0.3 && half.t < end * 0.75, `half shown at ${half.t.toFixed(0)} of ${end.toFixed(0)} ms`);
   await context.close();
+});
+
+test("a new build on the server is picked up on the next load, and then kept for offline play", async () => {
+  // A copy of the site, to be built anew under the running page.
+  const dir = mkdtempSync(path.join(tmpdir(), "furrow-site-"));
+  const pageDir = path.join(dir, "page");
+  const siteDir = path.join(dir, "site");
+  cpSync(site, siteDir, { recursive: true });
+  cpSync(path.join(web, "page"), pageDir, { recursive: true });
+  const own = await serve(siteDir);
+  const context = await run.browser.newContext(phone);
+  const page = await context.newPage();
+  const script = () => page.evaluate(() => [...document.scripts].map((s) => s.src).find((s) => /page\./.test(s)));
+  try {
+    await page.goto(own.url);
+    await started(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = await script();
+
+    appendFileSync(path.join(pageDir, "page.js"), "// the next build\n");
+    execFileSync("node", [path.join(web, "stamp_site.cjs"), siteDir, pageDir]);
+    await page.reload();
+    await started(page);
+    const next = await script();
+    assert.notEqual(next, first, "the new build's page runs");
+    // Its worker takes over and keeps the new build alone.
+    await page.waitForFunction(
+      async () => (await caches.keys()).filter((k) => k.startsWith("furrow-")).length === 1,
+      null,
+      { timeout: 20000 },
+    );
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    assert.equal(await script(), next, "offline, the new build starts");
+  } finally {
+    await context.close();
+    own.stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -1,41 +1,29 @@
 // The web game's page in Chromium as a phone: loading with a progress bar, the main menu drawn,
 // the store kept in the browser's storage across a reload, and a browser that refuses storage.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   colours,
   consent,
-  launch,
   near,
   phone,
   pixel,
   read,
   recordConsole,
-  serve,
   setPageHidden,
   shoot,
   started,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 // The whole screen below the banners: where the scene and the menu are drawn.
 const screen = { x: 0, y: 60, w: phone.viewport.width, h: phone.viewport.height - 60 };
 
 test("the page shows a progress bar while it downloads, then the main menu", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const logs = recordConsole(page);
   // A slow line, so that the loading screen is seen part-way.
@@ -46,7 +34,7 @@ test("the page shows a progress bar while it downloads, then the main menu", asy
     downloadThroughput: 1_000_000,
     uploadThroughput: 1_000_000,
   });
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await page.waitForFunction(() => {
     const width = parseFloat(document.getElementById("fill").style.width);
     return width >= 20 && width <= 80;
@@ -83,9 +71,9 @@ test("the page shows a progress bar while it downloads, then the main menu", asy
 });
 
 test("the store lives in the browser's storage: a reload finds what was saved", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await until(page, "scene", "mainmanu");
@@ -100,13 +88,13 @@ test("the store lives in the browser's storage: a reload finds what was saved", 
 });
 
 test("a browser that refuses storage plays on, says so once, and keeps progress for the run", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   await context.addInitScript(() => {
     Object.defineProperty(window, "indexedDB", { get: () => undefined });
   });
   const page = await context.newPage();
   const logs = recordConsole(page);
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   assert.equal(await page.isVisible("#notice"), true, "the notice is shown");
   assert.match(await page.textContent("#notice"), /does not keep the game's progress/);
@@ -123,9 +111,9 @@ test("a browser that refuses storage plays on, says so once, and keeps progress 
 });
 
 test("hiding the page is the app's background: the store is copied, and a return brings the app-open ad", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await until(page, "scene", "mainmanu");

@@ -1,32 +1,21 @@
 // The game on a phone's screen: clear of the notch, drawn at the screen's own pixels (the world
 // at a share of them that holds the frame rate), and a quit that leaves a page to play again from.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   consent,
-  launch,
   phone,
   playLevelOne,
   read,
-  serve,
   shoot,
   started,
   tapButton,
+  tapPastAds,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 // A phone held with its notch on the left and a gesture bar along the bottom, in CSS pixels.
 const notch = { left: 48, top: 0, right: 0, bottom: 20 };
@@ -39,27 +28,32 @@ async function buttonAt(page, operation) {
   return { x: fx * phone.viewport.width, y: fy * phone.viewport.height };
 }
 
-/// Every named button shown is clear of the notch, and the game's own check of the screen (every
-/// button a player can reach inside the safe area, none over another) passes.
+/// Every named button shows, no touch in the notch or on the gesture bar reaches a button, and
+/// the game's own check of the screen (every button a player can reach inside the safe area,
+/// none over another) passes.
 async function clearOfTheNotch(page, operations, where) {
   const { width, height } = phone.viewport;
-  for (const op of operations) {
-    const at = await buttonAt(page, op);
-    assert.ok(at, `${op} is shown ${where}`);
-    assert.ok(
-      at.x > notch.left && at.x < width - notch.right && at.y < height - notch.bottom,
-      `${op} at ${at.x.toFixed(0)},${at.y.toFixed(0)} is clear of the notch ${where}`,
-    );
-  }
+  for (const op of operations) assert.ok(await buttonAt(page, op), `${op} is shown ${where}`);
+  const cut = [];
+  for (let y = 2; y < height; y += 10) for (const x of [2, 24, 46]) cut.push([x, y]);
+  for (let x = 2; x < width; x += 16) for (const y of [height - 18, height - 2]) cut.push([x, y]);
+  const pressed = await page.evaluate(
+    ({ points, w, h }) =>
+      points
+        .map(([x, y]) => [x, y, window.furrowGame.read(`ui at ${x / w} ${y / h}`)])
+        .filter(([, , button]) => button !== "none"),
+    { points: cut, w: width, h: height },
+  );
+  assert.deepEqual(pressed, [], `no button under the notch or the gesture bar ${where}`);
   assert.equal(await read(page, "ui check"), "ok", where);
 }
 
 test("with a notch and a gesture bar, every button of the menus and the level keeps clear of them", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: notch });
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await until(page, "scene", "mainmanu");
@@ -81,9 +75,9 @@ test("with a notch and a gesture bar, every button of the menus and the level ke
 });
 
 test("the game is drawn at the screen's own pixels, the world at a share of them that holds the frame rate", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   const canvas = await page.evaluate(() => {
     const c = document.getElementById("canvas");
@@ -108,14 +102,14 @@ test("the game is drawn at the screen's own pixels, the world at a share of them
 });
 
 test("quitting shows a page of thanks out of fullscreen, whose Play again starts the game afresh", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   await consent(page);
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await until(page, "scene", "mainmanu");
-  await tapButton(page, "mainmanu.mainmanutoexit");
+  await tapPastAds(page, "mainmanu.mainmanutoexit", "mainmanu.exit_pnl", "active");
   await tapButton(page, "mainmanu.exit");
   await page.waitForSelector("#thanks", { state: "visible", timeout: 10000 });
   assert.match(await page.textContent("#thanks"), /Thanks for playing/);

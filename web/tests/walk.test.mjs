@@ -3,36 +3,24 @@
 // on-screen pedal, pause, back to the menu, and a reload that finds the coins again. Every step
 // is a screenshot under build/web/screens, checked by pixel probes.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   colours,
   consent,
-  launch,
   looks,
   phone,
   read,
   sameRegion,
-  serve,
   shoot,
   started,
   tapButton,
   tapColourWhenShown,
   tapPastAds,
   until,
+  useSite,
 } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = useSite();
 
 const { width, height } = phone.viewport;
 // Where a full-screen ad puts its Close button: the top right corner.
@@ -44,9 +32,9 @@ const world = { x: 0, y: 60, w: width, h: height - 60 };
 const position = (text) => text.split(/[ ,()]+/).filter(Boolean).map(Number);
 
 test("a phone player earns coins, plays level 1 by touch, and finds the coins after a reload", async () => {
-  const context = await browser.newContext(phone);
+  const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(run.server.url);
   await started(page);
   assert.equal(await page.evaluate(() => document.fullscreenElement), null);
   await consent(page);
