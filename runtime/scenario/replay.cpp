@@ -24,6 +24,12 @@ bool replayed(const std::string& keyword) {
   return std::find(std::begin(kLeftOut), std::end(kLeftOut), keyword) == std::end(kLeftOut);
 }
 
+std::string first_word(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return line.substr(start, line.find_first_of(" \t\r", start) - start);
+}
+
 std::uint64_t fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;
   for (const unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -42,18 +48,40 @@ std::string hex_float(float v) {
   return text;
 }
 
+std::uint32_t bits(float v) {
+  std::uint32_t u;
+  static_assert(sizeof u == sizeof v);
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+/// The input's parts as an input record names them; a record lists those that changed.
+struct Field {
+  std::string_view name;
+  float runtime::PlayerInput::*number;
+  bool runtime::PlayerInput::*flag;
+};
+constexpr Field kFields[] = {
+    {"t", &runtime::PlayerInput::throttle, nullptr},
+    {"s", &runtime::PlayerInput::steer, nullptr},
+    {"b", &runtime::PlayerInput::brake, nullptr},
+    {"wx", &runtime::PlayerInput::walk_x, nullptr},
+    {"wz", &runtime::PlayerInput::walk_z, nullptr},
+    {"run", nullptr, &runtime::PlayerInput::run},
+    {"to", nullptr, &runtime::PlayerInput::walk_to_target},
+    {"tx", &runtime::PlayerInput::target_x, nullptr},
+    {"tz", &runtime::PlayerInput::target_z, nullptr},
+};
+
+/// Bit for bit: a zero's sign counts.
+bool same(const Field& f, const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
+  return f.number ? bits(a.*f.number) == bits(b.*f.number) : a.*f.flag == b.*f.flag;
+}
+
 bool same(const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
-  const auto bits = [](float v) {
-    std::uint32_t u;
-    static_assert(sizeof u == sizeof v);
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-  };
-  return bits(a.throttle) == bits(b.throttle) && bits(a.steer) == bits(b.steer) &&
-         bits(a.brake) == bits(b.brake) && bits(a.walk_x) == bits(b.walk_x) &&
-         bits(a.walk_z) == bits(b.walk_z) && a.run == b.run &&
-         a.walk_to_target == b.walk_to_target && bits(a.target_x) == bits(b.target_x) &&
-         bits(a.target_z) == bits(b.target_z);
+  for (const Field& f : kFields)
+    if (!same(f, a, b)) return false;
+  return true;
 }
 
 bool parse_long(std::string_view word, long& out) {
@@ -82,12 +110,19 @@ std::string Replay::to_text() const {
     else
       out << "at " << l.frame << ' ' << l.text << '\n';
   }
+  runtime::PlayerInput before;
   for (const Input& i : inputs) {
-    const runtime::PlayerInput& p = i.input;
-    out << "input " << i.frame << ' ' << hex_float(p.throttle) << ' ' << hex_float(p.steer) << ' '
-        << hex_float(p.brake) << ' ' << hex_float(p.walk_x) << ' ' << hex_float(p.walk_z) << ' '
-        << (p.run ? 1 : 0) << ' ' << (p.walk_to_target ? 1 : 0) << ' ' << hex_float(p.target_x)
-        << ' ' << hex_float(p.target_z) << '\n';
+    out << "input " << i.frame;
+    for (const Field& f : kFields) {
+      if (same(f, i.input, before)) continue;
+      out << ' ' << f.name << '=';
+      if (f.number)
+        out << hex_float(i.input.*f.number);
+      else
+        out << (i.input.*f.flag ? 1 : 0);
+    }
+    out << '\n';
+    before = i.input;
   }
   out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
   std::string text = out.str();
@@ -152,6 +187,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       r.screen_width = static_cast<int>(w);
       r.screen_height = static_cast<int>(h);
     } else if (head == "setup") {
+      if (!replayed(first_word(rest)))
+        return bad("a replay holds no " + first_word(rest) + " line");
       r.lines.push_back({-1, rest});
     } else if (head == "at") {
       const std::size_t gap = rest.find(' ');
@@ -159,21 +196,32 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       if (gap == std::string::npos || !parse_long(rest.substr(0, gap), frame))
         return bad("expected at FRAME LINE");
       if (!r.lines.empty() && frame < r.lines.back().frame) return bad("lines out of order");
-      r.lines.push_back({frame, rest.substr(gap + 1)});
+      // Only lines a recording keeps: one that writes a file (a screenshot) is never run.
+      const std::string text = rest.substr(gap + 1);
+      if (!replayed(first_word(text)))
+        return bad("a replay holds no " + first_word(text) + " line");
+      r.lines.push_back({frame, text});
     } else if (head == "input") {
+      // Each record names the parts that changed since the one before.
       std::istringstream words(rest);
-      std::vector<std::string> w;
-      for (std::string word; words >> word;) w.push_back(word);
-      Input i{};
-      runtime::PlayerInput& p = i.input;
-      if (w.size() != 10 || !parse_long(w[0], i.frame) || !parse_float(w[1], p.throttle) ||
-          !parse_float(w[2], p.steer) || !parse_float(w[3], p.brake) ||
-          !parse_float(w[4], p.walk_x) || !parse_float(w[5], p.walk_z) ||
-          (w[6] != "0" && w[6] != "1") || (w[7] != "0" && w[7] != "1") ||
-          !parse_float(w[8], p.target_x) || !parse_float(w[9], p.target_z))
-        return bad("expected input FRAME and nine values");
-      p.run = w[6] == "1";
-      p.walk_to_target = w[7] == "1";
+      std::string frame;
+      words >> frame;
+      Input i{-1, r.inputs.empty() ? runtime::PlayerInput{} : r.inputs.back().input};
+      if (!parse_long(frame, i.frame)) return bad("expected input FRAME NAME=VALUE...");
+      for (std::string word; words >> word;) {
+        const std::size_t eq = word.find('=');
+        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        const Field* f = nullptr;
+        for (const Field& field : kFields)
+          if (eq != std::string::npos && field.name == name) f = &field;
+        if (!f) return bad("unknown input part " + word);
+        if (f->number) {
+          if (!parse_float(value, i.input.*f->number)) return bad("bad number " + word);
+        } else {
+          if (value != "0" && value != "1") return bad("expected 0 or 1 in " + word);
+          i.input.*f->flag = value == "1";
+        }
+      }
       if (!r.inputs.empty() && i.frame <= r.inputs.back().frame) return bad("inputs out of order");
       r.inputs.push_back(i);
     } else if (head == "end") {

@@ -15,11 +15,14 @@
 //   screen W H         the screen the fingers touched
 //   setup LINE         a set-up line run before the game booted (`start SCENE` among them)
 //   at FRAME LINE      a line run after FRAME frames
-//   input FRAME T S B WX WZ RUN TARGET TX TZ   the input from FRAME on (hexadecimal floats)
+//   input FRAME NAME=VALUE...   the input from FRAME on: the parts that changed since the record
+//                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
+//                      point at tx tz; numbers as hexadecimal floats, bit for bit)
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with
-// its reason, never replayed wrongly.
+// its reason, never replayed wrongly; so is one holding a line that a recording leaves out (a
+// replay passed on by someone else never writes a screenshot where it likes).
 
 #include <cstdint>
 #include <filesystem>

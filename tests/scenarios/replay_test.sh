@@ -47,7 +47,7 @@ first=$(find "$work" -name '*.replay' | sort | head -1)
 if [ -z "$first" ]; then
   fail "no replay was recorded"
 else
-  sed '0,/^input /s/^input \([0-9]*\) 0x/input \1 -0x/' "$first" >"$work/altered.bad"
+  sed '0,/=0x/s/=0x/=-0x/' "$first" >"$work/altered.bad"
   refuse "$work/altered.bad" "damaged"
   head -c -20 "$first" >"$work/short.bad"
   refuse "$work/short.bad" "damaged"
