@@ -9,7 +9,10 @@
 
 namespace furrow {
 
-enum class CargoKind { sack, crate, bale, log };
+/// A water load is the tanker's tank itself: no body, but water that sloshes with the trolley's
+/// starts, stops and turns and slops out of the hatch when it swings too far; its object is
+/// where the hatch is, and a ParticleEmitter there (if any) splashes while it slops.
+enum class CargoKind { sack, crate, bale, log, water };
 
 class Cargo : public Component {
  public:

@@ -388,6 +388,44 @@ MeshData fence(float w, float d, float h) {
   return b.build();
 }
 
+MeshData bridge_deck(float w, float l) {
+  MeshBuilder b;
+  // Planks across, a finger's gap between them, so the deck reads as wood from the cab.
+  const int planks = std::max(2, static_cast<int>(l / 0.35f));
+  const float pitch = l / planks;
+  for (int i = 0; i < planks; ++i) {
+    const float shade = 0.8f + 0.2f * wobble(i * 17, 3);
+    b.colour({shade, shade * 0.95f, shade * 0.9f})
+        .box({0, -0.06f, -l / 2 + pitch * (i + 0.5f)}, {w, 0.12f, pitch * 0.9f});
+  }
+  b.textured(false).colour({0.3f, 0.22f, 0.14f});
+  for (float x : {-w * 0.35f, 0.0f, w * 0.35f}) b.box({x, -0.3f, 0}, {0.4f, 0.36f, l});
+  return b.build();
+}
+
+MeshData water_strip(const std::vector<Vec3>& line, float width) {
+  MeshData out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Vec3 a = line[i == 0 ? 0 : i - 1], c = line[i + 1 < line.size() ? i + 1 : i];
+    const float dx = c.x - a.x, dz = c.z - a.z, len = std::max(std::hypot(dx, dz), 1e-3f);
+    const Vec3 side{dz / len * width / 2, 0, -dx / len * width / 2};
+    for (int s : {-1, 1}) {
+      Vertex v;
+      v.position = line[i] + side * static_cast<float>(s);
+      v.normal = {0, 1, 0};
+      v.colour = {1, 1, 1};
+      v.u = -1;  // no texture: the water's own colour
+      out.vertices.push_back(v);
+    }
+    if (i > 0) {
+      const auto k = static_cast<std::uint32_t>(2 * i);
+      out.indices.insert(out.indices.end(), {k - 2, k, k - 1, k - 1, k, k + 1});
+    }
+  }
+  out.compute_bounds();
+  return out;
+}
+
 MeshData cargo(CargoKind kind, float w, float d, float h) {
   MeshBuilder b;
   b.textured(false);
@@ -419,6 +457,8 @@ MeshData cargo(CargoKind kind, float w, float d, float h) {
         b.colour({0.8f, 0.66f, 0.45f}).cylinder({0, r, d * z}, r * 0.86f, d * 0.012f, Axis::z, 8);
       break;
     }
+    case CargoKind::water:  // in the tanker's barrel, unseen
+      break;
   }
   return b.build();
 }

@@ -159,7 +159,7 @@ float angle_between(float a, float b) {
 // With a trolley on the hitch the eye stands this many degrees to the tractor's left of straight
 // behind, and swings further out by this share of the hitch angle when the trolley's tail
 // swings towards it, so that the trolley never stands between the eye and the tractor.
-constexpr float kSideBearing = -55;
+constexpr float kSideBearing = -60;
 constexpr float kHitchFollow = 0.6f;
 // How fast the eye swings round the rig, and the ground speed, m/s, that counts as reversing
 // or as driving ahead again.

@@ -37,8 +37,8 @@ struct LoadPlan {
 constexpr float kGap = 0.04f;
 
 // By trolley: 6 sacks (300 kg), 8 crates (480 kg), 12 bales on top of the wagon's stack
-// (1200 kg), the tank, 11 logs (1650 kg): light enough that every trolley still climbs the
-// levels' hills with its load.
+// (1200 kg), the tanker's water (its own mass), 11 logs (1650 kg): light enough that every
+// trolley still climbs the levels' hills with its load.
 constexpr LoadPlan kLoads[] = {
     {CargoKind::sack,
      {0.55f, 0.35f, 0.85f},
@@ -64,7 +64,7 @@ constexpr LoadPlan kLoads[] = {
      {2, 4},
      {2, 2},
      {{{0, -3.1f, 2.6f, 0.12f, 0.4f}, {0, 3.1f, 2.6f, 0.12f, 0.4f}}}},
-    {CargoKind::sack, {}, 0, {}, {}, {}},
+    {CargoKind::water, {}, 0, {}, {}, {}},
     {CargoKind::log,
      {0.42f, 0.42f, 6.6f},
      150,
@@ -75,10 +75,34 @@ constexpr LoadPlan kLoads[] = {
        {0, 3.45f, 3.0f, 0.1f, 1.35f}}}},
 };
 
+// The tanker's hatch on its barrel's top, where water slops out, and its splash.
+constexpr Vec3 kHatch{0, 3.1f, 1.0f};
+
+void fill_tank(GameObject& trolley) {
+  GameObject& hatch = trolley.create_child("load_water");
+  hatch.transform().set_local_position(kHatch);
+  hatch.add_component<Cargo>().set_kind(CargoKind::water);
+  auto& splash = hatch.add_component<ParticleEmitter>();
+  splash.rate_per_second = 0;
+  splash.lifetime_seconds = 0.9f;
+  splash.colour = {0.55f, 0.7f, 0.85f};
+  splash.colour_alt = {0.85f, 0.92f, 1.0f};
+  splash.start_size_m = 0.25f;
+  splash.end_size_m = 0.5f;
+  splash.velocity = {0, 2.5f, 0};
+  splash.spread = 1.8f;
+  splash.gravity = 9.8f;
+  splash.opacity = 0.8f;
+}
+
 }  // namespace
 
 void load_trolley(GameObject& trolley, int number) {
   if (number < 1 || number > 5) return;
+  if (kLoads[number - 1].kind == CargoKind::water) {
+    fill_tank(trolley);
+    return;
+  }
   const LoadPlan& plan = kLoads[number - 1];
   const auto* bed = trolley.get_component<BoxCollider>();
   if (!bed) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Each trolley's load, a few pieces of its own kind resting on its bed: sacks on the flatbed,
-// crates in the tipper, bales on the hay wagon, logs on the timber trailer; the tanker's load
-// is its tank. Dearer trolleys carry more.
+// crates in the tipper, bales on the hay wagon, water sloshing in the tanker, logs on the timber
+// trailer. Dearer trolleys carry more.
 
 #include "platform/object.h"
 

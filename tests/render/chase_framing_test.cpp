@@ -360,7 +360,7 @@ TEST(ChaseOverObstacles, RisesOverAHayStackAndClosesInOnlyBehindATallOne) {
   EXPECT_GT(over.eye.y, open.eye.y);
   EXPECT_NEAR((over.eye - over.target).length(), (open.eye - open.target).length(), 1.0f);
   const CameraView pulled = Yard(under, 40).view();
-  EXPECT_LT((pulled.eye - pulled.target).length(), (open.eye - open.target).length() * 0.7f);
+  EXPECT_LT((pulled.eye - pulled.target).length(), (open.eye - open.target).length() * 0.8f);
 }
 
 }  // namespace

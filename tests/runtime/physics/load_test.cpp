@@ -1,5 +1,6 @@
 // A trolley's load: pieces resting on its bed that stay there in a gentle turn, are thrown off
-// in a hard one at speed, and are counted on the tractor's controller.
+// in a hard one at speed, and are counted on the tractor's controller; a tanker's water that
+// sloshes and slops out on a knock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +66,43 @@ TEST_P(LoadTurn, AHardTurnAtSpeedThrowsBalesOffAGentleOneKeepsThem) {
   } else {
     EXPECT_EQ(share, 1);
   }
+}
+
+// The tanker: its water sloshes; a full-throttle start and a gentle stop keep it in, a knock
+// head-on into a wall slops some out.
+void build_tanker() {
+  GameObject& tractor = test_tractor();
+  GameObject& ball = tractor.create_child("ball");
+  ball.transform().set_local_position({0, 0.8f, -3});
+  GameObject& tank = ball.create_child("tank");
+  tank.transform().set_local_position({0, -0.8f, -4.6f});
+  auto& box = tank.add_component<BoxCollider>();
+  box.set_size({2.8f, 2.4f, 6.2f});
+  box.set_center({0, 1.8f, 0});
+  tank.add_component<Rigidbody>().set_mass(3200);
+  GameObject& hatch = tank.create_child("water");
+  hatch.transform().set_local_position({0, 3.1f, 1});
+  hatch.add_component<Cargo>().set_kind(CargoKind::water);
+  GameObject& wall = create_object("wall");
+  wall.transform().set_local_position({0, 0, 60});
+  wall.add_component<BoxCollider>().set_size({20, 2, 1});
+}
+
+TEST(TankLoad, WaterStaysInOnAStartAndAStopAndSlopsOutOnAKnock) {
+  Runtime rt;
+  PhysicsWorld world{rt};
+  rt.register_scene({0, "yard", build_tanker});
+  rt.load_scene_now("yard");
+  const auto run = [&](PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  };
+  run({.throttle = 1}, 5);
+  run({.brake = 0.3f}, 4);
+  EXPECT_EQ(*world.load_on_board(), 1) << "a start and a stop keep it in";
+  run({.throttle = 1}, 15);
+  EXPECT_GT(*world.hard_knocks(), 0) << "into the wall";
+  EXPECT_LT(*world.load_on_board(), 1);
+  EXPECT_GT(*world.load_on_board(), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadTurn,
