@@ -3,18 +3,23 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/extensions.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/window_mode.h"
 #include "runtime/core/runtime.h"
+#include "runtime/scenario/replay.h"
 #include "runtime/scenario/runner.h"
+#include "runtime/scenario/ui_scenario.h"
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_layout.h"
-#include "runtime/ui/ui_scenario.h"
 #include "runtime/ui/ui_session.h"
 
 namespace {
@@ -27,8 +32,38 @@ extern "C" void on_interrupt(int) {
   g_interrupted = true;
 }
 
-int run_scenario(const furrow::app::Options& options) {
+/// The replay in `path`, or nothing with the reason said (status 2).
+std::optional<furrow::scenario::Replay> read_replay(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text, why;
+  if (in) {
+    // A replay is a few kilobytes a minute of play; past this it is not one.
+    constexpr std::size_t kMaxBytes = 64u << 20;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+      text.append(buffer, static_cast<std::size_t>(in.gcount()));
+      if (text.size() > kMaxBytes) break;
+    }
+  }
+  if (!in && !in.eof()) {
+    std::cerr << "furrow: " << path << ": cannot read the replay\n";
+    return std::nullopt;
+  }
+  auto replay = furrow::scenario::Replay::parse(text, furrow::app::build_id(), why);
+  if (!replay) std::cerr << "furrow: " << path << ": cannot replay it: " << why << '\n';
+  return replay;
+}
+
+/// A scenario run, or with `replay` that run played back.
+int run_scenario(furrow::app::Options options) {
   using namespace furrow;
+  std::optional<scenario::Replay> replay;
+  if (options.replay) {
+    replay = read_replay(*options.replay);
+    if (!replay) return 2;
+    options.width = replay->screen_width;
+    options.height = replay->screen_height;
+  }
   // Before the temporary directory exists, so that it never outlives an interrupted run.
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
@@ -88,10 +123,28 @@ int run_scenario(const furrow::app::Options& options) {
   runner.add_extension(ui::ui_extension(session, [&](const std::string& path, std::string& error) {
     return !window || window->save(rt, session, path, error);
   }));
-  const int status = runner.run(*options.scenario);
+  std::optional<scenario::ReplayRecorder> recorder;
+  if (options.record)
+    recorder.emplace(game, runner, app::build_id(), options.width, options.height);
+  if (replay) scenario::play_back(game, *replay);
+  const int status = replay ? runner.run_text(*options.replay, replay->to_scenario())
+                            : runner.run(*options.scenario);
   if (g_interrupted) {
     std::cerr << "furrow: interrupted\n";
     return 130;
+  }
+  if (replay && status == 0 &&
+      (rt.frame_count() != replay->end_frame || game.physics().state_hash() != replay->end_hash)) {
+    std::cerr << "furrow: " << *options.replay
+              << ": the replay ended elsewhere than the run it was recorded from\n";
+    return 1;
+  }
+  if (recorder && status != 2) {
+    std::string error;
+    if (!scenario::write_file_atomically(*options.record, recorder->finish().to_text(), error)) {
+      std::cerr << "furrow: " << error << '\n';
+      return status == 0 ? 1 : status;
+    }
   }
   if (window && options.screenshot) {
     std::string error;
@@ -120,6 +173,6 @@ int main(int argc, char** argv) {
     std::cout << "furrow " << FURROW_VERSION << '\n';
     return 0;
   }
-  if (!options->scenario) return furrow::app::run_window(*options);
+  if (!options->scenario && !options->replay) return furrow::app::run_window(*options);
   return run_scenario(*options);
 }

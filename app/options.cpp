@@ -41,6 +41,10 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
       target = &o.scenario;
     else if (arg == "--data-dir")
       target = &o.data_dir;
+    else if (arg == "--record")
+      target = &o.record;
+    else if (arg == "--replay")
+      target = &o.replay;
     else if (arg == "--screenshot")
       target = &o.screenshot;
     else if (arg == "--window") {
@@ -126,8 +130,25 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     error = "--screenshot needs the window; it cannot go with --headless";
     return std::nullopt;
   }
-  if (o.headless && !o.scenario) {
-    error = "--headless needs --scenario FILE";
+  if (o.replay && o.scenario) {
+    error = "--replay plays a recorded run; it cannot go with --scenario";
+    return std::nullopt;
+  }
+  if (o.headless && !o.scenario && !o.replay) {
+    error = "--headless needs --scenario FILE or --replay FILE";
+    return std::nullopt;
+  }
+  if (o.record && !o.scenario) {
+    error = "--record records a scenario run; give --scenario FILE";
+    return std::nullopt;
+  }
+  // A replay plays over a fresh store, so the run it comes from must start from one too.
+  if ((o.record || o.replay) && o.data_dir) {
+    error = "--record and --replay run over a fresh store; they cannot go with --data-dir";
+    return std::nullopt;
+  }
+  if (o.replay && (o.frames || o.screenshot)) {
+    error = "--replay plays the recorded frames; it takes no --frames or --screenshot";
     return std::nullopt;
   }
   if (o.scenario && o.frames) {
@@ -142,6 +163,8 @@ std::string usage() {
          "       furrow [--data-dir DIR] [--window WxH | --fullscreen] [--frames N]\n"
          "              [--screenshot FILE.png] [--verbose]\n"
          "       furrow --scenario FILE [--screenshot FILE.png] [--window WxH] [--data-dir DIR]\n"
+         "       furrow [--headless] --scenario FILE --record REPLAY\n"
+         "       furrow [--headless] --replay REPLAY\n"
          "\n"
          "Furrow, a tractor-farming driving game. With no scenario it opens a window and plays\n"
          "in real time: arrows or WASD drive the tractor and walk the driver (shift runs, space\n"
@@ -164,6 +187,11 @@ std::string usage() {
          "  --window WxH        the window's size in pixels (default 1280x720); headless, the\n"
          "                      screen that the scenario's fingers touch\n"
          "  --fullscreen        play on the whole display\n"
+         "  --record REPLAY     write the scenario run's replay to REPLAY when it ends (over a\n"
+         "                      fresh store)\n"
+         "  --replay REPLAY     play a recorded run again, bit for bit, and print its physics\n"
+         "                      hash; 2 for a file that is damaged or from another build, 1\n"
+         "                      when the run ends elsewhere than recorded\n"
          "  --verbose           print the debug log as well as the error log\n"
          "  --version           print the version and exit\n"
          "  -h, --help          print this help and exit\n";

@@ -11,6 +11,10 @@ struct Options {
   bool version = false;
   bool headless = false;
   std::optional<std::string> scenario;
+  /// Write the scenario run's replay to this file when it ends.
+  std::optional<std::string> record;
+  /// Play this replay back (a scenario run recorded with --record).
+  std::optional<std::string> replay;
   std::optional<std::string> data_dir;
   /// Save the window's last frame as a PNG when the run ends.
   std::optional<std::string> screenshot;

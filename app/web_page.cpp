@@ -10,8 +10,8 @@
 #include "platform/components.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/subjects.h"
+#include "runtime/scenario/ui_scenario.h"
 #include "runtime/scenario/words.h"
-#include "runtime/ui/ui_scenario.h"
 #include "runtime/ui/ui_session.h"
 
 namespace {

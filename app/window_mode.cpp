@@ -36,7 +36,12 @@
 
 namespace furrow::app {
 
-namespace {}  // namespace
+namespace {
+
+/// A frame's share of the shaders' warm-up: half a 60 Hz frame.
+constexpr double kWarmUpMs = 8;
+
+}  // namespace
 
 /// The window and what draws into it; the views go first, while the window's GL context lives.
 struct ScreenshotWindow::Impl {
@@ -116,6 +121,10 @@ struct ScreenshotWindow::Impl {
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
+    } else if (ui_frames > 1) {
+      // While a screen hides the world (the splash first), once its first picture is up, the
+      // world's shaders are compiled a few at a time, so that none waits for the level.
+      scene.warm_up({0, w, h, {}}, kWarmUpMs);
     }
     ui.draw(w, h);
     return view;

@@ -21,18 +21,22 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/process_memory.h"
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "menu/mainmanu.h"
+#include "platform/contact.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
@@ -55,13 +59,13 @@ namespace {
 using bench::status_mb;
 
 /// The level scene with level `level` shown, the driver in the cab and the engine running.
-void start_level(runtime::Runtime& rt, int level) {
+void start_level(runtime::Runtime& rt, int level, int trolley = 2) {
   rt.register_scene({3, "gameplay", &scenes::build_gameplay});
   std::vector<const ScriptInfo*> classes;
   scenes::gameplay_scripts(classes);
   for (const ScriptInfo* info : classes) rt.register_script(*info);
   mainmanu_statics::levelno = level;
-  mainmanu_statics::tralinum = 2;
+  mainmanu_statics::tralinum = trolley;
   rt.load_scene_now("gameplay");
   rt.step_frame();
   static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
@@ -274,13 +278,16 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   const int w = screen.window->width(), h = screen.window->height();
   session.set_screen({w, h, {}});
   bool world_drawn = false;
+  // FURROW_BENCH_WITHOUT_UI=1 leaves the HUD out (a level's frame; a menu's is all UI): the
+  // difference is what it costs.
+  const bool with_ui = !std::getenv("FURROW_BENCH_WITHOUT_UI");
   auto frame = [&] {
     registry.refresh();
     const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
-    screen.ui->build(session.refresh(), session.touches());
-    world_drawn = !screen.ui->hides_world(w, h);
+    if (with_ui) screen.ui->build(session.refresh(), session.touches());
+    world_drawn = !with_ui || !screen.ui->hides_world(w, h);
     if (world_drawn) screen.view->draw(registry, v, 1.0f / 60, 0, {0, w, h, {}});
-    screen.ui->draw(w, h);
+    if (with_ui) screen.ui->draw(w, h);
     screen.window->present();
   };
   // The driver compiles its shader variants on first use; that is start-up, not a frame.
@@ -355,6 +362,21 @@ void BM_DrawLevelDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLevelDriving)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Level 3 with the hay wagon's full load on its bed and splinters flying from a knock by the
+/// tractor's nose, as thick as the hardest knock throws them, all the time.
+void BM_DrawLoadedKnock(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, 3, 3);
+  GameObject& tractor = rt.find_script("gameplay")->game_object();
+  auto* splinters = rt.find_path("knock_splinters")->get_component<ParticleEmitter>();
+  const auto& feedback = *tractor.get_component<KnockFeedback>();
+  splinters->game_object().transform().set_position(
+      tractor.transform().position() + tractor.transform().rotation().rotate({-1.5f, 0.6f, 2.5f}));
+  splinters->rate_per_second = feedback.burst_rate_most;
+  draw_frames(state, rt, [] {});
+}
+BENCHMARK(BM_DrawLoadedKnock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DrawField(benchmark::State& state) {
   runtime::Runtime rt;
   std::vector<MeshRenderer*> states;
@@ -363,6 +385,95 @@ void BM_DrawField(benchmark::State& state) {
   draw_frames(state, rt, [&] { plough.step(); });
 }
 BENCHMARK(BM_DrawField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The first ten seconds of level `range(0)` in a view of its own, cold (`range(1)` 0: its
+/// shaders built as the frames first ask for them) or warmed up first as the splash does: the
+/// tractor drives on, the headlights go on, the view goes into the cab and out again, and then
+/// all of that once more (a second time costs nothing new). Reports the median and the worst
+/// frame, and the shader programs the frames had to build; FURROW_BENCH_SLOW_FRAMES=1 lists the
+/// frames over twice the median. Mesa keeps compiled shaders on disk between runs: run with
+/// MESA_SHADER_CACHE_DISABLE=true for a player's first start.
+void BM_FirstLevelFrames(benchmark::State& state) {
+  Screen& screen = Screen::get();
+  if (!screen.view) {
+    state.SkipWithError(screen.error.c_str());
+    return;
+  }
+  const int w = screen.window->width(), h = screen.window->height();
+  const render::FrameTarget target{0, w, h, {}};
+  for (auto _ : state) {
+    render::SceneView view;
+    std::string error;
+    if (!view.init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    double warm_ms = 0;
+    if (state.range(1)) {
+      const auto started = std::chrono::steady_clock::now();
+      while (!view.warm_up(target, 8)) screen.window->present();
+      glFinish();
+      warm_ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+              .count();
+    }
+    runtime::Runtime rt;
+    start_level(rt, static_cast<int>(state.range(0)));
+    render::DrawRegistry registry(rt.graph());
+    render::CameraRig rig;
+    ui::UiSession session(rt);
+    session.set_screen({w, h, {}});
+    auto* game = static_cast<gameplay*>(rt.find_script("gameplay"));
+    Transform& tractor = game->game_object().transform();
+    std::vector<double> frame_ms;
+    int built = 0;
+    constexpr int kFrames = 600;
+    for (int i = 0; i < kFrames; ++i) {
+      if (i == 120) game->headlightt();
+      if (i == 240 || i == 420) game->camerain_out();
+      if (i == 480 || i == 500) game->headlightt();
+      if (i == 520 || i == 560) game->camerain_out();
+      tractor.set_position(tractor.position() + tractor.rotation().rotate({0, 0, 1}) * (5.6f / 60));
+      const auto started = std::chrono::steady_clock::now();
+      rt.step_frame();
+      registry.refresh();
+      const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
+      screen.ui->build(session.refresh(), session.touches());
+      view.draw(registry, v, 1.0f / 60, static_cast<float>(i) / 60, target);
+      screen.ui->draw(w, h);
+      screen.window->present();
+      glFinish();
+      frame_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+              .count());
+      built += view.stats().programs_built;
+    }
+    std::vector<double> sorted = frame_ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (std::getenv("FURROW_BENCH_SLOW_FRAMES"))
+      for (int i = 0; i < kFrames; ++i)
+        if (frame_ms[i] > 2 * median)
+          std::fprintf(stderr, "slow frame %d: %.1f ms\n", i, frame_ms[i]);
+    state.counters["warm_up_ms"] = warm_ms;
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["worst_over_median"] = median > 0 ? sorted.back() / median : 0;
+    state.counters["frames_over_2x"] = static_cast<double>(std::count_if(
+        frame_ms.begin(), frame_ms.end(), [&](double ms) { return ms > 2 * median; }));
+    state.counters["programs_built"] = built;
+    state.counters["peak_rss_MB"] = status_mb("VmHWM");
+  }
+}
+// Level 3, a trolley route; level 9, the largest field.
+BENCHMARK(BM_FirstLevelFrames)
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({9, 0})
+    ->Args({9, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// The menu scene as it opens; with `shop`, the trolley shop of level 3 over its showroom.
 void open_menu(runtime::Runtime& rt, bool shop) {

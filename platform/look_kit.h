@@ -4,7 +4,9 @@
 // depend on a size (a shed, a fence) are made once per size.
 
 #include <array>
+#include "platform/cargo.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,11 +61,13 @@ struct LookKit {
   MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
-  MaterialId wet_road;  // the road in the rain: darker, and glinting
-  MaterialId field;     // patches: soil texture on the ground, crops swaying above it
+  MaterialId wet_road;             // the road in the rain: darker, and glinting
+  MaterialId mud, gravel, tarmac;  // a road's stretches
+  MaterialId field;                // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar
+  MaterialId water;   // streams: seen through a little, glinting
 
   // Models.
   MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
@@ -90,10 +94,17 @@ const LookKit& look_kit();
 MeshId shed_mesh(float width, float depth, float height);
 MeshId fence_mesh(float width, float depth, float height);
 MeshId hay_stack_mesh(float width, float depth, float height);
+MeshId cargo_mesh(CargoKind kind, float width, float depth, float height);
 MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
+
+/// A bridge's deck of planks on its beams, `width` across and `length` along, its top at y = 0.
+MeshId deck_mesh(float width, float length);
+/// A stream's water `width` wide along the line `line` gives (its surface at each point), made
+/// when first drawn.
+MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width);
 
 /// The drawn land of `land`, in world coordinates: its grid in pieces (the same triangles that
 /// are driven on), then the far grass round it to the horizon; made once per land, each piece

@@ -30,6 +30,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/trolley_loads.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -66,15 +67,17 @@ constexpr float kHitchHeight = 0.8f;
 constexpr float kTongue = 1.5f;
 constexpr float kTrolleyClearance = 0.6f;
 
-// The five trolleys, from the small tipper to the long flatbed: box (width, height, length) and
-// mass. The long ones ride on two axles.
+// The five trolleys, from the small flatbed to the long timber trailer: box (width, height,
+// length) and mass. An open trolley's box reaches up to its bed, where its load rests; a closed
+// one's (the tipper's tub, the tanker's barrel) is its body, and the hay wagon's its stack of
+// bales, with the loose ones on top. The long ones ride on two axles.
 struct TrolleyBuild {
   Vec3 size;
   float mass_kg;
 };
 constexpr TrolleyBuild kTrolleys[] = {
-    {{2.4f, 1.4f, 4.0f}, 1500}, {{2.6f, 1.8f, 4.8f}, 2000}, {{2.8f, 2.0f, 5.4f}, 2500},
-    {{2.8f, 2.4f, 6.2f}, 3200}, {{3.0f, 2.0f, 7.0f}, 3800},
+    {{2.4f, 0.55f, 4.0f}, 1500}, {{2.6f, 1.8f, 4.8f}, 2000},  {{2.8f, 2.0f, 5.4f}, 2500},
+    {{2.8f, 2.4f, 6.2f}, 3200},  {{3.0f, 0.45f, 7.0f}, 3800},
 };
 
 GameObject& child(GameObject& parent, std::string name, Vec3 at = {}, bool active = true) {
@@ -169,6 +172,7 @@ Tractor build_tractor() {
     box.set_size(b.size);
     box.set_center({0, kTrolleyClearance + b.size.y / 2, 0});
     trolley.add_component<Rigidbody>().set_mass(b.mass_kg);
+    load_trolley(trolley, static_cast<int>(i) + 1);
     g.*kTrolleyObjects[i] = &trolley;
   }
   return {&t, &g, &f};

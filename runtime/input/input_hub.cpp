@@ -44,10 +44,19 @@ void InputHub::add_source(Source source) {
   sources_.push_back(std::move(source));
 }
 
+void InputHub::play_back(Source source) {
+  playback_ = std::move(source);
+}
+
 const PlayerInput& InputHub::gather() {
-  asks_.clear();
-  for (const Source& source : sources_) asks_.push_back(source());
-  frame_ = combine(asks_);
+  if (playback_) {
+    frame_ = playback_();
+  } else {
+    asks_.clear();
+    for (const Source& source : sources_) asks_.push_back(source());
+    frame_ = combine(asks_);
+  }
+  if (watcher_) watcher_(frame_);
   return frame_;
 }
 

@@ -34,6 +34,12 @@ class InputHub {
   /// go before the hub holds what it reads weakly and asks nothing once it is gone.
   void add_source(Source source);
 
+  /// From now on the frame's input is this source's alone, the others unasked: a replay's
+  /// record already holds what every source asked.
+  void play_back(Source source);
+  /// Sees each frame's input once it is gathered (a replay's recorder).
+  void watch(std::function<void(const PlayerInput&)> watcher) { watcher_ = std::move(watcher); }
+
   /// Asks every source and keeps the combined input: the frame's one input.
   const PlayerInput& gather();
   /// The input of the last gather.
@@ -41,6 +47,8 @@ class InputHub {
 
  private:
   std::vector<Source> sources_;
+  Source playback_;
+  std::function<void(const PlayerInput&)> watcher_;
   std::vector<PlayerInput> asks_;
   PlayerInput frame_;
 };

@@ -65,6 +65,7 @@ class AssetRegistry {
   /// The material of `id`; an unknown id gives the plain white material.
   const Material& material(MaterialId id) const;
   std::size_t mesh_count() const { return meshes_.size(); }
+  std::size_t material_count() const { return materials_.size(); }
   /// How many meshes have been built so far.
   std::size_t built_count() const;
 

@@ -79,6 +79,14 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material mud = road;
+  mud.tint = {0.5f, 0.36f, 0.24f};
+  mud.shine = 0.5f;
+  Material gravel = road;
+  gravel.tint = {0.92f, 0.9f, 0.88f};
+  gravel.uv_scale = 2;
+  Material tarmac = road;
+  tarmac.tint = {0.3f, 0.3f, 0.32f};
   Material wet_road = road;
   wet_road.tint = {0.62f, 0.6f, 0.6f};
   wet_road.shine = 0.8f;
@@ -92,6 +100,10 @@ LookKit make_kit() {
   Material straw;
   straw.texture = Texture::straw;
   straw.uv_scale = 0.8f;
+  Material water;
+  water.tint = {0.35f, 0.5f, 0.58f};
+  water.opacity = 0.82f;
+  water.shine = 1;
   Material marker;
   marker.emission = {0.25f, 0.2f, 0.1f};
   k.paint = add(Material{});
@@ -101,10 +113,14 @@ LookKit make_kit() {
   k.grass = add(grass);
   k.road = add(road);
   k.wet_road = add(wet_road);
+  k.mud = add(mud);
+  k.gravel = add(gravel);
+  k.tarmac = add(tarmac);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);
   k.marker = add(marker);
+  k.water = add(water);
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
@@ -187,6 +203,9 @@ MeshId fence_mesh(float w, float d, float h) {
 MeshId hay_stack_mesh(float w, float d, float h) {
   return sized(2, w, d, h, [=] { return hay_stack(w, d, h); });
 }
+MeshId cargo_mesh(CargoKind kind, float w, float d, float h) {
+  return sized(16 + static_cast<int>(kind), w, d, h, [=] { return cargo(kind, w, d, h); });
+}
 MeshId arrow_gate_mesh(float w) {
   return sized(3, w, 0, 0, [=] { return arrow_gate(w); });
 }
@@ -196,6 +215,14 @@ MeshId checkpoint_gate_mesh(float w) {
 MeshId finish_zone_mesh(float w, float d) {
   return sized(5, w, d, 0, [=] { return finish_zone(w, d); });
 }
+MeshId deck_mesh(float w, float l) {
+  return sized(7, w, l, 0, [=] { return bridge_deck(w, l); });
+}
+
+MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width) {
+  return add([line = std::move(line), width] { return water_strip(line(), width); });
+}
+
 MeshId plough_zone_mesh(float w, float d) {
   return sized(6, w, d, 0, [=] { return plough_zone(w, d); });
 }

@@ -263,7 +263,7 @@ MeshData trolley(int number) {
       b.colour(kDarkMetal).cylinder({0, 1.3f, 2.45f}, 0.12f, 1.2f, Axis::y, 6);
       break;
     }
-    case 3: {  // a hay wagon: wooden deck and racks, a load of bales
+    case 3: {  // a hay wagon: wooden deck and racks, a stack of bales (the loose top is apart)
       b.colour(kWood).box({0, 1.1f, 0}, {2.6f, 0.2f, 6.4f});
       for (float z : {-3.1f, 3.1f}) b.colour(kWood).box({0, 2.1f, z}, {2.6f, 1.8f, 0.12f});
       for (int layer = 0; layer < 2; ++layer)
@@ -281,14 +281,15 @@ MeshData trolley(int number) {
       b.colour(kDarkMetal).cylinder({0, 3.05f, 1.0f}, 0.35f, 0.2f, Axis::y, 10);
       break;
     }
-    case 5: {  // a livestock box: long, tall, orange slatted sides and a roof
+    case 5: {  // a timber trailer: a long steel deck on bolsters with stakes (its logs apart)
       const Colour orange{0.85f, 0.32f, 0.04f};
-      b.colour(kDarkMetal).box({0, 0.8f, 0}, {2.5f, 0.2f, 6.8f});
-      b.colour(orange).box({0, 1.4f, 0}, {2.5f, 1.0f, 6.8f});
-      for (int i = 0; i < 3; ++i)
-        b.colour(orange).box({0, 2.05f + i * 0.42f, 0}, {2.52f, 0.2f, 6.82f});
-      b.colour(kDarkMetal).box({0, 2.45f, 0}, {2.35f, 1.1f, 6.6f});
-      b.colour(kWhite).box({0, 3.05f, 0}, {2.6f, 0.1f, 6.9f});
+      b.colour(kDarkMetal).box({0, 0.75f, 0}, {1.2f, 0.2f, 7.0f});
+      b.colour(orange).box({0, 0.97f, 0}, {3.0f, 0.16f, 7.0f});
+      for (float z : {-2.9f, 0.0f, 2.9f}) {
+        b.colour(orange).box({0, 1.1f, z}, {3.0f, 0.12f, 0.3f});
+        for (float x : {-1.45f, 1.45f}) b.colour(kDarkMetal).box({x, 1.6f, z}, {0.1f, 1.1f, 0.12f});
+      }
+      b.colour(orange).box({0, 1.7f, 3.45f}, {3.0f, 1.4f, 0.1f});
       break;
     }
     default: {  // a small flatbed, green, with low drop sides
@@ -297,7 +298,6 @@ MeshData trolley(int number) {
       b.colour(green).box({0, 1.02f, 0}, {2.3f, 0.22f, 4.8f});
       for (float x : {-1.12f, 1.12f}) b.colour(green).box({x, 1.35f, 0}, {0.08f, 0.45f, 4.8f});
       for (float z : {-2.36f, 2.36f}) b.colour(green).box({0, 1.35f, z}, {2.3f, 0.45f, 0.08f});
-      b.colour(kStraw).box({0, 1.4f, -0.6f}, {1.2f, 0.55f, 1.1f});
       break;
     }
   }
@@ -384,6 +384,81 @@ MeshData fence(float w, float d, float h) {
   for (float y : {post_h * 0.45f, post_h * 0.85f}) {
     const Vec3 size = along_z ? Vec3{0.07f, 0.14f, length} : Vec3{length, 0.14f, 0.07f};
     b.colour({0.55f, 0.38f, 0.2f}).box({0, y, 0}, size);
+  }
+  return b.build();
+}
+
+MeshData bridge_deck(float w, float l) {
+  MeshBuilder b;
+  // Planks across, a finger's gap between them, so the deck reads as wood from the cab.
+  const int planks = std::max(2, static_cast<int>(l / 0.35f));
+  const float pitch = l / planks;
+  for (int i = 0; i < planks; ++i) {
+    const float shade = 0.8f + 0.2f * wobble(i * 17, 3);
+    b.colour({shade, shade * 0.95f, shade * 0.9f})
+        .box({0, -0.06f, -l / 2 + pitch * (i + 0.5f)}, {w, 0.12f, pitch * 0.9f});
+  }
+  b.textured(false).colour({0.3f, 0.22f, 0.14f});
+  for (float x : {-w * 0.35f, 0.0f, w * 0.35f}) b.box({x, -0.3f, 0}, {0.4f, 0.36f, l});
+  return b.build();
+}
+
+MeshData water_strip(const std::vector<Vec3>& line, float width) {
+  MeshData out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Vec3 a = line[i == 0 ? 0 : i - 1], c = line[i + 1 < line.size() ? i + 1 : i];
+    const float dx = c.x - a.x, dz = c.z - a.z, len = std::max(std::hypot(dx, dz), 1e-3f);
+    const Vec3 side{dz / len * width / 2, 0, -dx / len * width / 2};
+    for (int s : {-1, 1}) {
+      Vertex v;
+      v.position = line[i] + side * static_cast<float>(s);
+      v.normal = {0, 1, 0};
+      v.colour = {1, 1, 1};
+      v.u = -1;  // no texture: the water's own colour
+      out.vertices.push_back(v);
+    }
+    if (i > 0) {
+      const auto k = static_cast<std::uint32_t>(2 * i);
+      out.indices.insert(out.indices.end(), {k - 2, k, k - 1, k - 1, k, k + 1});
+    }
+  }
+  out.compute_bounds();
+  return out;
+}
+
+MeshData cargo(CargoKind kind, float w, float d, float h) {
+  MeshBuilder b;
+  b.textured(false);
+  switch (kind) {
+    case CargoKind::sack: {  // a full hessian sack, bulging, tied at one end
+      const Colour hessian{0.55f, 0.42f, 0.24f};
+      b.colour(hessian).tapered_box({0, h * 0.45f, 0}, {w, h * 0.9f, d * 0.92f}, -0.12f);
+      b.colour({0.48f, 0.36f, 0.2f})
+          .box({0, h * 0.5f, d * 0.47f}, {w * 0.35f, h * 0.35f, d * 0.08f});
+      break;
+    }
+    case CargoKind::crate: {  // slatted wooden crate
+      const Colour pale{0.72f, 0.56f, 0.34f};
+      b.colour(pale).box({0, h / 2, 0}, {w * 0.96f, h * 0.96f, d * 0.96f});
+      for (float y : {0.2f, 0.8f}) b.colour(kWood).box({0, h * y, 0}, {w, h * 0.1f, d});
+      for (float x : {-0.46f, 0.46f}) b.colour(kWood).box({w * x, h / 2, 0}, {w * 0.08f, h, d});
+      break;
+    }
+    case CargoKind::bale: {  // a square bale bound with two strings
+      b.colour(kStraw).box({0, h / 2, 0}, {w * 0.98f, h * 0.96f, d * 0.98f});
+      for (float z : {-0.25f, 0.25f})
+        b.colour({0.25f, 0.3f, 0.55f}).box({0, h / 2, d * z}, {w, h * 0.98f, d * 0.03f});
+      break;
+    }
+    case CargoKind::log: {  // a trunk, bark round it and pale cut ends
+      const float r = std::min(w, h) / 2;
+      b.colour({0.3f, 0.2f, 0.12f}).cylinder({0, r, 0}, r, d * 0.98f, Axis::z, 8);
+      for (float z : {-0.495f, 0.495f})
+        b.colour({0.8f, 0.66f, 0.45f}).cylinder({0, r, d * z}, r * 0.86f, d * 0.012f, Axis::z, 8);
+      break;
+    }
+    case CargoKind::water:  // in the tanker's barrel, unseen
+      break;
   }
   return b.build();
 }

@@ -3,6 +3,7 @@
 // (x to its right), in metres; a wheel is centred on its axle, which runs along x, so that it
 // rolls by turning about x; an arm hangs from its hinge at the origin.
 
+#include "platform/cargo.h"
 #include "platform/look_kit.h"
 #include "runtime/looks/mesh_builder.h"
 
@@ -38,6 +39,12 @@ MeshData farmhouse();
 MeshData shed(float width, float depth, float height);
 MeshData fence(float width, float depth, float height);
 MeshData hay_stack(float width, float depth, float height);
+/// Planks across a bridge on beams along it, the top at y = 0.
+MeshData bridge_deck(float width, float length);
+/// Water along `line` (its surface at each point), `width` wide, lying flat across.
+MeshData water_strip(const std::vector<Vec3>& line, float width);
+/// One piece of a trolley's load, filling a box of that size standing on its origin.
+MeshData cargo(CargoKind kind, float width, float depth, float height);
 MeshData tree(int variant);
 MeshData windmill();
 MeshData farm_gate();

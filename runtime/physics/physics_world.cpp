@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/cargo.h"
 #include "platform/character.h"
 #include "platform/components.h"
 #include "platform/contact.h"
@@ -27,6 +28,7 @@
 #include "runtime/physics/knock_feedback.h"
 #include "runtime/physics/knocks.h"
 #include "runtime/physics/trigger_contacts.h"
+#include "runtime/physics/trolley_load.h"
 #include "runtime/physics/walker_body.h"
 #include "runtime/physics/wheeled_body.h"
 
@@ -53,6 +55,8 @@ constexpr float kStandingKmh = 0.05f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
+// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose.
+constexpr float kJackKnifeDeg = 60;
 // A lowered implement's draught at speed v is its pull at the top speed times
 // kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
 // too, and a fast one more than in proportion.
@@ -102,7 +106,7 @@ GameObject* active_trolley(GameObject& tractor) {
   GameObject* found = nullptr;
   const auto visit = [&](auto& self, GameObject& o) -> void {
     if (found || !present(&o)) return;
-    if (&o != &tractor && o.get_component<Rigidbody>()) {
+    if (&o != &tractor && o.get_component<Rigidbody>() && !o.get_component<Cargo>()) {
       found = &o;
       return;
     }
@@ -152,6 +156,11 @@ struct PhysicsState : SceneListener {
   /// felt of late.
   std::optional<Vec3> trolley_was_moving;
   float trolley_felt = 0;
+  /// Whether the tractor or its trolley knocked in the step just taken.
+  bool knocked = false;
+
+  /// The live land's stretches of their own grip.
+  std::shared_ptr<const std::vector<GroundPatch>> patches;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -186,6 +195,7 @@ struct PhysicsState : SceneListener {
     std::unique_ptr<btConeTwistConstraint> hitch;
     Written written;
     float mass_kg = 0;
+    std::unique_ptr<TrolleyLoad> load;
   };
   std::optional<Trolley> trolley_body;
   GameObject* trolley = nullptr;
@@ -269,7 +279,8 @@ struct PhysicsState : SceneListener {
     };
     // Which body a box of the tractor's subtree belongs to: its trolley's, or the tractor's.
     const auto carried = [&](auto& self, GameObject& o, GameObject* body) -> void {
-      if (&o == walker_rig) return;
+      // A trolley's load meets no triggers: a dropped sack is no tractor in the finish.
+      if (&o == walker_rig || o.get_component<Cargo>()) return;
       if (&o != tractor && o.get_component<Rigidbody>()) body = &o;
       for (const auto& component : o.components())
         if (auto* box = dynamic_cast<BoxCollider*>(component.get()))
@@ -326,11 +337,14 @@ struct PhysicsState : SceneListener {
       grow(standing.bounds());
     }
     std::shared_ptr<const HeightField> land;
+    patches.reset();
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || o.pending_destroy()) return;
       if (const auto* ground = o.get_component<GroundShape>();
-          ground && ground->enabled() && ground->land && !land)
+          ground && ground->enabled() && ground->land && !land) {
         land = ground->land->field();
+        patches = ground->patches;
+      }
       if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
@@ -384,19 +398,27 @@ struct PhysicsState : SceneListener {
     if (!trolley_body) {
       const auto* box = trolley->get_component<BoxCollider>();
       const float mass = std::max(trolley->get_component<Rigidbody>()->mass(), 1.0f);
-      const BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
-                                         box ? half_of(*box) : Vec3{1, 0.5f, 2});
+      BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
+                                   box ? half_of(*box) : Vec3{1, 0.5f, 2});
+      // Its sides: the solid boxes of its children that are not its load.
+      for (const GameObject* side : trolley->children())
+        if (const auto* b = side->get_component<BoxCollider>();
+            b && !b->is_trigger() && !side->get_component<Cargo>() && side->active_in_hierarchy())
+          spec.sides.push_back({side->transform().local_position() + b->center(), half_of(*b)});
       trolley_body = Trolley{
-          owner, std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
-          nullptr, Written::of(trolley->transform()), mass};
+          owner,   std::make_unique<WheeledBody>(bullet, spec, tuning, at.position, at.rotation),
+          nullptr, Written::of(trolley->transform()),
+          mass,    std::make_unique<TrolleyLoad>(bullet, graph(), *trolley)};
       hitch();
       trolley_was_moving.reset();
     } else if (tractor_moved || trolley_body->written.moved_since(trolley->transform())) {
       trolley_body->body->teleport(at.position, at.rotation);
       trolley_body->written = Written::of(trolley->transform());
+      trolley_body->load->reload(*trolley);
       trolley_was_moving.reset();
     }
     trolley_body->body->set_frozen(frozen);
+    trolley_body->load->set_frozen(frozen);
   }
 
   // The ball joint at the drawbar: the trolley's parent object's origin, as things stand now. It
@@ -476,6 +498,11 @@ struct PhysicsState : SceneListener {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
           {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
+    }
+    if (patches) {
+      const auto grip = [&](float x, float z) { return GroundShape::grip_at(*patches, x, z); };
+      if (!frozen) tractor_body->body->grip_ground(grip);
+      if (trolley_body && !trolley_body->body->frozen()) trolley_body->body->grip_ground(grip);
     }
   }
 
@@ -574,7 +601,15 @@ struct PhysicsState : SceneListener {
     if (w.slow_steps >= kBlockedSteps) w.blocked = true;
   }
 
+  void set_load_on_board(float share) {
+    for (const auto& component : tractor->components())
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+        vc->set_load_on_board(share);
+  }
+
   void write_back() {
+    // With no trolley there is nothing to lose.
+    if (tractor_body && !trolley_body) set_load_on_board(1);
     if (tractor_body) {
       Transform& tf = tractor->transform();
       tf.set_position(tractor_body->body->position());
@@ -592,6 +627,18 @@ struct PhysicsState : SceneListener {
       tf.set_position(trolley_body->body->position());
       tf.set_rotation(trolley_body->body->rotation());
       trolley_body->written = Written::of(tf);
+      if (!trolley_body->body->frozen()) {
+        const btRigidBody& b = trolley_body->body->body();
+        const float hitch =
+            wrapped(heading_of(tf.rotation()) - heading_of(tractor->transform().rotation()));
+        trolley_body->load->ride(*trolley, from_bt(b.getLinearVelocity()),
+                                 from_bt(b.getAngularVelocity()),
+                                 knocked || std::fabs(hitch) > kJackKnifeDeg, kPhysicsStep);
+      }
+      trolley_body->load->write_back(*trolley);
+      // At the finish the trolley stands frozen: what was on board then is what was delivered.
+      if (!trolley_body->body->frozen())
+        set_load_on_board(trolley_body->load->share_on_board(*trolley));
     }
     if (walker_body) {
       // The rig carries the walker: move it by what the walker's feet moved.
@@ -620,6 +667,7 @@ struct PhysicsState : SceneListener {
       for (const auto& component : tractor->components())
         if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
     }
+    knocked = knocks.size() > first;
     sense_clank(said, trolley_knocked);
     if (said) feedback.settle(*said, kPhysicsStep);
   }
@@ -762,7 +810,10 @@ std::uint64_t PhysicsWorld::state_hash() const {
   };
   const PhysicsState& w = *world_;
   if (w.tractor_body) w.tractor_body->body->hash_into(mix);
-  if (w.trolley_body) w.trolley_body->body->hash_into(mix);
+  if (w.trolley_body) {
+    w.trolley_body->body->hash_into(mix);
+    w.trolley_body->load->hash_into(mix);
+  }
   if (w.walker_body) w.walker_body->body->hash_into(mix);
   mix(static_cast<float>(w.drive.gear));
   mix(w.drive.steer_deg);

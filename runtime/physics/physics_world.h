@@ -12,7 +12,10 @@
 // - A trolley is an object with a Rigidbody inside the tractor's subtree (its mass is the rigid
 //   body's): while active it is a wheeled body of its own hitched by a ball joint at its parent
 //   object's origin (the drawbar), so it follows, swings and can jack-knife up to 70 degrees,
-//   where the drawbar stops it; it freezes with the tractor.
+//   where the drawbar stops it; it freezes with the tractor. Its shape is its box collider and
+//   the solid boxes of its children (the sides that hold its load); its Cargo children are its
+//   load (trolley_load.h), whose share still on the bed every VehicleController of the tractor
+//   reads (1 with no trolley), frozen at the finish.
 // - The walker is the first object that carries CharacterMovementSettings: while active in the
 //   hierarchy a capsule walks it at its walking speed (running speed with `run`) and the tractor
 //   gets no driving input. walk_x/walk_z are taken in the frame of the walk heading (with the
@@ -26,6 +29,8 @@
 //   GroundShape's height field (platform/ground.h), or the plane y = 0 without one. The tractor and
 //   its trolley slide along them with friction and bounce off them; each knock (knocks.h) is kept
 //   for the frame, and a hard one is counted on every VehicleController of the tractor.
+// - A GateHinge turns its object about the vertical as its gate swings (platform/contact.h);
+//   its leaves' colliders are solid only while it is shut.
 // Scene objects give the bodies their start; afterwards the bodies write the objects' poses. A
 // script that moves one of these objects itself (climbing out moves the rig) puts its body there.
 //

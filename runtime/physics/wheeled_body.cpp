@@ -39,7 +39,7 @@ class GroundRaycaster : public btVehicleRaycaster {
 }  // namespace
 
 BodySpec tractor_spec(const DriveTuning& t, Vec3 box_center, Vec3 box_half) {
-  BodySpec spec{t.mass_kg, box_center, box_half, {}};
+  BodySpec spec{t.mass_kg, box_center, box_half, {}, {}};
   for (float side : {-1.0f, 1.0f}) {
     spec.wheels.push_back(
         {side * t.half_track_m, t.front_axle_z_m, t.front_wheel_radius_m, true, false});
@@ -50,7 +50,7 @@ BodySpec tractor_spec(const DriveTuning& t, Vec3 box_center, Vec3 box_half) {
 }
 
 BodySpec trolley_spec(float mass_kg, Vec3 box_center, Vec3 box_half) {
-  BodySpec spec{mass_kg, box_center, box_half, {}};
+  BodySpec spec{mass_kg, box_center, box_half, {}, {}};
   const float radius = std::clamp(box_center.y - box_half.y + 0.2f, 0.35f, 0.6f);
   const float half_track = std::max(box_half.x - 0.25f, 0.5f);
   const float axle = box_center.z - box_half.z * 0.2f;
@@ -62,6 +62,7 @@ BodySpec trolley_spec(float mass_kg, Vec3 box_center, Vec3 box_half) {
 
 struct WheeledBody::Parts {
   btBoxShape box;
+  std::vector<std::unique_ptr<btBoxShape>> sides;
   btCompoundShape shape;
   std::unique_ptr<btRigidBody> body;
   GroundRaycaster raycaster;
@@ -81,6 +82,11 @@ WheeledBody::WheeledBody(BulletWorld& world, const BodySpec& spec, const DriveTu
   p.shape.addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(spec.box_center)), &p.box);
   btVector3 inertia(0, 0, 0);
   p.shape.calculateLocalInertia(spec.mass_kg, inertia);
+  for (const auto& [centre, half] : spec.sides) {
+    p.sides.push_back(std::make_unique<btBoxShape>(to_bt(half)));
+    p.shape.addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(centre)),
+                          p.sides.back().get());
+  }
   p.body = std::make_unique<btRigidBody>(
       btRigidBody::btRigidBodyConstructionInfo(spec.mass_kg, nullptr, &p.shape, inertia));
   p.body->setWorldTransform(to_bt(position, rotation));
@@ -152,6 +158,18 @@ void WheeledBody::apply(const DriveCommand& c) {
     // Bullet's brake is the largest rolling-friction impulse of one step.
     p.vehicle->setBrake(c.brake_force_n * kPhysicsStep, i);
     p.vehicle->setSteeringValue(w.steered ? c.steer_deg * kRadians : 0, i);
+  }
+}
+
+void WheeledBody::grip_ground(const std::function<Grip(float, float)>& grip) {
+  Parts& p = *parts_;
+  for (int i = 0; i < p.vehicle->getNumWheels(); ++i) {
+    btWheelInfo& w = p.vehicle->getWheelInfo(i);
+    const btVector3& at = w.m_raycastInfo.m_contactPointWS;
+    const Grip g = grip(at.x(), at.z());
+    w.m_frictionSlip = p.tuning.m_frictionSlip * g.grip;
+    // Bullet's brake is the largest rolling-friction impulse of one step.
+    w.m_brake += g.drag * w.m_wheelsSuspensionForce * kPhysicsStep;
   }
 }
 

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/ground.h"
 #include "platform/math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
@@ -32,6 +34,9 @@ struct BodySpec {
   Vec3 box_center;
   Vec3 box_half{0.5f, 0.5f, 0.5f};
   std::vector<WheelSpec> wheels;
+  /// More solid boxes of the body, centre and half size in its frame: a trolley's sides that
+  /// hold its load (they count for the shape, not for the mass's spread).
+  std::vector<std::pair<Vec3, Vec3>> sides;
 };
 
 /// The tractor's body and wheels from the tuning, with the box of its collider.
@@ -55,6 +60,8 @@ class WheeledBody {
   bool frozen() const { return frozen_; }
 
   void apply(const DriveCommand& command);
+  /// Each tyre grips, and is held back, as `grip` says of the ground under it now; after apply.
+  void grip_ground(const std::function<Grip(float x, float z)>& grip);
 
   Vec3 position() const;
   Quat rotation() const;

@@ -159,12 +159,16 @@ float angle_between(float a, float b) {
 // With a trolley on the hitch the eye stands this many degrees to the tractor's left of straight
 // behind, and swings further out by this share of the hitch angle when the trolley's tail
 // swings towards it, so that the trolley never stands between the eye and the tractor.
-constexpr float kSideBearing = -55;
+constexpr float kSideBearing = -60;
 constexpr float kHitchFollow = 0.6f;
 // How fast the eye swings round the rig, and the ground speed, m/s, that counts as reversing
 // or as driving ahead again.
 constexpr float kSwingRate = 1.5f;
 constexpr float kReversingSpeed = 0.7f;
+// How much steeper the eye may look down to see over what stands in the way, degrees, and how
+// fast it rises and settles.
+constexpr float kRiseSteps[] = {0, 8, 16, 24, 32};
+constexpr float kRiseRate = 3;
 // A look around reaches this far up and down, degrees.
 constexpr float kLookPitchLow = -15, kLookPitchHigh = 40;
 
@@ -212,7 +216,8 @@ void CameraRig::look(float yaw_degrees, float pitch_degrees) {
   look_idle_ = 0;
 }
 
-CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float aspect) {
+CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float aspect,
+                            const std::vector<SolidBox>& walls) {
   const GameObject& target = *camera.target;
   const Vec3 at = target.transform().position();
   const Vec3 ahead = flat_forward(target);
@@ -255,11 +260,24 @@ CameraView CameraRig::chase(const Camera& camera, bool switched, float dt, float
 
   RigFraming framing;
   framing.bearing_degrees = bearing_ + look_yaw_;
-  framing.pitch_degrees = pitch + look_pitch_;
   framing.max_distance = std::hypot(distance, height);
   framing.aspect = aspect;
   framing.fov_degrees = camera.fov_degrees;
-  CameraView view = frame_rig(body_box(*body), smoothed_ahead_, towed, framing);
+  const SolidBox tractor = body_box(*body);
+  auto frame = [&](float rise) {
+    framing.pitch_degrees = pitch + look_pitch_ + rise;
+    return frame_rig(tractor, smoothed_ahead_, towed, framing);
+  };
+  // A hay stack or a shed between the eye and the rig: the eye rises over it, as far as the
+  // lowest of a few steps that clears the line of sight, rather than closing in on the trolley.
+  float needed = 0;
+  for (const float rise : kRiseSteps) {
+    needed = rise;
+    const CameraView v = frame(rise);
+    if ((clear_of_walls(v.target, v.eye, walls) - v.eye).length() < 0.01f) break;
+  }
+  rise_ = switched ? needed : rise_ + (needed - rise_) * smoothing(kRiseRate, dt);
+  CameraView view = frame(rise_);
   // The eye backs off at once when the rig needs more room and closes in gently.
   const Vec3 out = view.eye - view.target;
   const float fitted = out.length();
@@ -330,11 +348,13 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
   const bool switched = changed || dt > 0.25f;
   const GameObject& target = *best->target;
   const Vec3 at = target.transform().position();
+  const std::vector<SolidBox> walls =
+      best->rig == Camera::Rig::cab ? std::vector<SolidBox>{} : walls_around(registry, &target);
   CameraView view;
   view.fov_degrees = best->fov_degrees;
   switch (best->rig) {
     case Camera::Rig::chase:
-      view = chase(*best, switched, dt, aspect);
+      view = chase(*best, switched, dt, aspect, walls);
       break;
     case Camera::Rig::cab: {
       const Quat r = target.transform().rotation();
@@ -386,9 +406,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       break;
   }
   if (best->rig != Camera::Rig::cab)
-    view.eye = above_ground(view.target,
-                            clear_of_walls(view.target, view.eye, walls_around(registry, &target)),
-                            registry);
+    view.eye = above_ground(view.target, clear_of_walls(view.target, view.eye, walls), registry);
   shake(*best, dt, view);
   current_ = best;
   have_last_ = true;

@@ -94,7 +94,8 @@ class CameraRig {
  private:
   /// Jolts the view by the camera's knock shake, if any.
   void shake(const Camera& camera, float dt, CameraView& view);
-  CameraView chase(const Camera& camera, bool switched, float dt, float aspect);
+  CameraView chase(const Camera& camera, bool switched, float dt, float aspect,
+                   const std::vector<SolidBox>& walls);
 
   const Camera* current_ = nullptr;
   CameraView last_;
@@ -104,6 +105,7 @@ class CameraRig {
   Vec3 last_at_;
   float bearing_ = 0;
   float distance_ = 0;
+  float rise_ = 0;
   bool reversing_ = false;
   float look_yaw_ = 0, look_pitch_ = 0, look_idle_ = 0;
   Vec3 orbit_offset_;

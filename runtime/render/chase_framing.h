@@ -36,7 +36,7 @@ inline constexpr float kTractorSafeX = 0.85f;
 inline constexpr float kTractorSafeBottom = -0.55f;
 inline constexpr float kTractorSafeTop = 0.8f;
 /// This share of the trolley's length, from its front, is kept inside this much of the picture.
-inline constexpr float kTowedShown = 0.75f;
+inline constexpr float kTowedShown = 0.9f;
 inline constexpr float kTowedSafe = 0.98f;
 
 /// The view of `tractor` heading along `ahead` (on the ground) with the boxes of what it tows.

@@ -127,6 +127,9 @@ void ScaledTarget::finish() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    // The samples are not read again once resolved: a tiling GPU need not write them out.
+    const GLenum samples = GL_COLOR_ATTACHMENT0;
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &samples);
   }
   // A window without samples of its own takes the picture by a blit, the drivers' quickest copy;
   // a multisampled one cannot be blitted into, and has it drawn.

@@ -199,7 +199,8 @@ bool SceneView::init(std::string& error) {
 
   // A software driver sorts triangles into screen tiles on this thread and draws them on its
   // own threads only once told to start: handed over in parts, the frame keeps both busy.
-  flush_every_ = software_renderer() ? kSoftwareFlushTriangles : 0;
+  software_ = software_renderer();
+  flush_every_ = software_ ? kSoftwareFlushTriangles : 0;
 
   bool complete = true;
   for (auto [fbo, depth] :
@@ -233,6 +234,7 @@ bool SceneView::init(std::string& error) {
 }
 
 SceneView::~SceneView() {
+  end_warm_up();
   for (GpuMesh& m : meshes_) release(m);
   for (auto& [ribbon, gpu] : ribbons_) release(gpu.mesh);
   for (auto& [chunk, gpu] : chunks_) glDeleteBuffers(2, gpu.vbo);
@@ -336,14 +338,7 @@ void SceneView::sync_chunks(const DrawRegistry& registry) {
     if (gpu.cells && !field->changed) continue;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!gpu.cells) {
-      glGenTextures(1, &gpu.cells);
-      glBindTexture(GL_TEXTURE_2D, gpu.cells);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, field->cols, field->rows, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   field->cells.data());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      gpu.cells = new_cells_texture(field->cols, field->rows, field->cells.data());
     } else {
       // Only the rows that changed since the last frame: one patch worked is one row.
       glBindTexture(GL_TEXTURE_2D, gpu.cells);
@@ -451,7 +446,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
           const float dz = land->height_at(p.x, p.z + 0.5f) - land->height_at(p.x, p.z - 0.5f);
           normal = normalized(Vec3{-dx, 1, -dz});
         }
-        p.y += kRibbonLift;
+        p.y += kRibbonLift * static_cast<float>(1 + ribbon->layer);
         vertices.insert(vertices.end(),
                         {p.x, p.y, p.z, normal.x, normal.y, normal.z, 1, 1, 1, u, v});
       }
@@ -483,6 +478,18 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
   }
 }
 
+GLuint SceneView::new_cells_texture(int cols, int rows, const unsigned char* cells) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cols, rows, 0, GL_RED, GL_UNSIGNED_BYTE, cells);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant) {
   // Built on first use: a level asks for a handful of the variants, and the driver keeps over
   // a megabyte for each program linked (a millisecond's link, its code compiled at the first
@@ -492,6 +499,7 @@ SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant) {
     std::string error;
     p.id = build_program(shaders::lit_vertex(kind, variant).c_str(),
                          shaders::lit_fragment(variant).c_str(), error);
+    ++stats_.programs_built;
     if (!p.id) {
       p.failed = true;
       debug::log_error("lit shader variant " + std::to_string(variant) + ": " + error);
@@ -502,17 +510,26 @@ SceneView::Program* SceneView::lit_program(shaders::LitKind kind, int variant) {
 
 SceneView::Program* SceneView::use_lit(shaders::LitKind kind, MaterialId material,
                                        const GpuMesh& mesh, int extra) {
-  int variant = pass_.variant | material_variant(material) | extra;
-  if (!(variant & shaders::kInWorld)) variant &= ~shaders::kShine;
-  // A glint moves across a face and a texture varies along it: those stay lit at each pixel.
-  if (mesh.vertex_lit && !(variant & (shaders::kShine | shaders::kFieldCells)))
-    variant = (variant & ~shaders::kTextured) | shaders::kVertexLit;
-  Program* p = lit_program(kind, variant);
+  Program* p = lit_program(kind, lit_variant(pass_.variant, material, mesh.vertex_lit, extra));
   if (!p) return nullptr;
   glUseProgram(p->id);
   if (p->pass != pass_.serial) set_lighting(*p);
   set_material(*p, material);
   return p;
+}
+
+int SceneView::lit_variant(int pass_variant, MaterialId material, bool vertex_lit, int extra) {
+  int variant = pass_variant | material_variant(material) | extra;
+  if (!(variant & shaders::kInWorld)) variant &= ~shaders::kShine;
+  // A glint moves across a face and a texture varies along it: those stay lit at each pixel.
+  if (vertex_lit && !(variant & (shaders::kShine | shaders::kFieldCells)))
+    variant = (variant & ~shaders::kTextured) | shaders::kVertexLit;
+  return variant;
+}
+
+void SceneView::begin_blank_pass() {
+  static const Lighting none;
+  begin_pass(Mat4{}, none, {}, false);
 }
 
 void SceneView::begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world) {
@@ -774,8 +791,20 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
   glDisable(GL_CULL_FACE);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
+  // A tiling GPU (a phone's) would load and store the whole map to mend it: there, a frame with
+  // something moving draws every caster into a cleared map, and the kept map waits for a frame
+  // where all stands still.
+  if (!plan.shadow.empty() && !software_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_items(plan.still_shadow, &shadow_);
+    draw_items(plan.shadow, &shadow_);
+    sun_map_ = shadow_depth_;
+    return;
+  }
   // Fences, sheds and trees stand still: their map is drawn again only when one of them, or the
-  // sun's box, moved. Each frame starts from a copy of it and adds what moves.
+  // sun's box, moved. On a software driver each frame starts from a copy of it and adds what
+  // moves.
   if (!still_drawn_ || plan.still_shadow_key != still_key_) {
     glBindFramebuffer(GL_FRAMEBUFFER, still_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -1029,7 +1058,19 @@ void SceneView::draw_map_picture(const DrawRegistry& registry, const Camera& map
   const Lighting flat = map_light();
   begin_pass(c.view_proj, flat, at + Vec3{0, 300, 0}, false);
   draw_world(map_plan_);
+  if (!software_) discard_depth(c.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneView::discard_depth(GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  // The window names its buffers, a framebuffer of our own its attachments.
+  const GLenum window[] = {GL_DEPTH, GL_STENCIL};
+  const GLenum own[] = {GL_DEPTH_ATTACHMENT};
+  if (framebuffer == 0)
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, window);
+  else
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, own);
 }
 
 void SceneView::settle(const DrawRegistry& registry, float seconds) {
@@ -1106,6 +1147,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_particles(plan_, view_proj, view);
   if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
+  if (!software_) discard_depth(target.framebuffer);
 }
 
 }  // namespace furrow::render

@@ -44,6 +44,8 @@ struct FrameStats {
   int patches = 0;
   /// Main-thread time spent planning the frame (step 1), milliseconds.
   double plan_ms = 0;
+  /// Shader programs built for it: none once the view is warmed up.
+  int programs_built = 0;
 };
 
 class SceneView {
@@ -61,6 +63,12 @@ class SceneView {
             const FrameTarget& target);
   /// Runs the animated parts and particles on for `seconds` without drawing.
   void settle(const DrawRegistry& registry, float seconds);
+  /// Builds the shader programs the world can ask for and has the driver compile each for the
+  /// states it is drawn in, while `budget_ms` lasts (at least one a call), so that the first
+  /// headlight, cab or glint frame does not wait for it; true once all are warm. For a screen
+  /// that hides the world (the splash, a menu): it leaves a pixel in the corner of `target`
+  /// drawn over, which that screen's own clear covers.
+  bool warm_up(const FrameTarget& target, double budget_ms);
   const FrameStats& stats() const { return stats_; }
 
  private:
@@ -99,6 +107,7 @@ class SceneView {
     GLint at(const char* name);
   };
   struct Lighting;
+
   /// A lit pass: its view, its light and the variant bits that every surface in it shares.
   struct Pass {
     unsigned serial = 0;
@@ -112,6 +121,8 @@ class SceneView {
   GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
+  /// A field's patch states, one texel a cell.
+  static GLuint new_cells_texture(int cols, int rows, const unsigned char* cells);
   void sync_ribbons(const DrawRegistry& registry);
   /// The lit program for `kind` with `variant`, built on first use; nullptr, and the reason in
   /// the error log once, if the driver cannot build it.
@@ -120,7 +131,11 @@ class SceneView {
   /// and `extra`, lit at the corners where `mesh` and the material allow, setting the pass's
   /// view and light on it once per pass; nullptr if it cannot be built.
   Program* use_lit(shaders::LitKind kind, MaterialId material, const GpuMesh& mesh, int extra = 0);
+  /// The variant that a surface of `material` takes in a pass of `pass_variant`.
+  static int lit_variant(int pass_variant, MaterialId material, bool vertex_lit, int extra);
   void begin_pass(const Mat4& view_proj, const Lighting& light, Vec3 eye, bool in_world);
+  /// A pass that shows nothing: every vertex lands on one point.
+  void begin_blank_pass();
   void set_lighting(Program& p);
   void set_material(Program& p, MaterialId id);
   /// Lit by the current pass, or only depth through `depth_only` (the shadow map).
@@ -140,12 +155,48 @@ class SceneView {
   static Lighting map_light();
   static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
+  /// Tells the GPU that the depth of `framebuffer` is not read again: a tiling GPU (a phone's)
+  /// then never writes it out to memory. A software driver keeps no tiles to spare: not there.
+  static void discard_depth(GLuint framebuffer);
   /// Counts a draw of `triangles`; on a software driver, hands what was drawn so far to its
   /// rasteriser's threads once enough has piled up.
   void count_draw(long triangles);
 
   std::array<std::array<Program, shaders::kLitVariants>, 2> lit_;
   Pass pass_;
+  /// One program in one of the states the frame draws it in, to be compiled ahead of its use.
+  struct WarmUp {
+    enum class Pass {
+      shadow,
+      sky,
+      drops,
+      particles,
+      map_frame,
+      world,
+      see_through,
+      map_picture,
+      marker,
+      /// Not a program: a model built and sent to the GPU before its first draw.
+      mesh
+    };
+    Pass pass;
+    shaders::LitKind kind = shaders::LitKind::item;
+    int variant = 0;
+    MaterialId material{0};
+    bool vertex_lit = false;
+    int extra = 0;
+    /// Drawn with one model matrix for the draw (ribbons, far fields), not one per instance.
+    bool one_matrix = false;
+    MeshId mesh{};
+  };
+  std::vector<WarmUp> list_warm_ups() const;
+  void warm(const WarmUp& w, const FrameTarget& target);
+  void end_warm_up();
+  std::vector<WarmUp> warm_ups_;
+  std::size_t warmed_ = 0;
+  bool warm_ = false;
+  /// Stand-ins of the minimap's picture and a field's cells, and instances that draw nothing.
+  GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_cells_ = 0, warm_instances_ = 0;
   /// The minimap's picture of the world about its target, drawn a few times a second.
   struct MapCache {
     GLuint fbo = 0, colour = 0, depth = 0;
@@ -208,6 +259,8 @@ class SceneView {
   FramePlanner planner_;
   FramePlan plan_, map_plan_;
   FrameStats stats_;
+  /// The driver draws with the processor (llvmpipe, SwiftShader), not a GPU.
+  bool software_ = false;
   /// Triangles after which a software driver is told to start drawing; 0 on a GPU.
   long flush_every_ = 0;
   long unflushed_ = 0;

@@ -12,6 +12,9 @@ namespace furrow::scenario {
 
 struct Command {
   int line = 0;
+  /// The line as written, and its first word.
+  std::string text;
+  std::string keyword;
   /// Allowed only before the first time command; runs before the bootstrap scene exists.
   bool setup_only = false;
   /// In the set-up block it also runs before the bootstrap scene exists (`set pref`, `set` of a

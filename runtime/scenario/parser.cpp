@@ -36,6 +36,8 @@ Scenario parse_scenario(std::string_view file, std::string_view text, RunState& 
       ctx.where = std::string(file) + ":" + std::to_string(line_no);
       Command c = parse_command(words, ctx);
       c.line = line_no;
+      c.text = std::string(line);
+      c.keyword = words[0].text;
       if (c.setup_only && !in_setup)
         throw SyntaxError(words[0].text +
                           " belongs in the set-up block, before the first frames, wait or until");

@@ -136,11 +136,19 @@ int Runner::run_text(std::string_view name, std::string_view text) {
   try {
     for (const Command& c : scenario.before_boot) {
       line = c.line;
+      if (line_watcher_) line_watcher_(c, true);
       c.run();
     }
     line = scenario.start_line;
     for (const auto& hook : before_boot_) hook();
     std::string why;
+    if (line_watcher_ && scenario.start_scene) {
+      Command start;
+      start.line = scenario.start_line;
+      start.text = "start " + *scenario.start_scene;
+      start.keyword = "start";
+      line_watcher_(start, true);
+    }
     if (!boot(rt_, scenario, why)) {
       report(line, why);
       return tally(1);
@@ -148,6 +156,7 @@ int Runner::run_text(std::string_view name, std::string_view text) {
     bool quit_noted = false;
     for (const Command& c : scenario.timeline) {
       line = c.line;
+      if (line_watcher_) line_watcher_(c, false);
       c.run();
       // The checks after a quit still run against the final state, so that none is skipped.
       if (state.quit && !quit_noted) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/core/runtime.h"
+#include "runtime/scenario/commands.h"
 #include "runtime/scenario/extension.h"
 
 namespace furrow::scenario {
@@ -32,6 +33,11 @@ class Runner {
   /// Adds the commands, subjects and boot hook of another module. Throws std::invalid_argument
   /// when a keyword is already taken, by the language or by an earlier extension.
   void add_extension(Extension extension);
+
+  /// Sees each line just before it runs (`start SCENE` as the game boots), with whether it runs
+  /// before the bootstrap scene: how a replay is recorded.
+  using LineWatcher = std::function<void(const Command& command, bool before_boot)>;
+  void watch_lines(LineWatcher watcher) { line_watcher_ = std::move(watcher); }
 
   /// Runs the scenario in `file` once on a runtime that has not booted yet.
   int run(const std::filesystem::path& file);
@@ -51,6 +57,7 @@ class Runner {
   std::vector<CommandDef> commands_;
   std::vector<SubjectDef> subjects_;
   std::vector<std::function<void()>> before_boot_;
+  LineWatcher line_watcher_;
 };
 
 }  // namespace furrow::scenario

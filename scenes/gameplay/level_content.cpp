@@ -35,10 +35,23 @@ constexpr float kFooting = 0.05f;
 constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, SurfaceKind::metal,
                                      SurfaceKind::hay};
 
+// A bridge's deck lies this far above the road at its ends and is this thick; its rails stand
+// this high; it reaches this far past the channel's banks.
+constexpr float kDeckLift = 0.06f;
+constexpr float kDeckThickness = 0.4f;
+constexpr float kRailHeight = 1.1f;
+constexpr float kRailThickness = 0.3f;
+constexpr float kDeckPastBanks = 1.5f;
+constexpr float kBankReach = 2.5f;
+
 /// Where the level's things stand on its land.
 struct Land {
   const LevelGround& ground;
   Vec3 at(float x, float z) const { return {x, ground.height(x, z), z}; }
+  /// On the way along a road: on a bridge's deck where it crosses a stream.
+  Vec3 on_way(float x, float z) const {
+    return {x, std::max(ground.height(x, z), ground.shape->surface(x, z)), z};
+  }
 };
 
 GameObject& trigger(GameObject& parent, std::string name, std::string_view tag, Vec3 at,
@@ -77,10 +90,10 @@ void build_route(const LevelLayout& layout, const Land& land, GameObject& root) 
   for (std::size_t i = 0; i < layout.route.size(); ++i)
     route.create_child("point_" + std::to_string(i))
         .transform()
-        .set_local_position(land.at(layout.route[i].x, layout.route[i].z));
+        .set_local_position(land.on_way(layout.route[i].x, layout.route[i].z));
   for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
     const GroundPoint& p = layout.arrows[i];
-    GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", land.at(p.x, p.z),
+    GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", land.on_way(p.x, p.z),
                                 {kArrowWidth, kZoneHeight, kArrowDepth});
     arrow.transform().set_local_rotation(along_route(layout.route, p));
     arrow.add_component<MeshRenderer>();
@@ -90,12 +103,12 @@ void build_route(const LevelLayout& layout, const Land& land, GameObject& root) 
   for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
     const GroundPoint& p = layout.checkpoints[i];
     GameObject& checkpoint = trigger(root, "checkpoint_" + std::to_string(i), "checkpoint",
-                                     land.at(p.x, p.z), {gate, kZoneHeight, kCheckpointDepth});
+                                     land.on_way(p.x, p.z), {gate, kZoneHeight, kCheckpointDepth});
     checkpoint.transform().set_local_rotation(along_route(layout.route, p));
     checkpoint.add_component<MeshRenderer>();
   }
   const GroundBox& f = *layout.finish;
-  trigger(root, "finish", "Finish", land.at(f.x, f.z), {f.width, kZoneHeight, f.depth})
+  trigger(root, "finish", "Finish", land.on_way(f.x, f.z), {f.width, kZoneHeight, f.depth})
       .add_component<MeshRenderer>();
 }
 
@@ -139,13 +152,16 @@ void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickne
                    GameObject& root, int& number) {
   const Vec3 lo = land.at(a.x, a.z), hi = land.at(b.x, b.z);
   const GroundPoint mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
+  // Over a stream, a bridge's rails stand in for the fence.
+  const bool over_water = land.ground.shape->from_channel(mid.x, mid.z) < kDeckPastBanks;
   const float run = std::hypot(b.x - a.x, b.z - a.z);
   const float bow = land.ground.height(mid.x, mid.z) - (lo.y + hi.y) / 2;
-  if (std::fabs(bow) > kFenceBow && run > 2 * kLeastFence) {
+  if ((std::fabs(bow) > kFenceBow || over_water) && run > 2 * kLeastFence) {
     fence_on_land(land, a, mid, thickness, height, root, number);
     fence_on_land(land, mid, b, thickness, height, root, number);
     return;
   }
+  if (over_water) return;
   GameObject& piece = root.create_child("fence_" + std::to_string(number++));
   piece.transform().set_local_position({mid.x, (lo.y + hi.y) / 2, mid.z});
   const float heading = std::atan2(b.x - a.x, b.z - a.z) * kDegrees;
@@ -157,6 +173,116 @@ void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickne
   piece.add_component<ContactSurface>().set_kind(
       kSurfaces[static_cast<std::size_t>(BlockKind::fence)]);
   piece.add_component<MeshRenderer>();
+}
+
+/// Where the route crosses each stream: the point, and the route's direction there.
+struct Crossing {
+  GroundPoint at;
+  float dx, dz;
+  float stream_width;
+  float sine;
+};
+
+std::vector<Crossing> crossings(const LevelLayout& l) {
+  std::vector<Crossing> out;
+  for (const Stream& s : l.streams)
+    for (std::size_t i = 1; i < l.route.size(); ++i)
+      for (std::size_t k = 1; k < s.line.size(); ++k) {
+        const GroundPoint a = l.route[i - 1], b = l.route[i], c = s.line[k - 1], d = s.line[k];
+        const float rx = b.x - a.x, rz = b.z - a.z, sx = d.x - c.x, sz = d.z - c.z;
+        const float den = rx * sz - rz * sx;
+        if (std::fabs(den) < 1e-6f) continue;
+        const float t = ((c.x - a.x) * sz - (c.z - a.z) * sx) / den;
+        const float u = ((c.x - a.x) * rz - (c.z - a.z) * rx) / den;
+        if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+        const float rl = std::hypot(rx, rz), sl = std::hypot(sx, sz);
+        out.push_back({{a.x + rx * t, a.z + rz * t},
+                       rx / rl,
+                       rz / rl,
+                       s.width,
+                       std::max(0.5f, std::fabs(den) / (rl * sl))});
+      }
+  return out;
+}
+
+/// A bridge where the road crosses a stream: a deck of planks over the channel, level with the
+/// road at both ends, and a solid rail along each side.
+void build_bridge(const LevelLayout& l, const Land& land, const Crossing& c, GameObject& root,
+                  int number) {
+  const float length = (c.stream_width + 2 * kBankReach) / c.sine + 2 * kDeckPastBanks;
+  const float width = l.road_width ? *l.road_width - 2 * kFenceThickness : 8.0f;
+  const float top = land.ground.shape->surface(c.at.x, c.at.z) + kDeckLift;
+  const Quat heading = Quat::angle_axis(std::atan2(c.dx, c.dz) * kDegrees, {0, 1, 0});
+  GameObject& deck = root.create_child("bridge_" + std::to_string(number));
+  deck.transform().set_local_position({c.at.x, top - kDeckThickness, c.at.z});
+  deck.transform().set_local_rotation(heading);
+  deck.add_component<BoxCollider>().set_size({width, kDeckThickness, length});
+  deck.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
+  deck.add_component<MeshRenderer>();
+  for (const float side : {-1.0f, 1.0f}) {
+    GameObject& rail = root.create_child("bridge_rail_" + std::to_string(number));
+    const float off = side * (width - kRailThickness) / 2;
+    rail.transform().set_local_position({c.at.x + c.dz * off, top, c.at.z - c.dx * off});
+    rail.transform().set_local_rotation(heading);
+    rail.add_component<BoxCollider>().set_size({kRailThickness, kRailHeight, length});
+    rail.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
+    rail.add_component<MeshRenderer>();
+  }
+}
+
+/// The part of the route from `from` to `to` metres along it.
+std::vector<GroundPoint> route_part(const std::vector<GroundPoint>& route, float from, float to) {
+  std::vector<GroundPoint> out;
+  float along = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const GroundPoint a = route[i - 1], b = route[i];
+    const float leg = std::hypot(b.x - a.x, b.z - a.z);
+    if (leg < 1e-4f) continue;
+    auto at = [&](float s) {
+      const float t = std::clamp((s - along) / leg, 0.0f, 1.0f);
+      return GroundPoint{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+    };
+    if (along + leg > from && along < to) {
+      if (out.empty()) out.push_back(at(from));
+      out.push_back(at(std::min(to, along + leg)));
+    }
+    along += leg;
+  }
+  return out;
+}
+
+// How each road surface holds a tyre, by Paving.
+constexpr Grip kPavingGrips[] = {
+    {kMudGrip, kMudDrag}, {kGravelGrip, kGravelDrag}, {kTarmacGrip, kTarmacDrag}};
+constexpr std::string_view kPavingNames[] = {"mud", "gravel", "tarmac"};
+
+/// The road's stretches of mud, gravel and tarmac: each a line (its look lies along it) and a
+/// band of its grip on the land.
+std::shared_ptr<const std::vector<GroundPatch>> build_stretches(const LevelLayout& l,
+                                                                const Land& land,
+                                                                GameObject& root) {
+  if (l.stretches.empty() || !l.road_width) return nullptr;
+  auto patches = std::make_shared<std::vector<GroundPatch>>();
+  for (std::size_t i = 0; i < l.stretches.size(); ++i) {
+    const RoadStretch& s = l.stretches[i];
+    const std::vector<GroundPoint> part = route_part(l.route, s.from, s.to);
+    if (part.size() < 2) continue;
+    const auto kind = static_cast<std::size_t>(s.kind);
+    GameObject& o =
+        root.create_child("stretch_" + std::string(kPavingNames[kind]) + "_" + std::to_string(i));
+    auto& line = o.add_component<LineRenderer>();
+    line.set_position_count(static_cast<int>(part.size()));
+    GroundPatch patch;
+    patch.half_width = *l.road_width / 2;
+    patch.grip = kPavingGrips[kind].grip;
+    patch.drag = kPavingGrips[kind].drag;
+    for (std::size_t k = 0; k < part.size(); ++k) {
+      line.set_position(static_cast<int>(k), land.on_way(part[k].x, part[k].z));
+      patch.line.push_back({part[k].x, part[k].z});
+    }
+    patches->push_back(std::move(patch));
+  }
+  return patches;
 }
 
 /// The lowest the land lies under a block's corners and middle.
@@ -176,11 +302,16 @@ float footing(const Land& land, const Block& b) {
 void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   const Land land{ground};
   GameObject& earth = root.create_child("ground");
-  earth.add_component<GroundShape>().land = ground.land;
-  if (layout.plow)
+  auto& shape = earth.add_component<GroundShape>();
+  shape.land = ground.land;
+  if (layout.plow) {
     build_fields(layout, land, root);
-  else
+  } else {
     build_route(layout, land, root);
+    shape.patches = build_stretches(layout, land, root);
+  }
+  int bridges = 0;
+  for (const Crossing& c : crossings(layout)) build_bridge(layout, land, c, root, bridges++);
   // Each kind numbered on its own: fence_0, fence_1 ..., shed_0 ...
   int numbers[4] = {};
   for (const Block& b : level_obstacles(layout)) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/look_kit.h"
+
 #include "platform/math.h"
 
 namespace furrow::scenes {
@@ -77,8 +79,8 @@ float outside(float x, float z, float x0, float z0, float x1, float z1) {
 
 }  // namespace
 
-LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground) {
-  flat_ = spec_.relief <= 0 && spec_.hills.empty();
+LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground), streams_(l.streams) {
+  flat_ = spec_.relief <= 0 && spec_.hills.empty() && streams_.empty();
   // How far the land reaches: the yard, the content and the trees round it.
   lo_x_ = -kYardX - kYardFade;
   hi_x_ = kYardX + kYardFade;
@@ -249,7 +251,64 @@ float LevelLand::graded(float x, float z) const {
   return h;
 }
 
+namespace {
+
+// A channel's banks slope down over this much either side of its water.
+constexpr float kChannelBank = 2.5f;
+
+/// Distance from (x, z) to a line through points.
+float to_line(const std::vector<GroundPoint>& line, float x, float z) {
+  float best = 1e30f;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const GroundPoint a = line[i - 1], b = line[i];
+    const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+    const float t =
+        len2 > 1e-6f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, std::hypot(x - (a.x + dx * t), z - (a.z + dz * t)));
+  }
+  return best;
+}
+
+}  // namespace
+
+float LevelLand::from_channel(float x, float z) const {
+  float best = 1e30f;
+  for (const Stream& s : streams_)
+    best = std::min(best, to_line(s.line, x, z) - s.width / 2 - kChannelBank);
+  return best;
+}
+
+float LevelLand::channel(float x, float z) const {
+  float cut = 0;
+  for (const Stream& s : streams_) {
+    const float d = to_line(s.line, x, z);
+    cut =
+        std::max(cut, kChannelDepth * (1 - smoothstep(s.width / 2, s.width / 2 + kChannelBank, d)));
+  }
+  return cut;
+}
+
+std::vector<Vec3> LevelLand::water_line(std::size_t index) const {
+  std::vector<Vec3> out;
+  const Stream& s = streams_.at(index);
+  for (std::size_t i = 1; i < s.line.size(); ++i) {
+    const GroundPoint a = s.line[i - 1], b = s.line[i];
+    const float len = std::hypot(b.x - a.x, b.z - a.z);
+    const int n = std::max(1, static_cast<int>(std::ceil(len / kGridStep)));
+    for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+      const float t = static_cast<float>(k) / n;
+      const float x = a.x + (b.x - a.x) * t, z = a.z + (b.z - a.z) * t;
+      out.push_back({x, height(x, z) + kWaterDepth, z});
+    }
+  }
+  return out;
+}
+
 float LevelLand::height(float x, float z) const {
+  return surface(x, z) - channel(x, z);
+}
+
+float LevelLand::surface(float x, float z) const {
   float h = graded(x, z);
   if (road_.size() < 2 || flat_) return h;
   // The nearest point of the road's middle line, and which side of it (x, z) lies; beyond the
@@ -339,6 +398,13 @@ LevelGround level_ground(const LevelLayout& l) {
       for (float v : {box->x, box->z, box->width, box->depth}) mix(v);
   for (const Block& b : l.blocks)
     for (float v : {b.base.x, b.base.z, b.base.width, b.base.depth}) mix(v);
+  for (const Stream& stream : l.streams) {
+    mix(stream.width);
+    for (const GroundPoint& p : stream.line) {
+      mix(p.x);
+      mix(p.z);
+    }
+  }
   static std::map<std::uint64_t, LevelGround> made;
   LevelGround& ground = made[h];
   if (!ground.shape) {
@@ -346,6 +412,9 @@ LevelGround level_ground(const LevelLayout& l) {
     ground.shape = shape;
     ground.land = std::make_shared<const LazyHeightField>(
         shape->frame(), [shape](float x, float z) { return shape->height(x, z); });
+    for (std::size_t i = 0; i < l.streams.size(); ++i)
+      ground.waters.push_back(
+          looks::water_mesh([shape, i] { return shape->water_line(i); }, l.streams[i].width));
   }
   return ground;
 }

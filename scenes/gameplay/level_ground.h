@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/ground.h"
 #include "scenes/gameplay/level_layout.h"
 
@@ -29,6 +30,16 @@ class LevelLand {
   /// The same as drawn and driven: across the grid's triangle that holds (x, z), from its
   /// corners.
   float height_on_grid(float x, float z) const;
+  /// The land with its road, before any stream's channel is cut: where a bridge's deck lies.
+  float surface(float x, float z) const;
+  /// How deep a stream's channel is cut below the land round it, and how deep its water runs.
+  static constexpr float kChannelDepth = 1.7f;
+  static constexpr float kWaterDepth = 0.6f;
+  /// The water of stream `index`: its middle line every few metres at its surface.
+  std::vector<Vec3> water_line(std::size_t index) const;
+  /// How far (x, z) lies from the nearest stream's bank top (below 0 inside its channel).
+  float from_channel(float x, float z) const;
+
   /// The grid the land is sampled on, without its samples: the level's content and the trees
   /// round it, and a margin.
   HeightField frame() const;
@@ -46,6 +57,7 @@ class LevelLand {
     float x0, z0, x1, z1, height;
   };
   float natural(float x, float z) const;
+  float channel(float x, float z) const;
   HeightField make_frame() const;
   void file_road();
   float graded(float x, float z) const;
@@ -54,6 +66,7 @@ class LevelLand {
   float lo_x_ = 0, hi_x_ = 0, lo_z_ = 0, hi_z_ = 0;
   std::vector<Grade> grades_;
   std::vector<RoadPoint> road_;
+  std::vector<Stream> streams_;
   float road_half_ = 0;
   /// The road's pieces near each square of a coarse grid over the land, so that a point looks
   /// only at those: the first piece of each square's list in `near_first_`, then the list.
@@ -69,6 +82,8 @@ struct LevelGround {
   std::shared_ptr<const LevelLand> shape;
   std::shared_ptr<const LazyHeightField> land;
   float height(float x, float z) const { return shape->height_on_grid(x, z); }
+  /// The water of each of the level's streams, for its look.
+  std::vector<MeshId> waters;
 };
 LevelGround level_ground(const LevelLayout& layout);
 

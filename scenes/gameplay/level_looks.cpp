@@ -297,6 +297,15 @@ void dress_block(GameObject& block) {
   const BoxCollider* box = block.get_component<BoxCollider>();
   if (!box) return;
   const Vec3 s = box->size();
+  if (block.name().starts_with("bridge_rail")) {
+    show(block, looks::fence_mesh(s.x, s.z, s.y));
+    return;
+  }
+  if (block.name().starts_with("bridge")) {
+    // The deck's object stands under it; its model's top is at its own origin.
+    part(block, "deck", {0, s.y, 0}, looks::deck_mesh(s.x, s.z), look_kit().planks);
+    return;
+  }
   const float thin = std::min(s.x, s.z), long_side = std::max(s.x, s.z);
   if (thin <= 2.5f && long_side >= 4 * thin)
     show(block, looks::fence_mesh(s.x, s.z, s.y));
@@ -360,7 +369,7 @@ void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObjec
   for (int attempt = 0; attempt < 900 && planted < 160; ++attempt) {
     const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
     const int variant = static_cast<int>(random() * 4) % 4;
-    if (in_the_way(layout, x, z)) continue;
+    if (in_the_way(layout, x, z) || ground.shape->from_channel(x, z) < 3) continue;
     // Its foot a little into the land, so that a slope shows no gap under it.
     tree(grove, {x, ground.height(x, z) - 0.15f, z}, kit.trees[variant])
         .transform()
@@ -402,6 +411,13 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
       auto& road = o->add_component<RibbonLook>();
       road.material = layout.weather == Weather::rain ? kit.wet_road : kit.road;
       road.ground = land;
+      // A stretch of mud, gravel or tarmac lies over the road's dirt.
+      if (o->name().starts_with("stretch_")) {
+        road.layer = 1;
+        road.material = o->name().starts_with("stretch_mud")      ? kit.mud
+                        : o->name().starts_with("stretch_gravel") ? kit.gravel
+                                                                  : kit.tarmac;
+      }
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {
@@ -427,6 +443,10 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  for (std::size_t i = 0; i < ground.waters.size(); ++i)
+    part(root, "water_" + std::to_string(i), {}, ground.waters[i], kit.water)
+        .get_component<MeshRenderer>()
+        ->set_casts_shadow(false);
   dress_sky(layout, root);
 }
 

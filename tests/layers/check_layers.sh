@@ -16,6 +16,18 @@ declare -A allowed=(
   [runtime]="platform runtime"
   [app]="platform state level menu ads scenes runtime app"
 )
+# Inside runtime/, each module may include only the modules below it (a lower rank) and itself;
+# modules of one rank stand side by side and include none of each other.
+declare -A runtime_rank=(
+  [store]=0
+  [core]=1
+  [looks]=2 [input]=2
+  [physics]=3 [audio]=3 [adsim]=3 [consentsim]=3
+  [ui]=4
+  [render]=5
+  [session]=6
+  [scenario]=7
+)
 # Folders of the game's own layers: beyond these, only the C++ standard library in angle brackets.
 game_layers=" platform state level menu ads scenes "
 # Third-party headers and the one runtime folder (or folders) that may include them.
@@ -46,6 +58,13 @@ for dir in */; do
     fail "$dir/: a folder of code outside the layers; give it a row in $(basename "$0")"
   fi
 done
+for dir in runtime/*/; do
+  module=$(basename "$dir")
+  [[ -v runtime_rank[$module] ]] && continue
+  if [ -n "$(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \) -print -quit)" ]; then
+    fail "runtime/$module/: a runtime module outside the order; give it a rank in $(basename "$0")"
+  fi
+done
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 while IFS= read -r hit; do
@@ -63,10 +82,28 @@ while IFS= read -r hit; do
       fail "$where: includes \"$path\"; spell includes from the repository root"
       continue
     fi
+    # A step up or a step in place would carry an include past the rules below.
+    if [[ /$path/ == */../* || /$path/ == */./* ]]; then
+      fail "$where: includes \"$path\"; no . or .. in an include, spell it from the repository root"
+      continue
+    fi
     top=${path%%/*}
     ok=0
     for a in ${allowed[$layer]}; do [ "$a" = "$top" ] && ok=1; done
-    [ $ok = 1 ] || fail "$where: includes \"$path\"; $layer/ may include only: ${allowed[$layer]}"
+    if [ $ok = 0 ]; then
+      fail "$where: includes \"$path\"; $layer/ may include only: ${allowed[$layer]}"
+      continue
+    fi
+    if [ "$layer" = runtime ] && [ "$top" = runtime ]; then
+      from=${file#runtime/}
+      from=${from%%/*}
+      to=${path#runtime/}
+      to=${to%%/*}
+      if [[ $from != "$to" && -v runtime_rank[$from] && -v runtime_rank[$to] ]] &&
+        ((runtime_rank[$to] >= runtime_rank[$from])); then
+        fail "$where: includes \"$path\"; runtime/$from/ may include only modules below it"
+      fi
+    fi
     continue
   fi
   if [[ $game_layers == *" $layer "* ]]; then

@@ -28,6 +28,13 @@ cases=(
   'runtime/adsim/planted.cpp|#include <btBulletDynamicsCommon.h>|only runtime/physics may'
   'level/planted.cpp|#include "gameplay.h"|spell includes from the repository root'
   'newlayer/planted.cpp|#include <vector>|newlayer/: a folder of code outside the layers'
+  'runtime/core/planted.cpp|#include "runtime/scenario/runner.h"|runtime/core/ may include only modules below it'
+  'runtime/core/planted.cpp|#include "runtime/render/scene_view.h"|runtime/core/ may include only modules below it'
+  'runtime/physics/planted.cpp|#include "runtime/audio/mixer.h"|runtime/physics/ may include only modules below it'
+  'runtime/ui/planted.cpp|#include "runtime/scenario/extension.h"|runtime/ui/ may include only modules below it'
+  'level/planted.cpp|#include "level/../runtime/core/handle.h"|no . or .. in an include'
+  'runtime/core/planted.cpp|#include "runtime/./core/handle.h"|no . or .. in an include'
+  'runtime/newmodule/planted.cpp|#include <vector>|runtime/newmodule/: a runtime module outside the order'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file include expected <<<"$c"

@@ -302,3 +302,66 @@ INSTANTIATE_TEST_SUITE_P(Levels, ChaseFraming, ::testing::ValuesIn(all_cases()),
 
 }  // namespace
 }  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+/// A tractor heading along +z with a trolley on its hitch, the chase camera on them at trolley
+/// 5's values, and a hay stack as high as `stack_height` at `stack` (none at 0 height).
+struct Yard {
+  runtime::Runtime rt;
+  std::unique_ptr<DrawRegistry> registry;
+
+  explicit Yard(Vec3 stack, float stack_height) {
+    rt.register_scene({1, "yard", [stack, stack_height] {
+                         GameObject& tractor = create_object("tractor");
+                         auto& body = tractor.add_component<BoxCollider>();
+                         body.set_size({3, 3, 5});
+                         body.set_center({0, 2.1f, 0});
+                         GameObject& trolley = tractor.create_child("trolley");
+                         trolley.transform().set_local_position({0, 0, -8});
+                         auto& box = trolley.add_component<BoxCollider>();
+                         box.set_size({3, 2, 7});
+                         box.set_center({0, 1.6f, 0});
+                         GameObject& cam = create_object("camera");
+                         auto& vc = cam.add_component<VehicleCamera>();
+                         vc.set_distance(28);
+                         vc.set_height(7.73f);
+                         vc.set_pitch(26.56f);
+                         auto& chase = cam.add_component<Camera>();
+                         chase.target = &tractor;
+                         chase.chase = &vc;
+                         chase.towed = {&box};
+                         if (stack_height > 0) {
+                           GameObject& hay = create_object("hay");
+                           hay.transform().set_local_position(stack);
+                           hay.add_component<BoxCollider>().set_size({4, stack_height, 4});
+                         }
+                       }});
+    rt.load_scene_now(1);
+    registry = std::make_unique<DrawRegistry>(rt.graph());
+    registry->refresh();
+  }
+  CameraView view() {
+    CameraRig rig;
+    return rig.update(*registry, 1.0f / 60, 0, 16.0f / 9.0f);
+  }
+};
+
+// A hay stack under the line of sight: the eye rises over it, at about the same distance, rather
+// than closing in on the trolley; one too high to see over still pulls the eye in front of it.
+TEST(ChaseOverObstacles, RisesOverAHayStackAndClosesInOnlyBehindATallOne) {
+  const CameraView open = Yard({}, 0).view();
+  // Two thirds of the way from the rig to the eye, on the ground.
+  Vec3 under = open.target + (open.eye - open.target) * 0.66f;
+  under.y = 0;
+  const float line_height = open.target.y + (open.eye.y - open.target.y) * 0.66f;
+  const CameraView over = Yard(under, line_height + 0.5f).view();
+  EXPECT_GT(over.eye.y, open.eye.y);
+  EXPECT_NEAR((over.eye - over.target).length(), (open.eye - open.target).length(), 1.0f);
+  const CameraView pulled = Yard(under, 40).view();
+  EXPECT_LT((pulled.eye - pulled.target).length(), (open.eye - open.target).length() * 0.8f);
+}
+
+}  // namespace
+}  // namespace furrow::render

@@ -114,7 +114,11 @@ TEST_F(ShippedLand, RoadsClimbNoSteeperThanAHeavyTrolleyGoesAndSomeDoClimb) {
       for (float s = 0; s + 8 <= len; s += 1) {
         const float x0 = a.x + (b.x - a.x) * s / len, z0 = a.z + (b.z - a.z) * s / len;
         const float x1 = a.x + (b.x - a.x) * (s + 8) / len, z1 = a.z + (b.z - a.z) * (s + 8) / len;
-        const float grade = std::fabs(field.height_at(x1, z1) - field.height_at(x0, z0)) / 8;
+        // Over a stream the way is a bridge's deck, level with the road either side.
+        auto way = [&](float x, float z) {
+          return std::max(field.height_at(x, z), ground.shape->surface(x, z));
+        };
+        const float grade = std::fabs(way(x1, z1) - way(x0, z0)) / 8;
         steepest_anywhere = std::max(steepest_anywhere, grade);
         ASSERT_LT(grade, 0.125f) << "at " << x0 << " " << z0;
       }

@@ -1,4 +1,4 @@
-#include "runtime/ui/ui_scenario.h"
+#include "runtime/scenario/ui_scenario.h"
 
 #include <charconv>
 #include <string>

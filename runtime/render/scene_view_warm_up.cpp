@@ -1,0 +1,230 @@
+// The world's shaders compiled before the world needs them. A driver builds a program's code at
+// its first draw in each state it meets (the target's formats, blending, depth, the vertex
+// layout, the textures bound), so each program the world can ask for is drawn once, with
+// nothing to show, in each of the states the frame draws it in; and each model is built and
+// sent to the GPU.
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/look_kit.h"
+#include "runtime/looks/asset_registry.h"
+#include "runtime/render/scene_view.h"
+
+namespace furrow::render {
+
+std::vector<SceneView::WarmUp> SceneView::list_warm_ups() const {
+  using P = WarmUp::Pass;
+  using shaders::LitKind;
+  std::vector<WarmUp> out{{P::shadow}, {P::sky}, {P::drops}, {P::particles}, {P::map_frame}};
+  auto add = [&out](P pass, LitKind kind, int pass_variant, MaterialId material, bool vertex_lit,
+                    int extra, bool one_matrix) {
+    const WarmUp w{pass,      kind,       lit_variant(pass_variant, material, vertex_lit, extra),
+                   material,  vertex_lit, extra,
+                   one_matrix};
+    for (const WarmUp& o : out)
+      if (o.pass == w.pass && o.kind == w.kind && o.variant == w.variant &&
+          o.one_matrix == w.one_matrix)
+        return;
+    out.push_back(w);
+  };
+  // The kit's materials are the world's: made now if no scene has asked for them yet.
+  looks::look_kit();
+  const looks::AssetRegistry& assets = looks::AssetRegistry::get();
+  constexpr int kWorld = shaders::kInWorld;
+  const std::pair<P, int> passes[] = {{P::world, kWorld},
+                                      {P::world, kWorld | shaders::kSpots},
+                                      {P::world, kWorld | shaders::kSoftShadows},
+                                      {P::world, kWorld | shaders::kSpots | shaders::kSoftShadows},
+                                      {P::map_picture, 0}};
+  for (std::uint32_t i = 0; i < assets.material_count(); ++i) {
+    const MaterialId m{i};
+    const bool see_through = assets.material(m).opacity < 1;
+    for (const bool vertex_lit : {false, true}) {
+      for (const auto& [pass, variant] : passes) {
+        if (see_through) {
+          if (pass == P::world)
+            add(P::see_through, LitKind::item, variant, m, vertex_lit, 0, false);
+          continue;
+        }
+        // Models one matrix an instance, ribbons one for the draw, patches, far fields.
+        add(pass, LitKind::item, variant, m, vertex_lit, 0, false);
+        add(pass, LitKind::item, variant, m, vertex_lit, 0, true);
+        add(pass, LitKind::patch, variant, m, vertex_lit, 0, false);
+        add(pass, LitKind::item, variant, m, false, shaders::kFieldCells, true);
+      }
+      // The minimap's markers, over its picture.
+      if (!see_through) add(P::marker, LitKind::item, 0, m, vertex_lit, 0, false);
+    }
+  }
+  // The models made so far (the kit's, and those of a scene already built) are built too: a
+  // first headlight or cab frame would otherwise wait for its models as well.
+  for (std::uint32_t i = 1; i < assets.mesh_count(); ++i) {
+    WarmUp w{P::mesh};
+    w.mesh = MeshId{i};
+    out.push_back(w);
+  }
+  return out;
+}
+
+bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
+  if (warm_) return true;
+  stats_ = {};
+  if (warm_ups_.empty()) {
+    warm_ups_ = list_warm_ups();
+    // The minimap's picture as it is made (a colour texture and a 16-bit depth), a field's
+    // cells, and instances of zero size, which draw nothing.
+    glGenFramebuffers(1, &warm_fbo_);
+    glGenTextures(1, &warm_colour_);
+    glBindTexture(GL_TEXTURE_2D, warm_colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &warm_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warm_colour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
+    const unsigned char cell = 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    warm_cells_ = new_cells_texture(1, 1, &cell);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const float zeros[16] = {};
+    glGenBuffers(1, &warm_instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, warm_instances_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, 32, zeros, GL_STREAM_DRAW);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  do {
+    warm(warm_ups_[warmed_++], target);
+  } while (warmed_ < warm_ups_.size() &&
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                   .count() < budget_ms);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  if (warmed_ == warm_ups_.size()) {
+    end_warm_up();
+    warm_ = true;
+  }
+  return warm_;
+}
+
+void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
+  using P = WarmUp::Pass;
+  if (w.pass == P::mesh) {
+    gpu_mesh(w.mesh);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, w.pass == P::shadow        ? still_fbo_
+                                    : w.pass == P::map_picture ? warm_fbo_
+                                                               : target.framebuffer);
+  // One pixel in the corner at most: only the sky, the rain and the minimap's frame cover any.
+  glViewport(0, 0, 1, 1);
+  const bool depth_test = w.pass != P::map_frame && w.pass != P::marker && w.pass != P::drops;
+  const bool depth_write = w.pass == P::shadow || w.pass == P::world || w.pass == P::map_picture;
+  const bool blend = w.pass == P::see_through || w.pass == P::particles || w.pass == P::drops;
+  if (depth_test)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glDepthMask(depth_write ? GL_TRUE : GL_FALSE);
+  glDepthFunc(w.pass == P::sky ? GL_LEQUAL : GL_LESS);
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, still_depth_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, warm_cells_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, warm_colour_);
+
+  auto instances = [this](GLuint first_attribute, int attributes, GLsizei stride) {
+    glBindBuffer(GL_ARRAY_BUFFER, warm_instances_);
+    for (int a = 0; a < attributes; ++a) {
+      glEnableVertexAttribArray(first_attribute + a);
+      glVertexAttribPointer(first_attribute + a, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 16)));
+      glVertexAttribDivisor(first_attribute + a, 1);
+    }
+  };
+  switch (w.pass) {
+    case P::shadow:
+      glUseProgram(shadow_.id);
+      glBindVertexArray(unit_square_.vao);
+      instances(4, 4, 64);
+      glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+      return;
+    case P::sky:
+      glUseProgram(sky_.id);
+      glBindVertexArray(empty_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      return;
+    case P::drops:
+      glUseProgram(drops_.id);
+      glBindVertexArray(empty_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      return;
+    case P::particles:
+      glUseProgram(particle_.id);
+      glBindVertexArray(particle_vao_);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+      return;
+    case P::map_frame:
+      glUseProgram(map_.id);
+      glUniform1i(map_.at("picture"), 0);
+      glBindVertexArray(empty_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      return;
+    default:
+      break;
+  }
+  begin_blank_pass();
+  Program* p = lit_program(w.kind, w.variant);
+  if (!p) return;
+  glUseProgram(p->id);
+  set_lighting(*p);
+  set_material(*p, w.material);
+  glBindVertexArray(unit_square_.vao);
+  if (w.kind == shaders::LitKind::patch) {
+    for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(4 + c);
+    instances(8, 2, 32);
+    glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+    for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
+  } else if (w.one_matrix) {
+    for (int c = 0; c < 4; ++c) {
+      glDisableVertexAttribArray(4 + c);
+      glVertexAttrib4f(4 + c, 0, 0, 0, 0);
+    }
+    glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
+  } else {
+    instances(4, 4, 64);
+    glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+  }
+}
+
+void SceneView::end_warm_up() {
+  glDeleteFramebuffers(1, &warm_fbo_);
+  glDeleteTextures(1, &warm_colour_);
+  glDeleteRenderbuffers(1, &warm_depth_);
+  glDeleteTextures(1, &warm_cells_);
+  glDeleteBuffers(1, &warm_instances_);
+  warm_fbo_ = warm_colour_ = warm_depth_ = warm_cells_ = warm_instances_ = 0;
+  warm_ups_ = {};
+  warmed_ = 0;
+}
+
+}  // namespace furrow::render

@@ -1,0 +1,319 @@
+#include "runtime/scenario/replay.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace furrow::scenario {
+
+namespace {
+
+constexpr std::string_view kMagic = "furrow replay 1";
+
+/// The lines that only look, wait or drive: the hub's recorded input stands for the driving.
+bool replayed(const std::string& keyword) {
+  static constexpr std::string_view kLeftOut[] = {"frames",    "wait",      "until", "expect",
+                                                  "print",     "say",       "drive", "walk",
+                                                  "autopilot", "screenshot"};
+  return std::find(std::begin(kLeftOut), std::end(kLeftOut), keyword) == std::end(kLeftOut);
+}
+
+std::string first_word(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return line.substr(start, line.find_first_of(" \t\r", start) - start);
+}
+
+std::uint64_t fnv1a(std::string_view bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+std::string hex64(std::uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, v);
+  return text;
+}
+
+std::string hex_float(float v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", static_cast<double>(v));
+  return text;
+}
+
+std::uint32_t bits(float v) {
+  std::uint32_t u;
+  static_assert(sizeof u == sizeof v);
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+/// The input's parts as an input record names them; a record lists those that changed.
+struct Field {
+  std::string_view name;
+  float runtime::PlayerInput::*number;
+  bool runtime::PlayerInput::*flag;
+};
+constexpr Field kFields[] = {
+    {"t", &runtime::PlayerInput::throttle, nullptr},
+    {"s", &runtime::PlayerInput::steer, nullptr},
+    {"b", &runtime::PlayerInput::brake, nullptr},
+    {"wx", &runtime::PlayerInput::walk_x, nullptr},
+    {"wz", &runtime::PlayerInput::walk_z, nullptr},
+    {"run", nullptr, &runtime::PlayerInput::run},
+    {"to", nullptr, &runtime::PlayerInput::walk_to_target},
+    {"tx", &runtime::PlayerInput::target_x, nullptr},
+    {"tz", &runtime::PlayerInput::target_z, nullptr},
+};
+
+/// Bit for bit: a zero's sign counts.
+bool same(const Field& f, const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
+  return f.number ? bits(a.*f.number) == bits(b.*f.number) : a.*f.flag == b.*f.flag;
+}
+
+bool same(const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
+  for (const Field& f : kFields)
+    if (!same(f, a, b)) return false;
+  return true;
+}
+
+bool parse_long(std::string_view word, long& out) {
+  if (word.empty()) return false;
+  const std::string text(word);
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 10);
+  return *end == '\0' && out >= 0;
+}
+
+bool parse_float(const std::string& word, float& out) {
+  char* end = nullptr;
+  out = std::strtof(word.c_str(), &end);
+  return !word.empty() && *end == '\0';
+}
+
+}  // namespace
+
+std::string Replay::to_text() const {
+  std::ostringstream out;
+  out << kMagic << '\n' << "build " << build << '\n';
+  out << "screen " << screen_width << ' ' << screen_height << '\n';
+  for (const Line& l : lines) {
+    if (l.frame < 0)
+      out << "setup " << l.text << '\n';
+    else
+      out << "at " << l.frame << ' ' << l.text << '\n';
+  }
+  runtime::PlayerInput before;
+  for (const Input& i : inputs) {
+    out << "input " << i.frame;
+    for (const Field& f : kFields) {
+      if (same(f, i.input, before)) continue;
+      out << ' ' << f.name << '=';
+      if (f.number)
+        out << hex_float(i.input.*f.number);
+      else
+        out << (i.input.*f.flag ? 1 : 0);
+    }
+    out << '\n';
+    before = i.input;
+  }
+  out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
+  std::string text = out.str();
+  text += "check " + hex64(fnv1a(text)) + '\n';
+  return text;
+}
+
+std::optional<Replay> Replay::parse(const std::string& text, const std::string& this_build,
+                                    std::string& why) {
+  if (!text.starts_with(std::string(kMagic) + '\n')) {
+    why = "not a Furrow replay";
+    return std::nullopt;
+  }
+  // Another build may simulate otherwise: its replays are refused before anything else.
+  const std::size_t build_at = kMagic.size() + 1;
+  const std::size_t build_end = text.find('\n', build_at);
+  const std::string build_line =
+      text.substr(build_at, build_end == std::string::npos ? 0 : build_end - build_at);
+  if (!build_line.starts_with("build ")) {
+    why = "the file is damaged: it names no build";
+    return std::nullopt;
+  }
+  if (build_line.substr(6) != this_build) {
+    why = "it was recorded by another build of the game (" + build_line.substr(6) + "; this is " +
+          this_build + ")";
+    return std::nullopt;
+  }
+  const std::size_t check_at = text.rfind("check ");
+  if (check_at == std::string::npos || !text.ends_with('\n') ||
+      (check_at > 0 && text[check_at - 1] != '\n') ||
+      text.substr(check_at + 6, text.size() - check_at - 7) !=
+          hex64(fnv1a(std::string_view(text).substr(0, check_at)))) {
+    why = "the file is damaged (cut short or altered)";
+    return std::nullopt;
+  }
+  Replay r;
+  bool ended = false;
+  std::istringstream in(text.substr(0, check_at));
+  std::string line;
+  int number = 0;
+  const auto bad = [&](const std::string& what) {
+    why = "the file is damaged: line " + std::to_string(number) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (number == 1) continue;
+    const std::size_t space = line.find(' ');
+    const std::string head = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (ended) return bad("a record after the end");
+    if (head == "build") {
+      r.build = rest;
+    } else if (head == "screen") {
+      std::istringstream words(rest);
+      long w = 0, h = 0;
+      std::string a, b, extra;
+      words >> a >> b;
+      if (!parse_long(a, w) || !parse_long(b, h) || (words >> extra) || w == 0 || h == 0 ||
+          w > 100000 || h > 100000)
+        return bad("expected screen W H");
+      r.screen_width = static_cast<int>(w);
+      r.screen_height = static_cast<int>(h);
+    } else if (head == "setup") {
+      if (!replayed(first_word(rest)))
+        return bad("a replay holds no " + first_word(rest) + " line");
+      r.lines.push_back({-1, rest});
+    } else if (head == "at") {
+      const std::size_t gap = rest.find(' ');
+      long frame = 0;
+      if (gap == std::string::npos || !parse_long(rest.substr(0, gap), frame))
+        return bad("expected at FRAME LINE");
+      if (!r.lines.empty() && frame < r.lines.back().frame) return bad("lines out of order");
+      // Only lines a recording keeps: one that writes a file (a screenshot) is never run.
+      const std::string text = rest.substr(gap + 1);
+      if (!replayed(first_word(text)))
+        return bad("a replay holds no " + first_word(text) + " line");
+      r.lines.push_back({frame, text});
+    } else if (head == "input") {
+      // Each record names the parts that changed since the one before.
+      std::istringstream words(rest);
+      std::string frame;
+      words >> frame;
+      Input i{-1, r.inputs.empty() ? runtime::PlayerInput{} : r.inputs.back().input};
+      if (!parse_long(frame, i.frame)) return bad("expected input FRAME NAME=VALUE...");
+      for (std::string word; words >> word;) {
+        const std::size_t eq = word.find('=');
+        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        const Field* f = nullptr;
+        for (const Field& field : kFields)
+          if (eq != std::string::npos && field.name == name) f = &field;
+        if (!f) return bad("unknown input part " + word);
+        if (f->number) {
+          if (!parse_float(value, i.input.*f->number)) return bad("bad number " + word);
+        } else {
+          if (value != "0" && value != "1") return bad("expected 0 or 1 in " + word);
+          i.input.*f->flag = value == "1";
+        }
+      }
+      if (!r.inputs.empty() && i.frame <= r.inputs.back().frame) return bad("inputs out of order");
+      r.inputs.push_back(i);
+    } else if (head == "end") {
+      std::istringstream words(rest);
+      std::string frame, hash, extra;
+      words >> frame >> hash;
+      char* stop = nullptr;
+      r.end_hash = std::strtoull(hash.c_str(), &stop, 16);
+      if (!parse_long(frame, r.end_frame) || hash.size() != 16 || *stop != '\0' || (words >> extra))
+        return bad("expected end FRAME HASH");
+      ended = true;
+    } else {
+      return bad("unknown record " + head);
+    }
+  }
+  if (!ended || r.build.empty() || r.screen_width == 0) {
+    why = "the file is damaged: it has no build, screen or end";
+    return std::nullopt;
+  }
+  return r;
+}
+
+std::string Replay::to_scenario() const {
+  std::string text = "# Played back from a replay.\n";
+  for (const Line& l : lines)
+    if (l.frame < 0) text += l.text + '\n';
+  // The set-up block ends here, as the recorded run's did at its first frame.
+  text += "frames 0\n";
+  long at = 0;
+  for (const Line& l : lines) {
+    if (l.frame < 0) continue;
+    if (l.frame > at) text += "frames " + std::to_string(l.frame - at) + '\n';
+    at = std::max(at, l.frame);
+    text += l.text + '\n';
+  }
+  if (end_frame > at) text += "frames " + std::to_string(end_frame - at) + '\n';
+  text += "print physics hash\n";
+  return text;
+}
+
+ReplayRecorder::ReplayRecorder(runtime::GameSession& session, Runner& runner, std::string build,
+                               int width, int height)
+    : session_(session) {
+  replay_.build = std::move(build);
+  replay_.screen_width = width;
+  replay_.screen_height = height;
+  runner.watch_lines([this](const Command& c, bool before_boot) {
+    if (!replayed(c.keyword)) return;
+    replay_.lines.push_back({before_boot ? -1 : session_.runtime().frame_count(), c.text});
+  });
+  session.input().watch([this](const runtime::PlayerInput& in) {
+    if (!replay_.inputs.empty() && same(replay_.inputs.back().input, in)) return;
+    replay_.inputs.push_back({session_.runtime().frame_count(), in});
+  });
+}
+
+Replay ReplayRecorder::finish() const {
+  Replay r = replay_;
+  r.end_frame = session_.runtime().frame_count();
+  r.end_hash = session_.physics().state_hash();
+  return r;
+}
+
+void play_back(runtime::GameSession& session, const Replay& replay) {
+  session.input().play_back([&rt = session.runtime(), inputs = replay.inputs, next = std::size_t{0},
+                             now = runtime::PlayerInput{}]() mutable {
+    while (next < inputs.size() && inputs[next].frame <= rt.frame_count())
+      now = inputs[next++].input;
+    return now;
+  });
+}
+
+bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
+                           std::string& why) {
+  const std::filesystem::path scratch = path.string() + ".partial";
+  {
+    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      why = "cannot write " + scratch.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(scratch, path, ec);
+  if (ec) {
+    why = "cannot put the replay at " + path.string() + ": " + ec.message();
+    std::filesystem::remove(scratch, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace furrow::scenario

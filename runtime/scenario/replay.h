@@ -1,0 +1,89 @@
+#pragma once
+// Replays: a scenario run recorded so that it plays again bit for bit, headless or in a window,
+// and ends in the same physics state (the `physics hash` a scenario prints).
+//
+// What is recorded is what reaches the game from outside: the set-up lines and the scene the
+// run starts in, each line that acts on the game (a tap, a finger, a `set`, a reported contact,
+// an ad delivered ...) with the frame it ran before, and the input hub's one input of every frame
+// in which it changed. Lines that only look or wait (`expect`, `print`, `until`, `frames` ...) are
+// left out, and so are the lines that drive (`drive`, `walk`, `autopilot`): the hub's recorded
+// input stands for them. A replay plays over a fresh store, as the run it was recorded from.
+//
+// The file is text, one record a line:
+//   furrow replay 1
+//   build HEX          the build that recorded it (another build may simulate otherwise)
+//   screen W H         the screen the fingers touched
+//   setup LINE         a set-up line run before the game booted (`start SCENE` among them)
+//   at FRAME LINE      a line run after FRAME frames
+//   input FRAME NAME=VALUE...   the input from FRAME on: the parts that changed since the record
+//                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
+//                      point at tx tz; numbers as hexadecimal floats, bit for bit)
+//   end FRAME HASH     how many frames ran, and the physics hash they ended in
+//   check HEX          FNV-1a of every byte before this line
+// A file that is not one, is cut short or altered, or comes from another build is refused with
+// its reason, never replayed wrongly; so is one holding a line that a recording leaves out (a
+// replay passed on by someone else never writes a screenshot where it likes).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/input/player_input.h"
+#include "runtime/scenario/runner.h"
+#include "runtime/session/game_session.h"
+
+namespace furrow::scenario {
+
+struct Replay {
+  std::string build;
+  int screen_width = 0, screen_height = 0;
+  struct Line {
+    /// -1: before the game booted.
+    long frame;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  struct Input {
+    long frame;
+    runtime::PlayerInput input;
+  };
+  std::vector<Input> inputs;
+  long end_frame = 0;
+  std::uint64_t end_hash = 0;
+
+  /// The file's text, its check line last.
+  std::string to_text() const;
+  /// The replay in `text` if it was recorded by `this_build`, or nothing with the reason in
+  /// `why`: not a replay, another build's, damaged.
+  static std::optional<Replay> parse(const std::string& text, const std::string& this_build,
+                                     std::string& why);
+  /// A scenario that plays the recorded lines at their frames, to the recorded end, and prints
+  /// the physics hash.
+  std::string to_scenario() const;
+};
+
+/// Records `session`'s run under `runner` from now on. Keep it until the run has ended.
+class ReplayRecorder {
+ public:
+  ReplayRecorder(runtime::GameSession& session, Runner& runner, std::string build, int width,
+                 int height);
+  /// The run as recorded so far, ended now.
+  Replay finish() const;
+
+ private:
+  runtime::GameSession& session_;
+  Replay replay_;
+};
+
+/// From now on `session`'s input is the replay's, frame by frame.
+void play_back(runtime::GameSession& session, const Replay& replay);
+
+/// Writes `text` to `path` whole or not at all (a scratch file renamed over it); false with the
+/// reason in `why`.
+bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
+                           std::string& why);
+
+}  // namespace furrow::scenario

@@ -1,0 +1,113 @@
+// A trolley's load: pieces resting on its bed that stay there in a gentle turn, are thrown off
+// in a hard one at speed, and are counted on the tractor's controller; a tanker's water that
+// sloshes and slops out on a knock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cargo.h"
+#include "runtime/core/scene_graph.h"
+#include "runtime/physics/physics_world.h"
+#include "tests/runtime/physics/test_tractor.h"
+
+namespace furrow::runtime {
+namespace {
+
+// The tractor with a hay wagon on its hitch, a layer of eight loose bales on the wagon's top.
+void build() {
+  GameObject& tractor = test_tractor();
+  GameObject& ball = tractor.create_child("ball");
+  ball.transform().set_local_position({0, 0.8f, -3});
+  GameObject& wagon = ball.create_child("wagon");
+  wagon.transform().set_local_position({0, -0.8f, -4.2f});
+  auto& box = wagon.add_component<BoxCollider>();
+  box.set_size({2.8f, 2.0f, 5.4f});
+  box.set_center({0, 1.6f, 0});
+  wagon.add_component<Rigidbody>().set_mass(2500);
+  for (int i = 0; i < 8; ++i) {
+    GameObject& bale = wagon.create_child("bale" + std::to_string(i));
+    bale.transform().set_local_position({i % 2 ? 0.61f : -0.61f, 2.6f, -1.8f + (i / 2) * 1.2f});
+    bale.add_component<Cargo>().set_kind(CargoKind::bale);
+    auto& b = bale.add_component<BoxCollider>();
+    b.set_size({1.18f, 0.68f, 1.12f});
+    b.set_center({0, 0.34f, 0});
+    bale.add_component<Rigidbody>().set_mass(100);
+  }
+  GameObject& far = create_object("far");
+  far.transform().set_local_position({0, 0, 600});
+  far.add_component<BoxCollider>().set_trigger(true);
+}
+
+struct Turn {
+  std::string name;
+  float steer;
+  bool spills;
+};
+
+class LoadTurn : public ::testing::TestWithParam<Turn> {};
+
+TEST_P(LoadTurn, AHardTurnAtSpeedThrowsBalesOffAGentleOneKeepsThem) {
+  Runtime rt;
+  PhysicsWorld world{rt};
+  rt.register_scene({0, "yard", build});
+  rt.load_scene_now("yard");
+  const auto run = [&](PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  };
+  run({.throttle = 1}, 14);
+  ASSERT_GT(*world.tractor_speed(), 24);
+  EXPECT_EQ(*world.load_on_board(), 1) << "straight ahead nothing moves";
+  run({.throttle = 1, .steer = GetParam().steer}, 4);
+  run({.brake = 1}, 3);
+  const float share = *world.load_on_board();
+  if (GetParam().spills) {
+    EXPECT_LT(share, 1);
+    EXPECT_GT(share, 0) << "some, not all";
+  } else {
+    EXPECT_EQ(share, 1);
+  }
+}
+
+// The tanker: its water sloshes; a full-throttle start and a gentle stop keep it in, a knock
+// head-on into a wall slops some out.
+void build_tanker() {
+  GameObject& tractor = test_tractor();
+  GameObject& ball = tractor.create_child("ball");
+  ball.transform().set_local_position({0, 0.8f, -3});
+  GameObject& tank = ball.create_child("tank");
+  tank.transform().set_local_position({0, -0.8f, -4.6f});
+  auto& box = tank.add_component<BoxCollider>();
+  box.set_size({2.8f, 2.4f, 6.2f});
+  box.set_center({0, 1.8f, 0});
+  tank.add_component<Rigidbody>().set_mass(3200);
+  GameObject& hatch = tank.create_child("water");
+  hatch.transform().set_local_position({0, 3.1f, 1});
+  hatch.add_component<Cargo>().set_kind(CargoKind::water);
+  GameObject& wall = create_object("wall");
+  wall.transform().set_local_position({0, 0, 60});
+  wall.add_component<BoxCollider>().set_size({20, 2, 1});
+}
+
+TEST(TankLoad, WaterStaysInOnAStartAndAStopAndSlopsOutOnAKnock) {
+  Runtime rt;
+  PhysicsWorld world{rt};
+  rt.register_scene({0, "yard", build_tanker});
+  rt.load_scene_now("yard");
+  const auto run = [&](PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  };
+  run({.throttle = 1}, 5);
+  run({.brake = 0.3f}, 4);
+  EXPECT_EQ(*world.load_on_board(), 1) << "a start and a stop keep it in";
+  run({.throttle = 1}, 15);
+  EXPECT_GT(*world.hard_knocks(), 0) << "into the wall";
+  EXPECT_LT(*world.load_on_board(), 1);
+  EXPECT_GT(*world.load_on_board(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadTurn,
+                         ::testing::Values(Turn{"Gentle", 0.15f, false}, Turn{"Hard", 1, true}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace furrow::runtime

@@ -1,0 +1,104 @@
+// [Scenario][Replay] A replay's file: what is written reads back exactly, and a file that is not
+// one, is damaged or comes from another build is refused with its reason.
+
+#include "runtime/scenario/replay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace furrow::scenario {
+namespace {
+
+using ::testing::HasSubstr;
+
+Replay sample() {
+  Replay r;
+  r.build = "1.0-abc";
+  r.screen_width = 1280;
+  r.screen_height = 720;
+  r.lines = {{-1, "set mainmanu.levelno 3"},
+             {-1, "start gameplay"},
+             {0, "tap x.y"},
+             {42, "finger down 0.5 0.5"}};
+  runtime::PlayerInput walk;
+  walk.walk_to_target = true;
+  walk.target_x = -3;
+  walk.run = true;
+  r.inputs = {{1, walk},
+              {90, {.throttle = 1, .steer = -0.1234567f, .brake = 0.5f}},
+              {91, {.throttle = -0.0f, .walk_x = 1e-30f, .walk_z = -1}}};
+  r.end_frame = 120;
+  r.end_hash = 0x0123456789abcdefull;
+  return r;
+}
+
+TEST(Replay, ReadsBackBitForBit) {
+  const Replay r = sample();
+  std::string why;
+  const auto back = Replay::parse(r.to_text(), "1.0-abc", why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->to_text(), r.to_text());
+  ASSERT_EQ(back->inputs.size(), 3u);
+  EXPECT_EQ(back->inputs[1].input.steer, -0.1234567f);
+  EXPECT_TRUE(std::signbit(back->inputs[2].input.throttle)) << "even the sign of a zero";
+  EXPECT_EQ(back->inputs[2].input.walk_x, 1e-30f);
+  EXPECT_TRUE(back->inputs[0].input.walk_to_target);
+  EXPECT_EQ(back->lines[3].frame, 42);
+  EXPECT_EQ(back->end_hash, 0x0123456789abcdefull);
+}
+
+TEST(Replay, PlaysTheLinesAtTheirFramesToTheEnd) {
+  EXPECT_EQ(sample().to_scenario(),
+            "# Played back from a replay.\n"
+            "set mainmanu.levelno 3\n"
+            "start gameplay\n"
+            "frames 0\n"
+            "tap x.y\n"
+            "frames 42\n"
+            "finger down 0.5 0.5\n"
+            "frames 78\n"
+            "print physics hash\n");
+}
+
+struct Refusal {
+  const char* name;
+  std::string (*edit)(std::string text);
+  const char* says;
+};
+
+class ReplayRefused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ReplayRefused, WithItsReason) {
+  std::string why;
+  EXPECT_FALSE(Replay::parse(GetParam().edit(sample().to_text()), "1.0-abc", why));
+  EXPECT_THAT(why, HasSubstr(GetParam().says));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReplayRefused,
+    ::testing::Values(
+        Refusal{"Empty", [](std::string) { return std::string(); }, "not a Furrow replay"},
+        Refusal{"AScenario", [](std::string) { return std::string("start gameplay\n"); },
+                "not a Furrow replay"},
+        Refusal{"AnotherBuild",
+                [](std::string t) { return t.replace(t.find("1.0-abc"), 7, "1.0-abd"); },
+                "recorded by another build"},
+        Refusal{"CutShort", [](std::string t) { return t.substr(0, t.size() / 2); }, "damaged"},
+        Refusal{"LastByteGone", [](std::string t) { return t.substr(0, t.size() - 1); }, "damaged"},
+        Refusal{"OneDigitChanged",
+                [](std::string t) { return t.replace(t.find("at 42"), 5, "at 43"); }, "damaged"},
+        Refusal{"AScreenshotLine",
+                [](std::string) {
+                  Replay r = sample();
+                  r.lines.push_back({50, "screenshot /tmp/anywhere.png"});
+                  return r.to_text();
+                },
+                "a replay holds no screenshot line"},
+        Refusal{"NoCheck", [](std::string t) { return t.substr(0, t.find("check ")); }, "damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace furrow::scenario
