@@ -113,7 +113,8 @@ BENCHMARK(BM_FirstStepAfterLevelLoad)->Unit(benchmark::kMillisecond);
 // One whole frame of the level scene (physics, triggers, scripts; no drawing) with the driver in
 // the cab and the tractor circling: over the field with the implement lowered, or on a trolley
 // level with the trolley in tow. Target: at most 0.1 ms of CPU.
-void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 start) {
+void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 start,
+                       float steer = 1) {
   runtime::Runtime rt;
   register_level_scene(rt);
   mainmanu_statics::levelno = level;
@@ -124,13 +125,15 @@ void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 sta
   // Full lock at about 12 km/h: a circle of some ten metres that stays clear of the fences.
   rt.add_frame_step(runtime::Runtime::FrameStep::physics, [&] {
     const float kmh = world.tractor_speed().value_or(0);
-    world.step({.throttle = kmh < 12 ? 0.6f : 0.0f, .steer = 1});
+    world.step({.throttle = kmh < 12 ? 0.6f : 0.0f, .steer = steer});
   });
+  // Put where it circles before its bodies are made, so that its trolley's load starts on the
+  // bed there.
+  GameObject& tractor = *rt.find_path("tractor");
+  tractor.transform().set_position(start);
   rt.step_frame();
   rt.find_path("mola/characterr")->set_active(false);
-  GameObject& tractor = *rt.find_path("tractor");
   tractor.get_component<VehicleController>()->set_engine_running(true);
-  tractor.transform().set_position(start);
   if (GameObject* implement = rt.find_path("tractor/kara2");
       implement && level != 1 && trolley == 0)
     implement->set_active(true);
@@ -155,11 +158,12 @@ void BM_TrolleyLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
 
-// The hay wagon's full load, twelve loose bales on its bed, awake in the turn.
+// The hay wagon's full load, twelve loose bales on its bed: awake in the full-lock turn (each a
+// body of its own, sliding), and riding with the wagon in a gentler one (steer 0.5).
 void BM_LoadedTrolleyLevelFrame(benchmark::State& state) {
-  time_level_frames(state, 3, 3, {0, 0, 0});
+  time_level_frames(state, 3, 3, {0, 0, 0}, static_cast<float>(state.range(0)) / 10);
 }
-BENCHMARK(BM_LoadedTrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadedTrolleyLevelFrame)->Arg(10)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace furrow

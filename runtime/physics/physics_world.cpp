@@ -55,6 +55,8 @@ constexpr float kStandingKmh = 0.05f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
+// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose.
+constexpr float kJackKnifeDeg = 60;
 // A lowered implement's draught at speed v is its pull at the top speed times
 // kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
 // too, and a fast one more than in proportion.
@@ -154,6 +156,11 @@ struct PhysicsState : SceneListener {
   /// felt of late.
   std::optional<Vec3> trolley_was_moving;
   float trolley_felt = 0;
+  /// Whether the tractor or its trolley knocked in the step just taken.
+  bool knocked = false;
+
+  /// The live land's stretches of their own grip.
+  std::shared_ptr<const std::vector<GroundPatch>> patches;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -330,11 +337,14 @@ struct PhysicsState : SceneListener {
       grow(standing.bounds());
     }
     std::shared_ptr<const HeightField> land;
+    patches.reset();
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || o.pending_destroy()) return;
       if (const auto* ground = o.get_component<GroundShape>();
-          ground && ground->enabled() && ground->land && !land)
+          ground && ground->enabled() && ground->land && !land) {
         land = ground->land->field();
+        patches = ground->patches;
+      }
       if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
@@ -489,6 +499,11 @@ struct PhysicsState : SceneListener {
       trolley_body->body->apply(
           {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
     }
+    if (patches) {
+      const auto grip = [&](float x, float z) { return GroundShape::grip_at(*patches, x, z); };
+      if (!frozen) tractor_body->body->grip_ground(grip);
+      if (trolley_body && !trolley_body->body->frozen()) trolley_body->body->grip_ground(grip);
+    }
   }
 
   // A lowered implement drags as its draught says: against the engine's pull while it pulls, as
@@ -612,10 +627,15 @@ struct PhysicsState : SceneListener {
       tf.set_position(trolley_body->body->position());
       tf.set_rotation(trolley_body->body->rotation());
       trolley_body->written = Written::of(tf);
+      if (!trolley_body->body->frozen()) {
+        const btRigidBody& b = trolley_body->body->body();
+        const float hitch =
+            wrapped(heading_of(tf.rotation()) - heading_of(tractor->transform().rotation()));
+        trolley_body->load->ride(*trolley, from_bt(b.getLinearVelocity()),
+                                 from_bt(b.getAngularVelocity()),
+                                 knocked || std::fabs(hitch) > kJackKnifeDeg, kPhysicsStep);
+      }
       trolley_body->load->write_back(*trolley);
-      if (!trolley_body->body->frozen())
-        trolley_body->load->slosh(from_bt(trolley_body->body->body().getLinearVelocity()),
-                                  trolley_body->body->rotation(), kPhysicsStep);
       // At the finish the trolley stands frozen: what was on board then is what was delivered.
       if (!trolley_body->body->frozen())
         set_load_on_board(trolley_body->load->share_on_board(*trolley));
@@ -647,6 +667,7 @@ struct PhysicsState : SceneListener {
       for (const auto& component : tractor->components())
         if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
     }
+    knocked = knocks.size() > first;
     sense_clank(said, trolley_knocked);
     if (said) feedback.settle(*said, kPhysicsStep);
   }

@@ -31,6 +31,21 @@ constexpr float kSpillPerMetre = 0.6f;
 // A splash from the hatch while it slops, particles a second.
 constexpr float kSplashRate = 150;
 
+// A load rides with its trolley, no body of its own in the world, until the trolley is jolted
+// (a knock, a jack-knife), sways or brakes harder than this (m/s², the bed's grip would soon
+// give), or tilts its bed past this (the cosine of its lean); then every piece is a body of its
+// own. A piece that has stood still on the bed this many steps rides again where it stands.
+constexpr float kShiftAccel = 2.0f;
+constexpr float kLeastUpright = 0.97f;
+constexpr float kStillSpeed = 0.05f;
+constexpr int kSettleSteps = 60;
+// The trolley's sway is smoothed over a few steps, so that a bump of its springs is no shove.
+constexpr float kSwaySmoothing = 0.3f;
+
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 /// One step of a damped swing `x` (rate `v`) towards `rest`, natural frequency `w`.
 void swing(float& x, float& v, float rest, float w, float dt) {
   v += (-w * w * (x - rest) - 2 * kSloshDamping * w * v) * dt;
@@ -48,11 +63,14 @@ struct TrolleyLoad::Piece {
   Handle<GameObject> owner;
   btBoxShape shape;
   std::unique_ptr<btRigidBody> body;
-  /// The collider's centre in the piece's frame, and where the piece rode at first, in the
-  /// trolley's frame.
+  /// The collider's centre in the piece's frame; where the piece rides now and where it rode at
+  /// first, in the trolley's frame.
   Vec3 centre;
-  Vec3 rest_position;
-  Quat rest_rotation;
+  Vec3 rest_position, start_position;
+  Quat rest_rotation, start_rotation;
+  /// Riding with the trolley (no body in the world), and for how many steps it stood still.
+  bool riding = true;
+  int still_steps = 0;
   explicit Piece(Vec3 half) : shape(to_bt(half)) {}
 };
 
@@ -61,7 +79,9 @@ TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trol
   for (GameObject* o : trolley.children()) {
     const auto* cargo = o->get_component<Cargo>();
     if (cargo && cargo->kind() == CargoKind::water && o->active_in_hierarchy()) {
-      water_.emplace();
+      // Assigned, not emplaced: clang takes Water for not default-constructible there, having
+      // judged it inside the class that holds the optional.
+      water_ = Water();
       water_->hatch = graph.handle_of(*o);
       continue;
     }
@@ -73,44 +93,96 @@ TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trol
     auto p = std::make_unique<Piece>(half_of(*box));
     p->owner = graph.handle_of(*o);
     p->centre = box->center();
-    p->rest_position = o->transform().local_position();
-    p->rest_rotation = o->transform().local_rotation();
+    p->start_position = p->rest_position = o->transform().local_position();
+    p->start_rotation = p->rest_rotation = o->transform().local_rotation();
     btVector3 inertia(0, 0, 0);
     p->shape.calculateLocalInertia(mass->mass(), inertia);
     p->body = std::make_unique<btRigidBody>(
         btRigidBody::btRigidBodyConstructionInfo(mass->mass(), nullptr, &p->shape, inertia));
     p->body->setFriction(kCargoFriction);
-    world.add_vehicle_body(*p->body);
     pieces_.push_back(std::move(p));
   }
   reload(trolley);
 }
 
 TrolleyLoad::~TrolleyLoad() {
-  for (auto& p : pieces_) world_.world().removeRigidBody(p->body.get());
+  for (auto& p : pieces_)
+    if (!p->riding) world_.world().removeRigidBody(p->body.get());
 }
 
-void TrolleyLoad::reload(const GameObject& trolley) {
+void TrolleyLoad::reload(const GameObject&) {
   if (water_) {
     const Handle<GameObject> hatch = water_->hatch;
-    water_.emplace();
+    water_ = Water();
     water_->hatch = hatch;
   }
-  const Transform& t = trolley.transform();
   for (auto& p : pieces_) {
+    if (!p->riding) world_.world().removeRigidBody(p->body.get());
+    p->riding = true;
+    p->still_steps = 0;
+    p->rest_position = p->start_position;
+    p->rest_rotation = p->start_rotation;
+  }
+  sway_ = {};
+  swaying_ = false;
+}
+
+void TrolleyLoad::throw_loose(const Transform& t, Vec3 velocity, Vec3 spin) {
+  for (auto& p : pieces_) {
+    if (!p->riding) continue;
     const Quat rotation = t.rotation() * p->rest_rotation;
     const Vec3 at =
         t.position() + t.rotation().rotate(p->rest_position) + rotation.rotate(p->centre);
     p->body->setWorldTransform(to_bt(at, rotation));
     p->body->setInterpolationWorldTransform(p->body->getWorldTransform());
-    p->body->setLinearVelocity(btVector3(0, 0, 0));
-    p->body->setAngularVelocity(btVector3(0, 0, 0));
+    // Each piece moves as the bed under it did.
+    p->body->setLinearVelocity(to_bt(velocity + cross(spin, at - t.position())));
+    p->body->setAngularVelocity(to_bt(spin));
+    world_.add_vehicle_body(*p->body);
     p->body->activate(true);
+    p->riding = false;
+    p->still_steps = 0;
+  }
+}
+
+void TrolleyLoad::ride(const GameObject& trolley, Vec3 velocity, Vec3 spin, bool jolted, float dt) {
+  if (!(dt > 0)) return;
+  slosh(velocity, trolley.transform().rotation(), dt);
+  const Transform& t = trolley.transform();
+  const Quat back = t.rotation().inverse();
+  const Vec3 accel = swaying_ ? back.rotate((velocity - last_velocity_) * (1 / dt)) : Vec3{};
+  last_velocity_ = velocity;
+  swaying_ = true;
+  sway_ = sway_ + (Vec3{accel.x, 0, accel.z} - sway_) * kSwaySmoothing;
+  const bool shoved = jolted || std::hypot(sway_.x, sway_.z) > kShiftAccel ||
+                      t.rotation().rotate({0, 1, 0}).y < kLeastUpright;
+  if (shoved) {
+    throw_loose(t, velocity, spin);
+    return;
+  }
+  for (auto& p : pieces_) {
+    if (p->riding || !on_bed(trolley, *p)) continue;
+    const Vec3 at = from_bt(p->body->getWorldTransform().getOrigin());
+    const Vec3 bed = velocity + cross(spin, at - t.position());
+    const Vec3 moving = from_bt(p->body->getLinearVelocity()) - bed;
+    const Vec3 turning = from_bt(p->body->getAngularVelocity()) - spin;
+    p->still_steps =
+        moving.length() < kStillSpeed && turning.length() < kStillSpeed ? p->still_steps + 1 : 0;
+    if (p->still_steps < kSettleSteps) continue;
+    // Settled: it rides again where it stands.
+    const btTransform& now = p->body->getWorldTransform();
+    const Quat rotation = from_bt(now.getRotation());
+    p->rest_rotation = back * rotation;
+    p->rest_position =
+        back.rotate(from_bt(now.getOrigin()) - rotation.rotate(p->centre) - t.position());
+    world_.world().removeRigidBody(p->body.get());
+    p->riding = true;
   }
 }
 
 void TrolleyLoad::set_frozen(bool frozen) {
   for (auto& p : pieces_) {
+    if (p->riding) continue;
     btRigidBody& b = *p->body;
     const bool was = b.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT;
     if (was == frozen) continue;
@@ -128,6 +200,11 @@ void TrolleyLoad::write_back(const GameObject& trolley) {
   for (auto& p : pieces_) {
     GameObject* o = graph_.resolve(p->owner);
     if (!o) continue;
+    if (p->riding) {
+      o->transform().set_local_position(p->rest_position);
+      o->transform().set_local_rotation(p->rest_rotation);
+      continue;
+    }
     const btTransform& at = p->body->getWorldTransform();
     const Quat rotation = from_bt(at.getRotation());
     const Vec3 origin = from_bt(at.getOrigin()) - rotation.rotate(p->centre);
@@ -154,20 +231,23 @@ void TrolleyLoad::slosh(Vec3 velocity, Quat rotation, float dt) {
       splash->rate_per_second = slops ? kSplashRate : 0;
 }
 
+bool TrolleyLoad::on_bed(const GameObject& trolley, const Piece& p) const {
+  if (p.riding) return true;
+  const auto* bed = trolley.get_component<BoxCollider>();
+  if (!bed) return true;
+  const Vec3 half = half_of(*bed), c = bed->center();
+  const Transform& t = trolley.transform();
+  const Vec3 at = t.rotation().inverse().rotate(from_bt(p.body->getWorldTransform().getOrigin()) -
+                                                t.position());
+  return std::fabs(at.x - c.x) <= half.x + kBedEdge && std::fabs(at.z - c.z) <= half.z + kBedEdge &&
+         at.y >= c.y + half.y - kBedBelow;
+}
+
 float TrolleyLoad::share_on_board(const GameObject& trolley) const {
   if (water_ && pieces_.empty()) return water_->share;
   if (pieces_.empty()) return 1;
-  const auto* bed = trolley.get_component<BoxCollider>();
-  if (!bed) return 1;
-  const Vec3 half = half_of(*bed), c = bed->center();
-  const Transform& t = trolley.transform();
-  const Quat back = t.rotation().inverse();
   int on = 0;
-  for (const auto& p : pieces_) {
-    const Vec3 at = back.rotate(from_bt(p->body->getWorldTransform().getOrigin()) - t.position());
-    on += std::fabs(at.x - c.x) <= half.x + kBedEdge &&
-          std::fabs(at.z - c.z) <= half.z + kBedEdge && at.y >= c.y + half.y - kBedBelow;
-  }
+  for (const auto& p : pieces_) on += on_bed(trolley, *p);
   return static_cast<float>(on) / static_cast<float>(pieces_.size());
 }
 
@@ -175,6 +255,13 @@ void TrolleyLoad::hash_into(const std::function<void(float)>& mix) const {
   if (water_)
     for (float v : {water_->along, water_->across, water_->share}) mix(v);
   for (const auto& p : pieces_) {
+    if (p->riding) {
+      const Quat q = p->rest_rotation;
+      for (float v :
+           {p->rest_position.x, p->rest_position.y, p->rest_position.z, q.x, q.y, q.z, q.w})
+        mix(v);
+      continue;
+    }
     const btTransform& at = p->body->getWorldTransform();
     const btQuaternion q = at.getRotation();
     for (float v :

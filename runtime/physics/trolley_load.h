@@ -1,9 +1,11 @@
 #pragma once
-// A trolley's load on Bullet: each Cargo child of the trolley is a box body of its own resting on
-// the bed (the top of the trolley's box), in the vehicles' collision group, so it slides and
-// tumbles with the trolley, can be thrown off and then lies where it fell. The pieces are made
-// where their objects stand when the trolley's body is made, put back there when the trolley
-// is put somewhere (a level begun again), and write their poses back to their objects. A water
+// A trolley's load on Bullet: each Cargo child of the trolley is a box resting on the bed (the
+// top of the trolley's box). While the trolley runs smoothly the load rides with it, costing
+// nothing; a jolt, a hard sway or a tilt throws it loose, and then each piece is a body of its
+// own in the vehicles' collision group that slides and tumbles on the bed, can be thrown off
+// and lies where it fell; one that settles on the bed rides again. The pieces start where
+// their objects stand when the trolley's body is made, go back there when the trolley is put
+// somewhere (a level begun again), and write their poses back to their objects. A water
 // load (the tanker's) sloshes instead: a damped swing of its surface along and across the tank,
 // driven by the trolley's acceleration, that slops water out while it rises past the hatch.
 
@@ -33,14 +35,15 @@ class TrolleyLoad {
   TrolleyLoad(const TrolleyLoad&) = delete;
   TrolleyLoad& operator=(const TrolleyLoad&) = delete;
 
-  /// Every piece back on the bed where it started, at rest.
+  /// Every piece back on the bed where it started, riding.
   void reload(const GameObject& trolley);
+  /// After a step: `trolley` moving at `velocity` and turning at `spin` (world, rad/s), jolted
+  /// or not (a knock, a jack-knife). Throws the load loose or lets settled pieces ride again,
+  /// and sloshes a water load.
+  void ride(const GameObject& trolley, Vec3 velocity, Vec3 spin, bool jolted, float dt);
   void set_frozen(bool frozen);
   /// Puts each piece's object where its body is, in the trolley's frame.
   void write_back(const GameObject& trolley);
-  /// One step of `dt` seconds of a water load's slosh, the trolley moving at `velocity` (world)
-  /// turned by `rotation`.
-  void slosh(Vec3 velocity, Quat rotation, float dt);
   /// The share of the pieces still on the bed: over the trolley's box, no lower than its top.
   float share_on_board(const GameObject& trolley) const;
   std::size_t size() const { return pieces_.size() + (water_ ? 1 : 0); }
@@ -48,6 +51,9 @@ class TrolleyLoad {
 
  private:
   struct Piece;
+  void slosh(Vec3 velocity, Quat rotation, float dt);
+  void throw_loose(const Transform& t, Vec3 velocity, Vec3 spin);
+  bool on_bed(const GameObject& trolley, const Piece& p) const;
   /// The water's surface: how far it stands up at the tank's end and side over its level at
   /// rest, metres, and how fast that changes; the share of it still in the tank.
   struct Water {
@@ -62,6 +68,10 @@ class TrolleyLoad {
   SceneGraph& graph_;
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::optional<Water> water_;
+  /// The trolley's smoothed sway in its own frame, and its velocity after the last step.
+  Vec3 sway_;
+  Vec3 last_velocity_;
+  bool swaying_ = false;
 };
 
 }  // namespace furrow::runtime

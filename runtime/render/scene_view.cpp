@@ -446,7 +446,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
           const float dz = land->height_at(p.x, p.z + 0.5f) - land->height_at(p.x, p.z - 0.5f);
           normal = normalized(Vec3{-dx, 1, -dz});
         }
-        p.y += kRibbonLift;
+        p.y += kRibbonLift * static_cast<float>(1 + ribbon->layer);
         vertices.insert(vertices.end(),
                         {p.x, p.y, p.z, normal.x, normal.y, normal.z, 1, 1, 1, u, v});
       }
