@@ -71,10 +71,16 @@ float noise(float x, float z, std::uint32_t seed) {
   return a + (b - a) * sz;
 }
 
+/// The length of (dx, dz) as std::hypot gives it (the sum in double precision, then its root),
+/// without the library call: the land is sampled some hundred thousand times a level build.
+float length_of(float dx, float dz) {
+  return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+}
+
 /// Distance from (x, z) to the box's rectangle, 0 inside.
 float outside(float x, float z, float x0, float z0, float x1, float z1) {
   const float dx = std::max({x0 - x, 0.0f, x - x1}), dz = std::max({z0 - z, 0.0f, z - z1});
-  return std::hypot(dx, dz);
+  return length_of(dx, dz);
 }
 
 }  // namespace
@@ -264,7 +270,7 @@ float to_line(const std::vector<GroundPoint>& line, float x, float z) {
     const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
     const float t =
         len2 > 1e-6f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, std::hypot(x - (a.x + dx * t), z - (a.z + dz * t)));
+    best = std::min(best, length_of(x - (a.x + dx * t), z - (a.z + dz * t)));
   }
   return best;
 }
@@ -330,7 +336,7 @@ float LevelLand::surface(float x, float z) const {
     if (len2 < 1e-6f) continue;
     const float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f);
     const float ex = x - (a.x + dx * t), ez = z - (a.z + dz * t);
-    const float d = std::hypot(ex, ez);
+    const float d = length_of(ex, ez);
     if (d >= best) continue;
     best = d;
     // Left of travel along (dx, dz) is (-dz, dx); ahead is +z, right +x.
