@@ -298,6 +298,10 @@ void dress_block(GameObject& block) {
   const BoxCollider* box = block.get_component<BoxCollider>();
   if (!box) return;
   const Vec3 s = box->size();
+  if (block.name().starts_with("reeds")) {
+    show(block, looks::reeds_mesh(s.x, s.z, s.y));
+    return;
+  }
   if (block.name().starts_with("bridge_rail")) {
     show(block, looks::fence_mesh(s.x, s.z, s.y));
     return;
@@ -444,6 +448,9 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  for (std::size_t i = 0; i < layout.ponds.size(); ++i)
+    if (GameObject* pond = root.find_child("pond_" + std::to_string(i)))
+      show(*pond, looks::pond_mesh(layout.ponds[i].radius), kit.water).set_casts_shadow(false);
   for (std::size_t i = 0; i < ground.waters.size(); ++i)
     part(root, "water_" + std::to_string(i), {}, ground.waters[i], kit.water)
         .get_component<MeshRenderer>()
