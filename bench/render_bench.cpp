@@ -278,13 +278,16 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   const int w = screen.window->width(), h = screen.window->height();
   session.set_screen({w, h, {}});
   bool world_drawn = false;
+  // FURROW_BENCH_WITHOUT_UI=1 leaves the HUD out (a level's frame; a menu's is all UI): the
+  // difference is what it costs.
+  const bool with_ui = !std::getenv("FURROW_BENCH_WITHOUT_UI");
   auto frame = [&] {
     registry.refresh();
     const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
-    screen.ui->build(session.refresh(), session.touches());
-    world_drawn = !screen.ui->hides_world(w, h);
+    if (with_ui) screen.ui->build(session.refresh(), session.touches());
+    world_drawn = !with_ui || !screen.ui->hides_world(w, h);
     if (world_drawn) screen.view->draw(registry, v, 1.0f / 60, 0, {0, w, h, {}});
-    screen.ui->draw(w, h);
+    if (with_ui) screen.ui->draw(w, h);
     screen.window->present();
   };
   // The driver compiles its shader variants on first use; that is start-up, not a frame.

@@ -94,12 +94,54 @@ class LazyHeightField {
   mutable std::shared_ptr<const HeightField> field_;
 };
 
+/// How a surface holds a tyre: `grip` times plain earth's most friction, and `drag`, a share of
+/// the weight on the wheel that the surface holds back as it rolls (sticky mud).
+struct Grip {
+  float grip = 1, drag = 0;
+};
+inline constexpr float kMudGrip = 0.25f, kMudDrag = 0.05f;
+inline constexpr float kGravelGrip = 0.75f, kGravelDrag = 0.01f;
+inline constexpr float kTarmacGrip = 1.1f, kTarmacDrag = 0;
+
+/// A stretch of the land whose surface grips a tyre more or less than plain earth: a band
+/// `half_width` either side of the line through `line` (world x and z).
+struct GroundPatch {
+  struct Point {
+    float x = 0, z = 0;
+  };
+  std::vector<Point> line;
+  float half_width = 0;
+  float grip = 1, drag = 0;
+
+  /// Whether (x, z) lies on the band.
+  bool holds(float x, float z) const {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const Point a = line[i - 1], b = line[i];
+      const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+      const float t =
+          len2 > 1e-6f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+      const float ex = x - (a.x + dx * t), ez = z - (a.z + dz * t);
+      if (ex * ex + ez * ez <= half_width * half_width) return true;
+    }
+    return false;
+  }
+};
+
 /// The land of the level its object belongs to. While live (enabled, its object active in the
 /// hierarchy) the first one found is the ground the physics drives on; with none, the ground is
 /// the plane y = 0.
 class GroundShape : public Component {
  public:
   std::shared_ptr<const LazyHeightField> land;
+  /// Stretches of mud, gravel or tarmac; where they overlap, the last one's grip holds.
+  std::shared_ptr<const std::vector<GroundPatch>> patches;
+
+  /// How the land holds a tyre at (x, z): plain earth's by default.
+  static Grip grip_at(const std::vector<GroundPatch>& patches, float x, float z) {
+    for (auto it = patches.rbegin(); it != patches.rend(); ++it)
+      if (it->holds(x, z)) return {it->grip, it->drag};
+    return {};
+  }
 };
 
 }  // namespace furrow

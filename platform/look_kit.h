@@ -61,8 +61,9 @@ struct LookKit {
   MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
-  MaterialId wet_road;  // the road in the rain: darker, and glinting
-  MaterialId field;     // patches: soil texture on the ground, crops swaying above it
+  MaterialId wet_road;             // the road in the rain: darker, and glinting
+  MaterialId mud, gravel, tarmac;  // a road's stretches
+  MaterialId field;                // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
   MaterialId marker;  // gates and zones: a little light of their own so they read from afar

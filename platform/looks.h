@@ -206,6 +206,8 @@ class RibbonLook : public Component {
  public:
   MaterialId material;
   const GroundShape* ground = nullptr;
+  /// Ribbons on ribbons: a higher layer lies above a lower one (a road's gravel on its dirt).
+  int layer = 0;
   /// Metres of ribbon per repeat of the material's texture.
   float texture_length_m = 16;
   /// Drawn this wide, metres, when above 0 (a road as wide as its fences); else as wide as the

@@ -8,7 +8,7 @@ const path = require("path");
 
 const [script, ...args] = process.argv.slice(2);
 const createFurrow = require(path.resolve(script));
-const fileOptions = new Set(["--scenario", "--screenshot", "--data-dir"]);
+const fileOptions = new Set(["--scenario", "--screenshot", "--data-dir", "--record", "--replay"]);
 const folders = new Set();
 args.forEach((arg, i) => {
   const [option, value] = arg.includes("=") ? arg.split(/=(.*)/s) : [args[i - 1], arg];

@@ -79,6 +79,14 @@ LookKit make_kit() {
   grass.world_uv_m = 9;
   Material road;
   road.texture = Texture::road;
+  Material mud = road;
+  mud.tint = {0.5f, 0.36f, 0.24f};
+  mud.shine = 0.5f;
+  Material gravel = road;
+  gravel.tint = {0.92f, 0.9f, 0.88f};
+  gravel.uv_scale = 2;
+  Material tarmac = road;
+  tarmac.tint = {0.3f, 0.3f, 0.32f};
   Material wet_road = road;
   wet_road.tint = {0.62f, 0.6f, 0.6f};
   wet_road.shine = 0.8f;
@@ -105,6 +113,9 @@ LookKit make_kit() {
   k.grass = add(grass);
   k.road = add(road);
   k.wet_road = add(wet_road);
+  k.mud = add(mud);
+  k.gravel = add(gravel);
+  k.tarmac = add(tarmac);
   k.field = add(field);
   k.planks = add(planks);
   k.straw = add(straw);

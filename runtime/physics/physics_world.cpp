@@ -159,6 +159,9 @@ struct PhysicsState : SceneListener {
   /// Whether the tractor or its trolley knocked in the step just taken.
   bool knocked = false;
 
+  /// The live land's stretches of their own grip.
+  std::shared_ptr<const std::vector<GroundPatch>> patches;
+
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
   bool refresh_solids = true;
@@ -334,11 +337,14 @@ struct PhysicsState : SceneListener {
       grow(standing.bounds());
     }
     std::shared_ptr<const HeightField> land;
+    patches.reset();
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || o.pending_destroy()) return;
       if (const auto* ground = o.get_component<GroundShape>();
-          ground && ground->enabled() && ground->land && !land)
+          ground && ground->enabled() && ground->land && !land) {
         land = ground->land->field();
+        patches = ground->patches;
+      }
       if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
           box && box->is_trigger() && usable(*box))
@@ -492,6 +498,11 @@ struct PhysicsState : SceneListener {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
           {0, tuning.rolling_resistance * kGravity * trolley_body->mass_kg / 4, 0});
+    }
+    if (patches) {
+      const auto grip = [&](float x, float z) { return GroundShape::grip_at(*patches, x, z); };
+      if (!frozen) tractor_body->body->grip_ground(grip);
+      if (trolley_body && !trolley_body->body->frozen()) trolley_body->body->grip_ground(grip);
     }
   }
 

@@ -161,6 +161,18 @@ void WheeledBody::apply(const DriveCommand& c) {
   }
 }
 
+void WheeledBody::grip_ground(const std::function<Grip(float, float)>& grip) {
+  Parts& p = *parts_;
+  for (int i = 0; i < p.vehicle->getNumWheels(); ++i) {
+    btWheelInfo& w = p.vehicle->getWheelInfo(i);
+    const btVector3& at = w.m_raycastInfo.m_contactPointWS;
+    const Grip g = grip(at.x(), at.z());
+    w.m_frictionSlip = p.tuning.m_frictionSlip * g.grip;
+    // Bullet's brake is the largest rolling-friction impulse of one step.
+    w.m_brake += g.drag * w.m_wheelsSuspensionForce * kPhysicsStep;
+  }
+}
+
 Vec3 WheeledBody::position() const {
   return from_bt(parts_->body->getWorldTransform().getOrigin());
 }

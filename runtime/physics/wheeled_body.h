@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ground.h"
 #include "platform/math.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/drive_model.h"
@@ -59,6 +60,8 @@ class WheeledBody {
   bool frozen() const { return frozen_; }
 
   void apply(const DriveCommand& command);
+  /// Each tyre grips, and is held back, as `grip` says of the ground under it now; after apply.
+  void grip_ground(const std::function<Grip(float x, float z)>& grip);
 
   Vec3 position() const;
   Quat rotation() const;

@@ -446,7 +446,7 @@ void SceneView::sync_ribbons(const DrawRegistry& registry) {
           const float dz = land->height_at(p.x, p.z + 0.5f) - land->height_at(p.x, p.z - 0.5f);
           normal = normalized(Vec3{-dx, 1, -dz});
         }
-        p.y += kRibbonLift;
+        p.y += kRibbonLift * static_cast<float>(1 + ribbon->layer);
         vertices.insert(vertices.end(),
                         {p.x, p.y, p.z, normal.x, normal.y, normal.z, 1, 1, 1, u, v});
       }
@@ -1058,7 +1058,7 @@ void SceneView::draw_map_picture(const DrawRegistry& registry, const Camera& map
   const Lighting flat = map_light();
   begin_pass(c.view_proj, flat, at + Vec3{0, 300, 0}, false);
   draw_world(map_plan_);
-  discard_depth(c.fbo);
+  if (!software_) discard_depth(c.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -1147,7 +1147,7 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   draw_particles(plan_, view_proj, view);
   if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);
   draw_minimap(registry, target);
-  discard_depth(target.framebuffer);
+  if (!software_) discard_depth(target.framebuffer);
 }
 
 }  // namespace furrow::render

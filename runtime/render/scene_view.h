@@ -156,7 +156,7 @@ class SceneView {
   static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
   /// Tells the GPU that the depth of `framebuffer` is not read again: a tiling GPU (a phone's)
-  /// then never writes it out to memory.
+  /// then never writes it out to memory. A software driver keeps no tiles to spare: not there.
   static void discard_depth(GLuint framebuffer);
   /// Counts a draw of `triangles`; on a software driver, hands what was drawn so far to its
   /// rasteriser's threads once enough has piled up.

@@ -24,6 +24,12 @@ bool replayed(const std::string& keyword) {
   return std::find(std::begin(kLeftOut), std::end(kLeftOut), keyword) == std::end(kLeftOut);
 }
 
+std::string first_word(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return line.substr(start, line.find_first_of(" \t\r", start) - start);
+}
+
 std::uint64_t fnv1a(std::string_view bytes) {
   std::uint64_t h = 1469598103934665603ull;
   for (const unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -181,6 +187,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       r.screen_width = static_cast<int>(w);
       r.screen_height = static_cast<int>(h);
     } else if (head == "setup") {
+      if (!replayed(first_word(rest)))
+        return bad("a replay holds no " + first_word(rest) + " line");
       r.lines.push_back({-1, rest});
     } else if (head == "at") {
       const std::size_t gap = rest.find(' ');
@@ -188,7 +196,11 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       if (gap == std::string::npos || !parse_long(rest.substr(0, gap), frame))
         return bad("expected at FRAME LINE");
       if (!r.lines.empty() && frame < r.lines.back().frame) return bad("lines out of order");
-      r.lines.push_back({frame, rest.substr(gap + 1)});
+      // Only lines a recording keeps: one that writes a file (a screenshot) is never run.
+      const std::string text = rest.substr(gap + 1);
+      if (!replayed(first_word(text)))
+        return bad("a replay holds no " + first_word(text) + " line");
+      r.lines.push_back({frame, text});
     } else if (head == "input") {
       // Each record names the parts that changed since the one before.
       std::istringstream words(rest);

@@ -21,7 +21,8 @@
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with
-// its reason, never replayed wrongly.
+// its reason, never replayed wrongly; so is one holding a line that a recording leaves out (a
+// replay passed on by someone else never writes a screenshot where it likes).
 
 #include <cstdint>
 #include <filesystem>

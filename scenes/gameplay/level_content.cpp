@@ -230,6 +230,61 @@ void build_bridge(const LevelLayout& l, const Land& land, const Crossing& c, Gam
   }
 }
 
+/// The part of the route from `from` to `to` metres along it.
+std::vector<GroundPoint> route_part(const std::vector<GroundPoint>& route, float from, float to) {
+  std::vector<GroundPoint> out;
+  float along = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const GroundPoint a = route[i - 1], b = route[i];
+    const float leg = std::hypot(b.x - a.x, b.z - a.z);
+    if (leg < 1e-4f) continue;
+    auto at = [&](float s) {
+      const float t = std::clamp((s - along) / leg, 0.0f, 1.0f);
+      return GroundPoint{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+    };
+    if (along + leg > from && along < to) {
+      if (out.empty()) out.push_back(at(from));
+      out.push_back(at(std::min(to, along + leg)));
+    }
+    along += leg;
+  }
+  return out;
+}
+
+// How each road surface holds a tyre, by Paving.
+constexpr Grip kPavingGrips[] = {
+    {kMudGrip, kMudDrag}, {kGravelGrip, kGravelDrag}, {kTarmacGrip, kTarmacDrag}};
+constexpr std::string_view kPavingNames[] = {"mud", "gravel", "tarmac"};
+
+/// The road's stretches of mud, gravel and tarmac: each a line (its look lies along it) and a
+/// band of its grip on the land.
+std::shared_ptr<const std::vector<GroundPatch>> build_stretches(const LevelLayout& l,
+                                                                const Land& land,
+                                                                GameObject& root) {
+  if (l.stretches.empty() || !l.road_width) return nullptr;
+  auto patches = std::make_shared<std::vector<GroundPatch>>();
+  for (std::size_t i = 0; i < l.stretches.size(); ++i) {
+    const RoadStretch& s = l.stretches[i];
+    const std::vector<GroundPoint> part = route_part(l.route, s.from, s.to);
+    if (part.size() < 2) continue;
+    const auto kind = static_cast<std::size_t>(s.kind);
+    GameObject& o =
+        root.create_child("stretch_" + std::string(kPavingNames[kind]) + "_" + std::to_string(i));
+    auto& line = o.add_component<LineRenderer>();
+    line.set_position_count(static_cast<int>(part.size()));
+    GroundPatch patch;
+    patch.half_width = *l.road_width / 2;
+    patch.grip = kPavingGrips[kind].grip;
+    patch.drag = kPavingGrips[kind].drag;
+    for (std::size_t k = 0; k < part.size(); ++k) {
+      line.set_position(static_cast<int>(k), land.on_way(part[k].x, part[k].z));
+      patch.line.push_back({part[k].x, part[k].z});
+    }
+    patches->push_back(std::move(patch));
+  }
+  return patches;
+}
+
 /// The lowest the land lies under a block's corners and middle.
 float footing(const Land& land, const Block& b) {
   const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
@@ -247,11 +302,14 @@ float footing(const Land& land, const Block& b) {
 void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
   const Land land{ground};
   GameObject& earth = root.create_child("ground");
-  earth.add_component<GroundShape>().land = ground.land;
-  if (layout.plow)
+  auto& shape = earth.add_component<GroundShape>();
+  shape.land = ground.land;
+  if (layout.plow) {
     build_fields(layout, land, root);
-  else
+  } else {
     build_route(layout, land, root);
+    shape.patches = build_stretches(layout, land, root);
+  }
   int bridges = 0;
   for (const Crossing& c : crossings(layout)) build_bridge(layout, land, c, root, bridges++);
   // Each kind numbered on its own: fence_0, fence_1 ..., shed_0 ...

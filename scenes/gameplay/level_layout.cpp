@@ -35,6 +35,9 @@ constexpr std::size_t kMaxHills = 32;
 constexpr float kMinStreamWidth = 1;
 constexpr float kMaxStreamWidth = 12;
 constexpr std::size_t kMaxStreams = 8;
+// A road's stretches lie along its route, which is never this long.
+constexpr float kMaxRouteLength = 5000;
+constexpr std::size_t kMaxStretches = 16;
 /// An hour: longer than any level should take.
 constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
@@ -107,6 +110,9 @@ constexpr Named<Weather> kWeathers[] = {{"clear", Weather::clear},
                                         {"overcast", Weather::overcast},
                                         {"fog", Weather::fog},
                                         {"rain", Weather::rain}};
+
+constexpr Named<Paving> kPavings[] = {
+    {"mud", Paving::mud}, {"gravel", Paving::gravel}, {"tarmac", Paving::tarmac}};
 
 /// One of the names of `table`.
 template <class E, std::size_t N>
@@ -249,11 +255,12 @@ class Reader {
     const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
                        key == "road" || key == "plow" || key == "field" || key == "block" ||
                        key == "shed" || key == "hay" || key == "fence" || key == "par" ||
-                       key == "ground" || key == "hill" || key == "sky" || key == "stream";
+                       key == "ground" || key == "hill" || key == "sky" || key == "stream" ||
+                       key == "surface";
     if (!known)
       throw Fault{"unknown word " + quoted(key) +
                   "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay, fence, par, ground, hill, sky or stream"};
+                  "shed, hay, fence, par, ground, hill, sky, stream or surface"};
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -321,6 +328,20 @@ class Reader {
       l.ground.seed = static_cast<std::uint32_t>(seed);
       l.ground.relief = bounded(w[2], 0, kMaxRelief, "the relief");
       ground_line_[l.level - 1] = line;
+    } else if (key == "surface") {
+      trolley_only();
+      expect_args(w, 3, "KIND FROM TO");
+      if (l.stretches.size() >= kMaxStretches)
+        throw Fault{"level " + std::to_string(l.level) + " already has " +
+                    std::to_string(kMaxStretches) + " surfaces, the most a level may have"};
+      RoadStretch stretch;
+      stretch.kind = pick(w[1], kPavings, "surface");
+      stretch.from = bounded(w[2], 0, kMaxRouteLength, "the start");
+      stretch.to = bounded(w[3], 0, kMaxRouteLength, "the end");
+      if (stretch.to <= stretch.from)
+        throw Fault{"the end must lie beyond the start, got " + std::string(w[2]) + " to " +
+                    std::string(w[3])};
+      l.stretches.push_back(stretch);
     } else if (key == "stream") {
       if (w.size() < 6 || w.size() % 2 != 0)
         throw Fault{"stream takes WIDTH and X Z pairs of at least 2 points, got " +

@@ -72,6 +72,13 @@ struct Stream {
   std::vector<GroundPoint> line;
 };
 
+/// A stretch of a road with its own surface, from `from` to `to` metres along the route.
+enum class Paving { mud, gravel, tarmac };
+struct RoadStretch {
+  Paving kind = Paving::gravel;
+  float from = 0, to = 0;
+};
+
 /// The hour a level is played at, and its weather.
 enum class Hour { dawn, noon, afternoon, dusk, night };
 enum class Weather { clear, overcast, fog, rain };
@@ -82,6 +89,7 @@ struct LevelLayout {
   Hour hour = Hour::noon;
   Weather weather = Weather::clear;
   std::vector<Stream> streams;
+  std::vector<RoadStretch> stretches;
   std::vector<GroundPoint> route;
   std::vector<GroundPoint> arrows;
   std::vector<GroundPoint> checkpoints;

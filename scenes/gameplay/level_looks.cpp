@@ -411,6 +411,13 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
       auto& road = o->add_component<RibbonLook>();
       road.material = layout.weather == Weather::rain ? kit.wet_road : kit.road;
       road.ground = land;
+      // A stretch of mud, gravel or tarmac lies over the road's dirt.
+      if (o->name().starts_with("stretch_")) {
+        road.layer = 1;
+        road.material = o->name().starts_with("stretch_mud")      ? kit.mud
+                        : o->name().starts_with("stretch_gravel") ? kit.gravel
+                                                                  : kit.tarmac;
+      }
       // The dirt reaches the road's fences, not the route line's own width.
       if (layout.road_width) road.width_m = *layout.road_width;
     } else if (tag == "arrow1" || tag == "checkpoint") {

@@ -88,8 +88,8 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
   const Case cases[] = {
       {3, "  tree 1 2\n",
        "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
-       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky or "
-       "stream"},
+       "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky, "
+       "stream or surface"},
       {3, "  ground 4 3\n  ground 5 3\n",
        "levels.txt:21: level 3 already has its ground at line 20"},
       {2, "  ground -4 3\n", "levels.txt:13: the seed must be 0 or more, got -4"},
@@ -103,6 +103,13 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
       {2, "  sky night snow\n",
        "levels.txt:13: unknown weather \"snow\"; expected clear, overcast, fog or rain"},
       {3, "  sky night\n", "levels.txt:20: sky takes 2 values (HOUR WEATHER), got 1"},
+      {3, "  surface ice 10 40\n",
+       "levels.txt:20: unknown surface \"ice\"; expected mud, gravel or tarmac"},
+      {3, "  surface mud 40 10\n",
+       "levels.txt:20: the end must lie beyond the start, got 40 to 10"},
+      {3, "  surface mud -5 10\n", "levels.txt:20: the start must be from 0 to 5000, got -5"},
+      {2, "  surface mud 5 10\n",
+       "levels.txt:13: surface belongs in a trolley level; level 2 is a field level"},
       {3, "  stream 4 0 30\n",
        "levels.txt:20: stream takes WIDTH and X Z pairs of at least 2 points, got 3 values"},
       {3, "  stream 30 -20 30 20 30\n", "levels.txt:20: the width must be from 1 to 12, got 30"},

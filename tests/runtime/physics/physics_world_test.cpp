@@ -505,5 +505,33 @@ TEST_F(PhysicsWorldTest, TheHeaviestTrolleyGoesUpTheSteepestClimbInALowGear) {
   EXPECT_LT(fastest, 15) << "in first or second gear";
 }
 
+TEST_F(PhysicsWorldTest, MudHoldsTheTyresBackWhereGravelStillGrips) {
+  // The heaviest trolley pulled away from standing for four seconds along a band of each
+  // surface: how far it gets.
+  const auto pull_on = [&](float grip, float drag) {
+    rt.load_scene_now("driving");
+    auto& ground = create_object("land").add_component<GroundShape>();
+    ground.land = ramp(0);
+    ground.patches = std::make_shared<const std::vector<GroundPatch>>(
+        std::vector<GroundPatch>{{{{0, -20}, {0, 200}}, 6, grip, drag}});
+    GameObject& ball = object("tractor").create_child("ball");
+    ball.transform().set_local_position({0, 0.8f, -3});
+    GameObject& trolley = ball.create_child("trolley");
+    trolley.transform().set_local_position({0, -0.8f, -4});
+    auto& box = trolley.add_component<BoxCollider>();
+    box.set_size({3, 2, 7});
+    box.set_center({0, 1.6f, 0});
+    trolley.add_component<Rigidbody>().set_mass(3800);
+    trigger("far", "", {0, 0, 300}, {1, 1, 1});
+    run(ahead, 4);
+    return at("tractor").z;
+  };
+  const float road = pull_on(1, 0);
+  const float gravel = pull_on(kGravelGrip, kGravelDrag), mud = pull_on(kMudGrip, kMudDrag);
+  EXPECT_LT(mud, gravel * 0.85f);
+  EXPECT_LE(gravel, road + 0.01f);
+  EXPECT_GT(mud, 1) << "but it still gets going";
+}
+
 }  // namespace
 }  // namespace furrow::runtime

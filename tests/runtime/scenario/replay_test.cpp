@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LastByteGone", [](std::string t) { return t.substr(0, t.size() - 1); }, "damaged"},
         Refusal{"OneDigitChanged",
                 [](std::string t) { return t.replace(t.find("at 42"), 5, "at 43"); }, "damaged"},
+        Refusal{"AScreenshotLine",
+                [](std::string) {
+                  Replay r = sample();
+                  r.lines.push_back({50, "screenshot /tmp/anywhere.png"});
+                  return r.to_text();
+                },
+                "a replay holds no screenshot line"},
         Refusal{"NoCheck", [](std::string t) { return t.substr(0, t.find("check ")); }, "damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
