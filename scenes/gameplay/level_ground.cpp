@@ -85,8 +85,8 @@ float outside(float x, float z, float x0, float z0, float x1, float z1) {
 
 }  // namespace
 
-LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground), streams_(l.streams) {
-  flat_ = spec_.relief <= 0 && spec_.hills.empty() && streams_.empty();
+LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground), streams_(l.streams), ponds_(l.ponds) {
+  flat_ = spec_.relief <= 0 && spec_.hills.empty() && streams_.empty() && ponds_.empty();
   // How far the land reaches: the yard, the content and the trees round it.
   lo_x_ = -kYardX - kYardFade;
   hi_x_ = kYardX + kYardFade;
@@ -281,11 +281,16 @@ float LevelLand::from_channel(float x, float z) const {
   float best = 1e30f;
   for (const Stream& s : streams_)
     best = std::min(best, to_line(s.line, x, z) - s.width / 2 - kChannelBank);
+  for (const Pond& p : ponds_) best = std::min(best, std::hypot(x - p.x, z - p.z) - p.radius - 2);
   return best;
 }
 
 float LevelLand::channel(float x, float z) const {
   float cut = 0;
+  for (const Pond& p : ponds_) {
+    const float d = std::hypot(x - p.x, z - p.z);
+    cut = std::max(cut, kPondDepth * (1 - smoothstep(p.radius * 0.6f, p.radius + 2, d)));
+  }
   for (const Stream& s : streams_) {
     const float d = to_line(s.line, x, z);
     cut =
@@ -404,6 +409,8 @@ LevelGround level_ground(const LevelLayout& l) {
       for (float v : {box->x, box->z, box->width, box->depth}) mix(v);
   for (const Block& b : l.blocks)
     for (float v : {b.base.x, b.base.z, b.base.width, b.base.depth}) mix(v);
+  for (const Pond& pond : l.ponds)
+    for (float v : {pond.x, pond.z, pond.radius}) mix(v);
   for (const Stream& stream : l.streams) {
     mix(stream.width);
     for (const GroundPoint& p : stream.line) {
