@@ -77,7 +77,8 @@ class Camera : public Component {
     /// Looks at `target` from the horizontal and vertical orbit angles of `chase`, at
     /// `distance_m`.
     showcase,
-    /// Follows `target` on foot from behind, along the heading the window keeps.
+    /// Follows `target` on foot from behind, along the heading the window keeps; the first
+    /// time it is the view, it looks past `target` towards `facing`, if set.
     follow,
     /// Straight down on `target`, `distance_m` to the top and bottom edges, north up, in its
     /// viewport.
@@ -89,6 +90,8 @@ class Camera : public Component {
   /// Live only while this one is enabled too (a vehicle camera, the orbit script).
   const Component* gate = nullptr;
   const VehicleCamera* chase = nullptr;
+  /// For a follow camera: what the driver is put down to walk to (the tractor).
+  const GameObject* facing = nullptr;
   /// Shakes the view as a knock on the tractor says (chase and cab views).
   const KnockFeedback* shake = nullptr;
   /// For a chase camera: the boxes of what `target` may tow. The live ones are framed with the

@@ -95,6 +95,9 @@ class UiReadout : public Component {
   /// Grows the element about its centre by this factor, its text and children with it (1 = as
   /// laid out): a star that pops up.
   std::function<float()> scale;
+  /// Moves the element and everything under it from where it is laid out, in reference units
+  /// (down is positive): a card that makes room for what shows above it.
+  std::function<Vec2()> offset;
   /// While false, the element and everything under it is neither drawn nor touched.
   std::function<bool()> shown;
 };

@@ -396,10 +396,16 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       break;
     }
     case Camera::Rig::follow: {
-      const float h = walk_heading * kPi / 180.0f;
+      float heading = walk_heading;
+      if (best->facing && registry.held(faced_) != best) {
+        faced_ = registry.hold(*best);
+        heading = heading_of(best->facing->transform().position() - at) - kFacingAside;
+      }
+      const float h = heading * kPi / 180.0f;
       view = chase_view(at, {std::sin(h), 0, std::cos(h)}, best->distance_m, 3.0f, 15.0f);
       view.fov_degrees = best->fov_degrees;
       view.on_foot = true;
+      view.walk_heading_degrees = heading;
       break;
     }
     case Camera::Rig::minimap:

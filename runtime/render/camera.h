@@ -11,6 +11,7 @@
 
 #include "platform/looks.h"
 #include "platform/math.h"
+#include "runtime/core/handle.h"
 
 namespace furrow::render {
 
@@ -29,8 +30,10 @@ Mat4 orthographic(float half_w, float half_h, float near_plane, float far_plane)
 struct CameraView {
   Vec3 eye;
   Vec3 target;
-  /// Whether it follows the driver on foot.
+  /// Whether it follows the driver on foot, and then along which heading: the walk heading
+  /// given, or the one the view turned to when it first looked towards the tractor.
   bool on_foot = false;
+  float walk_heading_degrees = 0;
   float fov_degrees = 55;
   float near_plane = 0.3f;
   /// Whether the eye sits among what it looks at (the cab over the bonnet): shadows there are
@@ -78,7 +81,9 @@ class CameraRig {
  public:
   /// The view for this frame, `dt` real seconds after the last, for a picture `aspect` wide
   /// over its height. The driver on foot is seen from behind along `walk_heading_degrees`, a
-  /// fixed frame, so that turning to walk sideways does not swing the view and the keys with it.
+  /// fixed frame, so that turning to walk sideways does not swing the view and the keys with it;
+  /// where the level puts the driver down, the first view looks past him towards the tractor,
+  /// kFacingAside degrees to its left so that he does not hide it.
   CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees,
                     float aspect = 16.0f / 9.0f);
   /// The player looks around the chase view (a drag on the screen, the right stick): degrees
@@ -86,6 +91,7 @@ class CameraRig {
   /// seconds after the last look.
   void look(float yaw_degrees, float pitch_degrees);
   static constexpr float kLookHold = 1.5f;
+  static constexpr float kFacingAside = 25;
   /// The live minimap camera, or null.
   static const Camera* minimap(const DrawRegistry& registry);
   /// What the minimap marks now: every live mark but the gates, and of those the next.
@@ -108,6 +114,8 @@ class CameraRig {
   float rise_ = 0;
   bool reversing_ = false;
   float look_yaw_ = 0, look_pitch_ = 0, look_idle_ = 0;
+  /// The follow camera that last turned towards what it faces.
+  runtime::Handle<Camera> faced_;
   Vec3 orbit_offset_;
   Quat orbit_start_;
 };

@@ -282,4 +282,12 @@ void DrawRegistry::move_patch(const FieldPatchLook& patch, int list) {
   add_to_list(*slot.chunk, list, patch, at);
 }
 
+runtime::Handle<Camera> DrawRegistry::hold(const Camera& camera) const {
+  return graph_.handle_of(camera);
+}
+
+const Camera* DrawRegistry::held(runtime::Handle<Camera> h) const {
+  return graph_.resolve(h);
+}
+
 }  // namespace furrow::render

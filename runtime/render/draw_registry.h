@@ -113,6 +113,10 @@ class DrawRegistry : public runtime::SceneListener {
   /// Solid boxes a camera must not pass through.
   const std::vector<const BoxCollider*>& walls() const { return walls_.live; }
   std::size_t patch_count() const { return patch_slots_.size(); }
+  /// A hold on a camera across frames, and the camera it holds (null once that one is gone,
+  /// even if a new one of a reloaded level took its place).
+  runtime::Handle<Camera> hold(const Camera& camera) const;
+  const Camera* held(runtime::Handle<Camera> h) const;
 
   void object_activity_changed(GameObject& object, bool active) override;
   void component_added(Component& component) override;

@@ -54,6 +54,11 @@ void visit(const GameObject& o, const Rect* parent, const Frame& f, std::vector<
   Rect content;
   if (const UiRect* r = rect; r && r->enabled()) {
     own = place(*r, r->full_bleed ? f.screen : (parent ? *parent : f.safe), f.scale);
+    if (readout && readout->offset) {
+      const Vec2 by = readout->offset();
+      own.x += by.x * f.scale;
+      own.y += by.y * f.scale;
+    }
     const float grow = readout && readout->scale ? std::max(0.0f, readout->scale()) : 1.0f;
     if (grow != 1) own = grown(own, grow);
     // A backdrop covers the notch; what is laid out on it keeps clear, as elements at the top do.

@@ -180,7 +180,7 @@ void dress_tractor(gameplay& g) {
   for (int i = 0; i < 5; ++i) dress_trolley(*trolleys[i], i + 1);
 }
 
-void dress_driver(character& c) {
+void dress_driver(character& c, const GameObject& tractor) {
   const auto& kit = look_kit();
   GameObject& walker = *c.characterr;
   if (GameObject* body = walker.find_child("body")) show(*body, kit.driver_torso);
@@ -200,7 +200,9 @@ void dress_driver(character& c) {
     swing.body = &walker;
     swing.phase = l.phase;
   }
-  camera(walker, Camera::Rig::follow, 1, &walker).distance_m = kFollowDistance;
+  Camera& follow = camera(walker, Camera::Rig::follow, 1, &walker);
+  follow.distance_m = kFollowDistance;
+  follow.facing = &tractor;
 }
 
 void dress_farm(gameplay& g) {
@@ -392,7 +394,7 @@ void dress_gameplay(gameplay& g, character& driver, const LevelLayout* playing) 
   else
     dress_sky_and_ground();
   dress_tractor(g);
-  dress_driver(driver);
+  dress_driver(driver, g.eng->game_object());
   dress_farm(g);
   dress_cameras(g);
 }

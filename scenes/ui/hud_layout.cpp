@@ -77,10 +77,7 @@ const GameObject* next_target(const gameplay& g) {
 
 void lay_out_top(gameplay& g, GameObject& hud) {
   const int level = mainmanu_statics::levelno;
-  // The goal, with the field's count when it has one. It and its bar sit a little left of the
-  // middle, in the band between the pause button and the minimap, so that a 4:3 screen still
-  // has them clear of the minimap.
-  constexpr float kTopBandX = -44;
+  // The goal, with the field's count when it has one, a little left of the middle.
   GameObject& goal = card(hud, "goal", At::top, {kTopBandX, 20}, {560, 64});
   ui::UiStyle& gs = look(goal);
   gs.text_size = 32;

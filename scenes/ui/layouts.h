@@ -16,6 +16,11 @@ void lay_out_splash(GameObject& splash);
 void lay_out_mainmanu(mainmanu& menu);
 /// `foot_canvas` holds the driver's own controls, under the walking character.
 void lay_out_hud(gameplay& g, character& driver, GameObject& foot_canvas);
+/// The goal, its bar and the hint card sit this far left of the middle, in the band between the
+/// pause button (and the speedometer under it) and the minimap, so that a 4:3 screen still has
+/// them clear of both; the card is this wide.
+inline constexpr float kTopBandX = -44;
+inline constexpr float kTopCardWidth = 540;
 /// After lay_out_hud, whose controls the hints point at.
 void lay_out_hints(hints& h, GameObject& foot_canvas);
 

@@ -1,0 +1,106 @@
+// A level starts with the driver on foot, told to walk to the tractor: the first view shows the
+// tractor whole, beside the driver rather than behind him, and the hint card over the top of the
+// picture covers none of it, on a 16:9 window, a 20:9 phone and a 4:3 screen, on a trolley
+// level and on a field level. Each case prints its figures.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "level/character.h"
+#include "level/gameplay.h"
+#include "level/hints.h"
+#include "platform/vehicle.h"
+#include "runtime/core/runtime.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/chase_framing.h"
+#include "runtime/render/draw_registry.h"
+#include "runtime/ui/ui_layout.h"
+#include "scenes/scenes.h"
+#include "state/statics.h"
+
+namespace furrow::render {
+namespace {
+
+/// Where a world point lands on a `w` by `h` screen, in pixels from the top left.
+ui::Rect screen_box(const CameraView& view, int w, int h, const std::vector<Vec3>& points,
+                    bool& all_in) {
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  float lo_x = 1e9f, lo_y = 1e9f, hi_x = -1e9f, hi_y = -1e9f;
+  all_in = true;
+  for (const Vec3& p : points) {
+    const PicturePoint s = to_picture(view, aspect, p);
+    if (s.depth <= 0 || s.x < -1 || s.x > 1 || s.y < -1 || s.y > 1) all_in = false;
+    const float x = (s.x + 1) / 2 * static_cast<float>(w),
+                y = (1 - s.y) / 2 * static_cast<float>(h);
+    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
+    lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+  }
+  return {lo_x, lo_y, hi_x - lo_x, hi_y - lo_y};
+}
+
+TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
+  for (const int level : {1, 2}) {
+    mainmanu_statics::levelno = level;
+    runtime::Runtime rt;
+    rt.register_scene({3, "gameplay", &scenes::build_gameplay});
+    ASSERT_TRUE(rt.load_scene_now("gameplay"));
+    rt.step_frame();
+    auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
+    auto& told = *static_cast<hints*>(rt.find_script("hints"));
+    const GameObject* foot_canvas =
+        static_cast<character*>(rt.find_script("character"))->characterr->find_child("foot_canvas");
+    ASSERT_NE(foot_canvas, nullptr);
+    told.panel->set_active(true);
+    const GameObject& tractor = game.eng->game_object();
+    const auto* body = tractor.get_component<BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    const Transform& t = tractor.transform();
+    const std::vector<Vec3> tractor_corners = corners(
+        {t.position() + t.rotation().rotate(body->center()), body->size() * 0.5f, t.rotation()});
+    DrawRegistry registry(rt.graph());
+    registry.refresh();
+    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+      CameraRig rig;
+      const CameraView view =
+          rig.update(registry, 1.0f / 60, 0, static_cast<float>(w) / static_cast<float>(h));
+      ASSERT_TRUE(view.on_foot) << "level " << level;
+      bool whole = false, driver_in = false;
+      const ui::Rect seen = screen_box(view, w, h, tractor_corners, whole);
+      // The driver as a post his height and shoulders' width, where the view follows him.
+      std::vector<Vec3> post;
+      for (const float up : {0.0f, 1.8f})
+        for (const float side : {-0.35f, 0.35f})
+          for (const float deep : {-0.35f, 0.35f})
+            post.push_back(view.target + Vec3{side, up - view.target.y, deep});
+      const ui::Rect driver = screen_box(view, w, h, post, driver_in);
+      ui::Screen screen;
+      screen.width = w;
+      screen.height = h;
+      // The card shown on foot, wherever it is.
+      ui::Rect card{};
+      int cards = 0;
+      for (const ui::UiNode& n : ui::layout_ui({game.simple_canvus, foot_canvas}, screen))
+        if (n.object && n.text == "Walk to the tractor") card = n.rect, ++cards;
+      EXPECT_EQ(cards, 1) << "level " << level << " at " << w << "x" << h;
+      std::printf(
+          "level %d %dx%d: tractor at %.0f,%.0f %.0fx%.0f, driver %.0f..%.0f, card %.0f,%.0f "
+          "%.0fx%.0f\n",
+          level, w, h, seen.x, seen.y, seen.w, seen.h, driver.x, driver.x + driver.w, card.x,
+          card.y, card.w, card.h);
+      EXPECT_TRUE(whole) << "level " << level << " at " << w << "x" << h;
+      const float tractor_middle = seen.x + seen.w / 2;
+      EXPECT_FALSE(driver.contains(tractor_middle, driver.y + 1))
+          << "the driver hides the tractor, level " << level << " at " << w << "x" << h;
+      ASSERT_GT(card.w, 0);
+      EXPECT_FALSE(card.overlaps(seen))
+          << "the hint covers the tractor, level " << level << " at " << w << "x" << h;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace furrow::render
