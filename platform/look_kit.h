@@ -90,6 +90,9 @@ MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
 
+/// A pond's water, and a clump of reeds at its edge.
+MeshId pond_mesh(float radius);
+MeshId reeds_mesh(float width, float depth, float height);
 /// A bridge's deck of planks on its beams, `width` across and `length` along, its top at y = 0.
 MeshId deck_mesh(float width, float length);
 /// A stream's water `width` wide along the line `line` gives (its surface at each point), made

@@ -219,6 +219,12 @@ MeshId checkpoint_gate_mesh(float w) {
 MeshId finish_zone_mesh(float w, float d) {
   return sized(5, w, d, 0, [=] { return finish_zone(w, d); });
 }
+MeshId pond_mesh(float r) {
+  return sized(8, r, 0, 0, [=] { return pond_water(r); });
+}
+MeshId reeds_mesh(float w, float d, float h) {
+  return sized(9, w, d, h, [=] { return reeds(w, d, h); });
+}
 MeshId deck_mesh(float w, float l) {
   return sized(7, w, l, 0, [=] { return bridge_deck(w, l); });
 }

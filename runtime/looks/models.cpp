@@ -386,6 +386,41 @@ MeshData fence(float w, float d, float h) {
   return b.build();
 }
 
+MeshData pond_water(float radius) {
+  MeshData out;
+  constexpr int kSides = 28;
+  Vertex centre;
+  centre.normal = {0, 1, 0};
+  centre.u = -1;  // no texture: the water's own colour
+  out.vertices.push_back(centre);
+  for (int i = 0; i < kSides; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / kSides;
+    // A little uneven, as a real pond's edge is.
+    const float r = radius * (0.94f + 0.06f * wobble(i, 5));
+    Vertex v = centre;
+    v.position = {std::sin(a) * r, 0, std::cos(a) * r};
+    out.vertices.push_back(v);
+  }
+  for (std::uint32_t i = 0; i < kSides; ++i)
+    out.indices.insert(out.indices.end(), {0, 1 + i, 1 + (i + 1) % kSides});
+  out.compute_bounds();
+  return out;
+}
+
+MeshData reeds(float w, float d, float h) {
+  MeshBuilder b;
+  b.textured(false);
+  // Stems of two greens leaning a little, some with a brown head.
+  for (int i = 0; i < 14; ++i) {
+    const float x = (wobble(i, 11) - 0.5f) * w * 0.9f, z = (wobble(i, 23) - 0.5f) * d * 0.9f;
+    const float tall = h * (0.7f + 0.3f * wobble(i, 31));
+    const Colour green = i % 2 ? Colour{0.3f, 0.45f, 0.18f} : Colour{0.42f, 0.52f, 0.22f};
+    b.colour(green).cone({x, 0, z}, 0.07f, tall, 4, false);
+    if (i % 3 == 0) b.colour({0.4f, 0.26f, 0.14f}).box({x, tall * 0.82f, z}, {0.07f, 0.2f, 0.07f});
+  }
+  return b.build();
+}
+
 MeshData bridge_deck(float w, float l) {
   MeshBuilder b;
   // Planks across, a finger's gap between them, so the deck reads as wood from the cab.

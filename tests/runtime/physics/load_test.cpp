@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/cargo.h"
+#include "platform/components.h"
+#include "platform/contact.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
 #include "tests/runtime/physics/test_tractor.h"
@@ -105,6 +107,28 @@ TEST(TankLoad, WaterStaysInOnAStartAndAStopAndSlopsOutOnAKnock) {
   EXPECT_GT(*world.hard_knocks(), 0) << "into the wall";
   EXPECT_LT(*world.load_on_board(), 1);
   EXPECT_GT(*world.load_on_board(), 0.5f);
+}
+
+// The drawbar clanks as the trolley is jerked taut: at the stop of a jack-knife, not on a
+// smooth start and stop.
+TEST(Clank, AJackKnifeSnapsTheDrawbarTautASmoothDriveDoesNot) {
+  Runtime rt;
+  PhysicsWorld world{rt};
+  rt.register_scene({0, "yard", build});
+  rt.load_scene_now("yard");
+  GameObject& tractor = *rt.find_path("tractor");
+  tractor.add_component<KnockFeedback>().clank =
+      &tractor.create_child("clank").add_component<AudioSource>();
+  const auto run = [&](PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  };
+  const auto& clank = *rt.find_path("tractor/clank")->get_component<AudioSource>();
+  run({.throttle = 0.5f}, 5);
+  run({.brake = 0.3f}, 5);
+  EXPECT_EQ(clank.starts(), 0u);
+  run({.throttle = -1, .steer = 1}, 10);
+  EXPECT_GT(world.trolley_angle(), 60) << "folded to the drawbar's stop";
+  EXPECT_GT(clank.starts(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadTurn,
