@@ -110,11 +110,11 @@ int run_scenario(furrow::app::Options options) {
     if (g_interrupted) rt.request_quit();
   });
 
+  ui::UiSession& session = game.ui();
   // The window's view follows every frame, as it does in play, so that pictures show it eased.
   if (window)
-    rt.add_frame_step(runtime::Runtime::FrameStep::present, [&rt, &window] { window->follow(rt); });
-
-  ui::UiSession& session = game.ui();
+    rt.add_frame_step(runtime::Runtime::FrameStep::present,
+                      [&rt, &window, &session] { window->follow(rt, session); });
   session.set_screen(window ? window->screen() : ui::Screen{options.width, options.height, {}});
   // The window is drawn only for a picture: the ad overlay's buttons keep time each frame.
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&session] { session.step_overlay(); });

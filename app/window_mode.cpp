@@ -86,8 +86,13 @@ struct ScreenshotWindow::Impl {
     registry = std::make_unique<render::DrawRegistry>(rt.graph());
   }
 
-  /// The view of this frame, the rig moved on by the real time since the last.
-  render::CameraView follow(const runtime::Runtime& rt) {
+  /// The view of this frame, the rig moved on by the real time since the last and turned by
+  /// the drag on empty screen since then (a drag across the whole window turns it half round).
+  render::CameraView follow(const runtime::Runtime& rt, ui::UiSession& session) {
+    const ui::Vec2 drag = session.take_look_drag();
+    const float w = static_cast<float>(std::max(window->width(), 1)),
+                h = static_cast<float>(std::max(window->height(), 1));
+    if (drag.x != 0 || drag.y != 0) rig.look(-drag.x / w * 180, drag.y / h * 90);
     const float real_dt =
         last_real_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_real_ns) * 1e-9f;
     last_real_ns = rt.real_ns();
@@ -105,7 +110,7 @@ struct ScreenshotWindow::Impl {
     const float real_dt =
         last_draw_ns < 0 ? 0.0f : static_cast<float>(rt.real_ns() - last_draw_ns) * 1e-9f;
     last_draw_ns = rt.real_ns();
-    const render::CameraView view = follow(rt);
+    const render::CameraView view = follow(rt, session);
     // The UI's own main-thread cost (layout and quads), apart from the GL driver's.
     const auto ui_started = std::chrono::steady_clock::now();
     ui.build(session.refresh(), session.touches());
@@ -145,9 +150,9 @@ ui::Screen ScreenshotWindow::screen() const {
   return impl_->screen();
 }
 
-void ScreenshotWindow::follow(runtime::Runtime& rt) {
+void ScreenshotWindow::follow(runtime::Runtime& rt, ui::UiSession& session) {
   if (!impl_->registry) impl_->watch(rt);
-  impl_->follow(rt);
+  impl_->follow(rt, session);
 }
 
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
@@ -262,26 +267,9 @@ struct WindowPlay {
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
-      if (p.phase == Phase::down) {
-        // A finger on empty screen looks around instead.
-        if (!ui::hit_test(session.nodes(), p.x, p.y).node) look_finger = {p.id, p.x, p.y};
-        session.finger_down(p.id, p.x, p.y);
-      }
-      if (p.phase == Phase::move) {
-        if (look_finger && look_finger->id == p.id) {
-          const float w = static_cast<float>(std::max(view->window->width(), 1)),
-                      h = static_cast<float>(std::max(view->window->height(), 1));
-          view->rig.look(-(p.x - look_finger->x) / w * kLookDegrees,
-                         (p.y - look_finger->y) / h * kLookDegrees / 2);
-          look_finger->x = p.x;
-          look_finger->y = p.y;
-        }
-        session.finger_move(p.id, p.x, p.y);
-      }
-      if (p.phase == Phase::up) {
-        if (look_finger && look_finger->id == p.id) look_finger.reset();
-        session.finger_up(p.id);
-      }
+      if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
+      if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
+      if (p.phase == Phase::up) session.finger_up(p.id);
     }
     if (rt.quit_requested()) return Tick::over;
 
@@ -347,14 +335,7 @@ struct WindowPlay {
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   bool consent_kept;
-  // The finger that drags the view round, where it was last; a drag across the whole window
-  // turns it this many degrees.
-  struct LookFinger {
-    int id;
-    float x, y;
-  };
-  std::optional<LookFinger> look_finger;
-  static constexpr float kLookDegrees = 180;
+  // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.
   runtime::Gamepads pads;

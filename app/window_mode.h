@@ -36,7 +36,7 @@ class ScreenshotWindow {
   ui::Screen screen() const;
   /// Moves the view on by one frame without drawing, so that a picture taken later shows the
   /// view as a player would have it then (swung round a reversing trolley, say).
-  void follow(runtime::Runtime& rt);
+  void follow(runtime::Runtime& rt, ui::UiSession& session);
   /// Draws the runtime's state and its UI as `ui` holds it, and saves the picture.
   bool save(runtime::Runtime& rt, ui::UiSession& ui, const std::string& path, std::string& error);
 

@@ -148,8 +148,12 @@ void hints::update() {
   }
   if (now != shown) {
     shown = now;
-    shown_from_ = game->game_object().transform().position();
-    count_from_ = field_count();
+    // A hint hidden a moment (the pause panel over it) and back keeps what was done meanwhile.
+    if (now && now != measured_) {
+      measured_ = now;
+      shown_from_ = game->game_object().transform().position();
+      count_from_ = field_count();
+    }
     if (now) line->set_text(std::string(kSteps[static_cast<std::size_t>(now - 1)].words));
   }
   panel->set_active(shown != 0);

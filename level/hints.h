@@ -65,9 +65,9 @@ class hints : public Script {
 
   // What the steps' moments and actions look at.
   bool on_foot() const { return driver->enter_count == 0; }
-  /// Metres the tractor moved since the shown hint came up.
+  /// Metres the tractor moved since the shown hint first came up.
   float moved_since_shown() const;
-  /// Patches the field counted since the shown hint came up.
+  /// Patches the field counted since the shown hint first came up.
   int counted_since_shown() const;
   bool raised_over_crop() const { return raised_over_crop_; }
 
@@ -75,9 +75,11 @@ class hints : public Script {
   int field_count() const;
 
   std::array<bool, 9> seen_{};
-  /// Where the tractor stood and what the field counted when the shown hint came up.
+  /// Where the tractor stood and what the field counted when the hint measured_ (a step from 1,
+  /// 0 for none) first came up.
   Vec3 shown_from_;
   int count_from_ = 0;
+  int measured_ = 0;
   bool raised_over_crop_ = false;
 };
 

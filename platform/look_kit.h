@@ -43,16 +43,6 @@ inline constexpr Vec3 kDialHub{-0.36f, 2.25f, -0.32f};
 inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
 inline constexpr float kSteeringLeanDegrees = 40;
 
-/// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
-struct TrolleyAxles {
-  float axle_z[2];
-  int axle_count;
-  float half_track;
-  float wheel_radius;
-  float wheel_width;
-};
-TrolleyAxles trolley_axles(int number);
-
 struct LookKit {
   // Materials.
   MaterialId paint;  // vertex colours as they are
@@ -100,6 +90,9 @@ MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
 
+/// A pond's water, and a clump of reeds at its edge.
+MeshId pond_mesh(float radius);
+MeshId reeds_mesh(float width, float depth, float height);
 /// A bridge's deck of planks on its beams, `width` across and `length` along, its top at y = 0.
 MeshId deck_mesh(float width, float length);
 /// A stream's water `width` wide along the line `line` gives (its surface at each point), made

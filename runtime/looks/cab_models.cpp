@@ -27,7 +27,7 @@ MeshData cab_interior() {
   b.colour(kDash).cylinder({kDialHub.x, kDialHub.y, kDialHub.z + 0.02f}, 0.13f, 0.03f, Axis::z, 16);
   b.colour(kDialFace).cylinder({kDialHub.x, kDialHub.y, kDialHub.z + 0.005f}, 0.11f, 0.01f, Axis::z,
                                16);
-  // Marks every 10 km/h from 0 (lower left) to 60 (lower right), as the needle turns.
+  // Marks every 5 km/h from 0 (lower left) to 30 (lower right), as the needle turns.
   for (int i = 0; i <= 6; ++i) {
     const float a = (120 - 40 * i) * kPi / 180;
     const Vec3 at{kDialHub.x - std::sin(a) * 0.09f, kDialHub.y + std::cos(a) * 0.09f,

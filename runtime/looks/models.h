@@ -27,7 +27,7 @@ MeshData plough_folded();
 MeshData plough_working();
 /// The hitch's drawbar between tractor and trolley.
 MeshData drawbar();
-/// Trolley 1 to 5: each its own shape, size and colour; wheels separate (trolley_axles()).
+/// Trolley 1 to 5: each its own shape, size and colour; its wheels separate, where its spec says.
 MeshData trolley(int number);
 
 /// The driver: torso and head, and one limb hanging from its hinge at the origin.
@@ -39,6 +39,10 @@ MeshData farmhouse();
 MeshData shed(float width, float depth, float height);
 MeshData fence(float width, float depth, float height);
 MeshData hay_stack(float width, float depth, float height);
+/// A pond's still water, a flat disc of `radius` at y = 0.
+MeshData pond_water(float radius);
+/// A clump of reeds filling a box of that size standing on its origin.
+MeshData reeds(float width, float depth, float height);
 /// Planks across a bridge on beams along it, the top at y = 0.
 MeshData bridge_deck(float width, float length);
 /// Water along `line` (its surface at each point), `width` wide, lying flat across.

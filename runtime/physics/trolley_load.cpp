@@ -79,7 +79,9 @@ TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trol
   for (GameObject* o : trolley.children()) {
     const auto* cargo = o->get_component<Cargo>();
     if (cargo && cargo->kind() == CargoKind::water && o->active_in_hierarchy()) {
-      water_.emplace();
+      // Assigned, not emplaced: clang takes Water for not default-constructible there, having
+      // judged it inside the class that holds the optional.
+      water_ = Water();
       water_->hatch = graph.handle_of(*o);
       continue;
     }
@@ -111,7 +113,7 @@ TrolleyLoad::~TrolleyLoad() {
 void TrolleyLoad::reload(const GameObject&) {
   if (water_) {
     const Handle<GameObject> hatch = water_->hatch;
-    water_.emplace();
+    water_ = Water();
     water_->hatch = hatch;
   }
   for (auto& p : pieces_) {

@@ -3,7 +3,8 @@
 // the words the web page uses for what only the browser knows. Each reason the preference store
 // gives is told once, one at a time, for kShownNs of real time on the screens where the game is
 // played (the menu and the levels; the start-up scenes pass before it could be read), in a card
-// across the middle of the screen, low down unless buttons are there, that takes no touch and
+// across the middle of the screen, low down unless buttons or words are there (it waits for a
+// screen with room where every place is taken), that takes no touch and
 // lies under the ads: the heading above, the reason below.
 
 #include <cstddef>

@@ -46,6 +46,16 @@ bool TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& node
   // A finger that goes down twice without coming up lifted where we could not see it.
   if (find(id)) up(id);
   const UiHit hit = hit_test(nodes, x, y);
+  if (!hit.node) {
+    // On empty screen: a drag that looks around.
+    Finger f;
+    f.id = id;
+    f.x = x;
+    f.y = y;
+    f.looks = true;
+    fingers_.push_back(f);
+    return false;
+  }
   if (!hit.button && !hit.control) return false;
   if (!hit.control && settling(*hit.button)) return false;
   Finger f;
@@ -67,6 +77,10 @@ bool TouchRouter::down(int id, float x, float y, const std::vector<UiNode>& node
 void TouchRouter::move(int id, float x, float y) {
   Finger* f = find(id);
   if (!f) return;
+  if (f->looks) {
+    look_.x += x - f->x;
+    look_.y += y - f->y;
+  }
   f->x = x;
   f->y = y;
   if (f->kind == DriveControl::wheel) {
@@ -96,6 +110,13 @@ void TouchRouter::up(int id) {
 void TouchRouter::forget_all() {
   fingers_.clear();
   wheel_ = 0;
+  look_ = {};
+}
+
+Vec2 TouchRouter::take_look() {
+  const Vec2 drag = look_;
+  look_ = {};
+  return drag;
 }
 
 void TouchRouter::tick(float dt) {

@@ -13,6 +13,7 @@
 //   back). The steering wheel and the walking stick follow their finger wherever it goes: the
 //   wheel turns with the finger about its centre and springs back when let go; the stick
 //   follows the finger within its ring.
+// - A finger that goes down where the UI shows nothing drags the view round (take_look()).
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,9 @@ class TouchRouter {
   /// The stick knob's offset from its centre, as a fraction of its ring's radius (y down).
   Vec2 stick() const;
   bool holds_drive_control() const;
+  /// How far the fingers that went down on empty screen dragged since the last take, in
+  /// pixels (x right, y down): the view's look around.
+  Vec2 take_look();
 
  private:
   struct Finger {
@@ -79,6 +83,7 @@ class TouchRouter {
     Rect rect;
     float x = 0, y = 0;
     float grab_angle = 0;  // the finger's last angle about the wheel's centre
+    bool looks = false;    // down on empty screen: its drag looks around
   };
   Finger* find(int id);
   /// A pedal or an arrow counts only while its finger is on it.
@@ -88,6 +93,7 @@ class TouchRouter {
   ShownClock shown_;
   std::vector<Finger> fingers_;
   float wheel_ = 0;
+  Vec2 look_;
 };
 
 }  // namespace furrow::ui

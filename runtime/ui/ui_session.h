@@ -61,6 +61,8 @@ class UiSession {
   std::string check_layout();
 
   const TouchRouter& touches() const { return router_; }
+  /// The drag on empty screen since the last take, in pixels: the view's look around.
+  Vec2 take_look_drag() { return router_.take_look(); }
   /// Advances the wheel's spring by the real time of the last frame.
   void tick(float dt) { router_.tick(dt); }
 

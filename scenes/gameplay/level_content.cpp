@@ -285,6 +285,31 @@ std::shared_ptr<const std::vector<GroundPatch>> build_stretches(const LevelLayou
   return patches;
 }
 
+// Reeds stand in clumps this wide and high round a pond's water, this far apart: too close for
+// a tractor to pass between.
+constexpr float kReedClump = 1.6f;
+constexpr float kReedHeight = 1.0f;
+constexpr float kReedSpacing = 2.4f;
+
+/// A pond: its water, and a ring of reeds at its edge that stops anything driving in.
+void build_pond(const Pond& p, const Land& land, GameObject& root, int number, int& reeds) {
+  GameObject& water = root.create_child("pond_" + std::to_string(number));
+  water.transform().set_local_position(
+      {p.x, land.ground.shape->surface(p.x, p.z) - LevelLand::kPondDrop, p.z});
+  const float ring = p.radius + kReedClump / 2;
+  const int clumps = std::max(8, static_cast<int>(std::ceil(2 * kPi * ring / kReedSpacing)));
+  for (int k = 0; k < clumps; ++k) {
+    const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(clumps);
+    const float x = p.x + std::sin(a) * ring, z = p.z + std::cos(a) * ring;
+    GameObject& clump = root.create_child("reeds_" + std::to_string(reeds++));
+    clump.transform().set_local_position({x, land.ground.height(x, z) - kFooting, z});
+    clump.transform().set_local_rotation(Quat::angle_axis(a * kDegrees, {0, 1, 0}));
+    clump.add_component<BoxCollider>().set_size({kReedClump, kReedHeight, kReedClump});
+    clump.add_component<ContactSurface>().set_kind(SurfaceKind::soft);
+    clump.add_component<MeshRenderer>();
+  }
+}
+
 /// The lowest the land lies under a block's corners and middle.
 float footing(const Land& land, const Block& b) {
   const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
@@ -312,6 +337,9 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
   }
   int bridges = 0;
   for (const Crossing& c : crossings(layout)) build_bridge(layout, land, c, root, bridges++);
+  int reeds = 0;
+  for (std::size_t i = 0; i < layout.ponds.size(); ++i)
+    build_pond(layout.ponds[i], land, root, static_cast<int>(i), reeds);
   // Each kind numbered on its own: fence_0, fence_1 ..., shed_0 ...
   int numbers[4] = {};
   for (const Block& b : level_obstacles(layout)) {

@@ -71,16 +71,22 @@ float noise(float x, float z, std::uint32_t seed) {
   return a + (b - a) * sz;
 }
 
+/// The length of (dx, dz) as std::hypot gives it (the sum in double precision, then its root),
+/// without the library call: the land is sampled some hundred thousand times a level build.
+float length_of(float dx, float dz) {
+  return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+}
+
 /// Distance from (x, z) to the box's rectangle, 0 inside.
 float outside(float x, float z, float x0, float z0, float x1, float z1) {
   const float dx = std::max({x0 - x, 0.0f, x - x1}), dz = std::max({z0 - z, 0.0f, z - z1});
-  return std::hypot(dx, dz);
+  return length_of(dx, dz);
 }
 
 }  // namespace
 
-LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground), streams_(l.streams) {
-  flat_ = spec_.relief <= 0 && spec_.hills.empty() && streams_.empty();
+LevelLand::LevelLand(const LevelLayout& l) : spec_(l.ground), streams_(l.streams), ponds_(l.ponds) {
+  flat_ = spec_.relief <= 0 && spec_.hills.empty() && streams_.empty() && ponds_.empty();
   // How far the land reaches: the yard, the content and the trees round it.
   lo_x_ = -kYardX - kYardFade;
   hi_x_ = kYardX + kYardFade;
@@ -264,7 +270,7 @@ float to_line(const std::vector<GroundPoint>& line, float x, float z) {
     const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
     const float t =
         len2 > 1e-6f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-    best = std::min(best, std::hypot(x - (a.x + dx * t), z - (a.z + dz * t)));
+    best = std::min(best, length_of(x - (a.x + dx * t), z - (a.z + dz * t)));
   }
   return best;
 }
@@ -275,11 +281,16 @@ float LevelLand::from_channel(float x, float z) const {
   float best = 1e30f;
   for (const Stream& s : streams_)
     best = std::min(best, to_line(s.line, x, z) - s.width / 2 - kChannelBank);
+  for (const Pond& p : ponds_) best = std::min(best, std::hypot(x - p.x, z - p.z) - p.radius - 2);
   return best;
 }
 
 float LevelLand::channel(float x, float z) const {
   float cut = 0;
+  for (const Pond& p : ponds_) {
+    const float d = std::hypot(x - p.x, z - p.z);
+    cut = std::max(cut, kPondDepth * (1 - smoothstep(p.radius * 0.6f, p.radius + 2, d)));
+  }
   for (const Stream& s : streams_) {
     const float d = to_line(s.line, x, z);
     cut =
@@ -325,7 +336,7 @@ float LevelLand::surface(float x, float z) const {
     if (len2 < 1e-6f) continue;
     const float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f);
     const float ex = x - (a.x + dx * t), ez = z - (a.z + dz * t);
-    const float d = std::hypot(ex, ez);
+    const float d = length_of(ex, ez);
     if (d >= best) continue;
     best = d;
     // Left of travel along (dx, dz) is (-dz, dx); ahead is +z, right +x.
@@ -398,6 +409,8 @@ LevelGround level_ground(const LevelLayout& l) {
       for (float v : {box->x, box->z, box->width, box->depth}) mix(v);
   for (const Block& b : l.blocks)
     for (float v : {b.base.x, b.base.z, b.base.width, b.base.depth}) mix(v);
+  for (const Pond& pond : l.ponds)
+    for (float v : {pond.x, pond.z, pond.radius}) mix(v);
   for (const Stream& stream : l.streams) {
     mix(stream.width);
     for (const GroundPoint& p : stream.line) {

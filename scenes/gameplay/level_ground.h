@@ -37,7 +37,10 @@ class LevelLand {
   static constexpr float kWaterDepth = 0.6f;
   /// The water of stream `index`: its middle line every few metres at its surface.
   std::vector<Vec3> water_line(std::size_t index) const;
-  /// How far (x, z) lies from the nearest stream's bank top (below 0 inside its channel).
+  /// A pond's water lies this far below the land round it, and its hollow this deep.
+  static constexpr float kPondDrop = 0.9f;
+  static constexpr float kPondDepth = 2.5f;
+  /// How far (x, z) lies from the nearest stream's or pond's bank top (below 0 inside).
   float from_channel(float x, float z) const;
 
   /// The grid the land is sampled on, without its samples: the level's content and the trees
@@ -67,6 +70,7 @@ class LevelLand {
   std::vector<Grade> grades_;
   std::vector<RoadPoint> road_;
   std::vector<Stream> streams_;
+  std::vector<Pond> ponds_;
   float road_half_ = 0;
   /// The road's pieces near each square of a coarse grid over the land, so that a point looks
   /// only at those: the first piece of each square's list in `near_first_`, then the list.

@@ -1,5 +1,6 @@
 #include "scenes/gameplay/level_layout.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "state/crop_kinds.h"
@@ -38,6 +40,9 @@ constexpr std::size_t kMaxStreams = 8;
 // A road's stretches lie along its route, which is never this long.
 constexpr float kMaxRouteLength = 5000;
 constexpr std::size_t kMaxStretches = 16;
+constexpr float kMinPondRadius = 3;
+constexpr float kMaxPondRadius = 40;
+constexpr std::size_t kMaxPonds = 8;
 /// An hour: longer than any level should take.
 constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
@@ -49,6 +54,11 @@ constexpr std::size_t kMaxErrors = 50;
 struct Fault {
   std::string text;
 };
+
+/// The words a line may start with.
+constexpr std::string_view kWords[] = {
+    "level", "route", "arrow", "checkpoint", "finish", "road", "plow",   "field",   "block", "shed",
+    "hay",   "fence", "par",   "ground",     "hill",   "sky",  "stream", "surface", "pond"};
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -252,15 +262,15 @@ class Reader {
       current_->level = level;
       return;
     }
-    const bool known = key == "route" || key == "arrow" || key == "checkpoint" || key == "finish" ||
-                       key == "road" || key == "plow" || key == "field" || key == "block" ||
-                       key == "shed" || key == "hay" || key == "fence" || key == "par" ||
-                       key == "ground" || key == "hill" || key == "sky" || key == "stream" ||
-                       key == "surface";
-    if (!known)
-      throw Fault{"unknown word " + quoted(key) +
-                  "; expected level, route, arrow, checkpoint, finish, road, plow, field, block, "
-                  "shed, hay, fence, par, ground, hill, sky, stream or surface"};
+    if (std::find(std::begin(kWords), std::end(kWords), key) == std::end(kWords)) {
+      std::string words;
+      for (std::size_t i = 0; i < std::size(kWords); ++i)
+        words += (i == 0                       ? ""
+                  : i + 1 == std::size(kWords) ? " or "
+                                               : ", ") +
+                 std::string(kWords[i]);
+      throw Fault{"unknown word " + quoted(key) + "; expected " + words};
+    }
     if (!current_) {
       if (skipping_) return;
       throw Fault{std::string(key) + " before the first level line"};
@@ -328,6 +338,13 @@ class Reader {
       l.ground.seed = static_cast<std::uint32_t>(seed);
       l.ground.relief = bounded(w[2], 0, kMaxRelief, "the relief");
       ground_line_[l.level - 1] = line;
+    } else if (key == "pond") {
+      expect_args(w, 3, "X Z RADIUS");
+      if (l.ponds.size() >= kMaxPonds)
+        throw Fault{"level " + std::to_string(l.level) + " already has " +
+                    std::to_string(kMaxPonds) + " ponds, the most a level may have"};
+      l.ponds.push_back({coordinate(w[1]), coordinate(w[2]),
+                         bounded(w[3], kMinPondRadius, kMaxPondRadius, "the radius")});
     } else if (key == "surface") {
       trolley_only();
       expect_args(w, 3, "KIND FROM TO");

@@ -79,6 +79,11 @@ struct RoadStretch {
   float from = 0, to = 0;
 };
 
+/// A pond of deep water, reeds round its edge, that no tractor drives into.
+struct Pond {
+  float x = 0, z = 0, radius = 0;
+};
+
 /// The hour a level is played at, and its weather.
 enum class Hour { dawn, noon, afternoon, dusk, night };
 enum class Weather { clear, overcast, fog, rain };
@@ -90,6 +95,7 @@ struct LevelLayout {
   Weather weather = Weather::clear;
   std::vector<Stream> streams;
   std::vector<RoadStretch> stretches;
+  std::vector<Pond> ponds;
   std::vector<GroundPoint> route;
   std::vector<GroundPoint> arrows;
   std::vector<GroundPoint> checkpoints;

@@ -72,14 +72,15 @@ void dress_tractor(gameplay& g) {
   part(t, "cab_glass", {}, kit.tractor_glass, kit.glass)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
-  // In the cab: the needle shows the speed from 0 (lower left) to 60 km/h (lower right); the
-  // wheel turns five times as far as the front wheels.
+  // In the cab: the needle shows the speed from 0 (lower left) to 30 km/h (lower right), the
+  // HUD's speedometer's range, so the two needles agree; the wheel turns five times as far as
+  // the front wheels.
   part(t, "cab", {}, kit.cab_interior);
   GameObject& needle = part(t, "speed_needle", looks::kDialHub, kit.dial_needle);
   needle.transform().set_local_rotation(Quat::angle_axis(120, {0, 0, 1}));
   auto& dial = needle.add_component<DialLook>();
   dial.vehicle = g.eng;
-  dial.degrees_per_unit = -4;
+  dial.degrees_per_unit = -8;
   dial.max_degrees = 240;
   GameObject& wheel = part(t, "steering_wheel", looks::kSteeringHub, kit.steering_wheel);
   wheel.transform().set_local_rotation(Quat::angle_axis(looks::kSteeringLeanDegrees, {1, 0, 0}));
@@ -88,9 +89,7 @@ void dress_tractor(gameplay& g) {
   steering.shows = DialLook::Shows::steering;
   steering.degrees_per_unit = -5;
   steering.max_degrees = 200;
-  const float rear[] = {-0.9f}, front[] = {1.6f};
-  wheels(t, g.eng, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
-  wheels(t, g.eng, kit.front_wheel, 0.5f, 0.88f, front, 1, true);
+  tractor_wheels(t, g.eng);
 
   // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
   GameObject& lamps = *g.headlight;
@@ -297,6 +296,10 @@ void dress_block(GameObject& block) {
   const BoxCollider* box = block.get_component<BoxCollider>();
   if (!box) return;
   const Vec3 s = box->size();
+  if (block.name().starts_with("reeds")) {
+    show(block, looks::reeds_mesh(s.x, s.z, s.y));
+    return;
+  }
   if (block.name().starts_with("bridge_rail")) {
     show(block, looks::fence_mesh(s.x, s.z, s.y));
     return;
@@ -443,6 +446,9 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     }
   }
   plant_trees(layout, ground, root);
+  for (std::size_t i = 0; i < layout.ponds.size(); ++i)
+    if (GameObject* pond = root.find_child("pond_" + std::to_string(i)))
+      show(*pond, looks::pond_mesh(layout.ponds[i].radius), kit.water).set_casts_shadow(false);
   for (std::size_t i = 0; i < ground.waters.size(); ++i)
     part(root, "water_" + std::to_string(i), {}, ground.waters[i], kit.water)
         .get_component<MeshRenderer>()

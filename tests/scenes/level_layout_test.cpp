@@ -89,7 +89,9 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
       {3, "  tree 1 2\n",
        "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
        "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky, "
-       "stream or surface"},
+       "stream, surface or pond"},
+      {3, "  pond 0 50 1\n", "levels.txt:20: the radius must be from 3 to 40, got 1"},
+      {3, "  pond 0 50\n", "levels.txt:20: pond takes 3 values (X Z RADIUS), got 2"},
       {3, "  ground 4 3\n  ground 5 3\n",
        "levels.txt:21: level 3 already has its ground at line 20"},
       {2, "  ground -4 3\n", "levels.txt:13: the seed must be 0 or more, got -4"},

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/cargo.h"
+#include "platform/components.h"
+#include "platform/contact.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/physics/physics_world.h"
 #include "tests/runtime/physics/test_tractor.h"
@@ -24,6 +26,7 @@ void build() {
   box.set_size({2.8f, 2.0f, 5.4f});
   box.set_center({0, 1.6f, 0});
   wagon.add_component<Rigidbody>().set_mass(2500);
+  wagon.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[2]);
   for (int i = 0; i < 8; ++i) {
     GameObject& bale = wagon.create_child("bale" + std::to_string(i));
     bale.transform().set_local_position({i % 2 ? 0.61f : -0.61f, 2.6f, -1.8f + (i / 2) * 1.2f});
@@ -80,6 +83,7 @@ void build_tanker() {
   box.set_size({2.8f, 2.4f, 6.2f});
   box.set_center({0, 1.8f, 0});
   tank.add_component<Rigidbody>().set_mass(3200);
+  tank.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[3]);
   GameObject& hatch = tank.create_child("water");
   hatch.transform().set_local_position({0, 3.1f, 1});
   hatch.add_component<Cargo>().set_kind(CargoKind::water);
@@ -103,6 +107,28 @@ TEST(TankLoad, WaterStaysInOnAStartAndAStopAndSlopsOutOnAKnock) {
   EXPECT_GT(*world.hard_knocks(), 0) << "into the wall";
   EXPECT_LT(*world.load_on_board(), 1);
   EXPECT_GT(*world.load_on_board(), 0.5f);
+}
+
+// The drawbar clanks as the trolley is jerked taut: at the stop of a jack-knife, not on a
+// smooth start and stop.
+TEST(Clank, AJackKnifeSnapsTheDrawbarTautASmoothDriveDoesNot) {
+  Runtime rt;
+  PhysicsWorld world{rt};
+  rt.register_scene({0, "yard", build});
+  rt.load_scene_now("yard");
+  GameObject& tractor = *rt.find_path("tractor");
+  tractor.add_component<KnockFeedback>().clank =
+      &tractor.create_child("clank").add_component<AudioSource>();
+  const auto run = [&](PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  };
+  const auto& clank = *rt.find_path("tractor/clank")->get_component<AudioSource>();
+  run({.throttle = 0.5f}, 5);
+  run({.brake = 0.3f}, 5);
+  EXPECT_EQ(clank.starts(), 0u);
+  run({.throttle = -1, .steer = 1}, 10);
+  EXPECT_GT(world.trolley_angle(), 60) << "folded to the drawbar's stop";
+  EXPECT_GT(clank.starts(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadTurn,

@@ -50,6 +50,46 @@ TEST(SaveNotice, EachReasonIsToldOnceForItsTimeOnScreensOfPlay) {
   EXPECT_EQ(at(50 * kSecond, true), "");
 }
 
+// The notice keeps clear of what the player presses or reads (the complete panel's "Ad break"
+// under its buttons, its stars), lying on a backdrop if need be; where nothing is clear it waits,
+// and the time it waits does not use up its time on screen.
+TEST(SaveNotice, KeepsClearOfButtonsWordsAndPicturesOrWaitsForRoom) {
+  const Screen screen;  // 1280 x 720
+  const auto node = [](Rect r, const char* sprite, const char* text) {
+    return UiNode{.rect = r, .sprite = sprite, .text = text};
+  };
+  const std::vector<UiNode> panel = {
+      node({0, 0, 1280, 720}, "panel", ""),           // a backdrop the card may lie on
+      node({460, 645, 360, 54}, "pill", "Ad break"),  // words at the bottom
+      node({380, 540, 90, 90}, "star", ""),           // a picture above them
+  };
+  SaveNotice notice;
+  const std::vector<std::string> causes = {"the disk is full"};
+  std::vector<UiNode> nodes = panel;
+  notice.add_to(nodes, screen, causes, 0, true);
+  ASSERT_EQ(nodes.size(), panel.size() + 3);
+  const Rect card = nodes[panel.size()].rect;
+  EXPECT_FALSE(card.overlaps(panel[1].rect));
+  EXPECT_FALSE(card.overlaps(panel[2].rect));
+  EXPECT_GT(card.y, 300) << "as low as it is clear";
+
+  // Words in every row: no room anywhere below the banners.
+  SaveNotice waiting;
+  std::vector<UiNode> full;
+  for (float y = 0; y < 720; y += 60) full.push_back(node({0, y, 1280, 60}, "", "words"));
+  for (std::int64_t t = 0; t <= 20 * kSecond; t += kSecond) {
+    std::vector<UiNode> crowded = full;
+    waiting.add_to(crowded, screen, causes, t, true);
+    ASSERT_EQ(told(crowded), "");
+  }
+  for (const std::int64_t t : {21 * kSecond, 28 * kSecond}) {
+    std::vector<UiNode> roomy;
+    waiting.add_to(roomy, screen, causes, t, true);
+    EXPECT_EQ(told(roomy), "Progress is not being saved: the disk is full")
+        << "its 8 s start once it has room";
+  }
+}
+
 // The desktop's own case: a folder that cannot be written tells so on the menu, not before.
 TEST(SaveNotice, UnwritableSaveFolderIsToldOnceTheMenuIsUp) {
   namespace fs = std::filesystem;

@@ -322,6 +322,30 @@ TEST_F(UiScreen, AButtonWhoseSceneWentHearsNoRelease) {
   SUCCEED() << "no release reached the destroyed button";
 }
 
+// A finger on empty screen drags the view round and drives nothing; one on a pedal beside it
+// looks nothing; each take of the drag starts afresh.
+TEST_F(UiScreen, AFingerOnEmptyScreenLooksAround) {
+  build([](GameObject& root, Recorder&) {
+    GameObject& gas = root.create_child("gas");
+    rect(gas, {1, 1}, {1, 1}, {1, 1}, {}, {150, 150});
+    gas.add_component<ui::UiDriveControl>().kind = ui::DriveControl::accelerator;
+  });
+  session.finger_down(1, 640, 360);
+  session.finger_down(2, 1230, 680);
+  session.finger_move(1, 700, 340);
+  session.finger_move(2, 1200, 650);
+  session.finger_move(1, 720, 350);
+  const ui::Vec2 drag = session.take_look_drag();
+  EXPECT_FLOAT_EQ(drag.x, 80);
+  EXPECT_FLOAT_EQ(drag.y, -10);
+  EXPECT_FLOAT_EQ(session.touches().drive().throttle, 1);
+  EXPECT_FLOAT_EQ(session.touches().drive().steer, 0);
+  EXPECT_FLOAT_EQ(session.take_look_drag().x, 0);
+  session.finger_up(1);
+  session.finger_move(1, 800, 360);
+  EXPECT_FLOAT_EQ(session.take_look_drag().x, 0) << "a lifted finger looks no more";
+}
+
 TEST_F(UiScreen, TwoFingersSteerAndAccelerateAtOnce) {
   build([](GameObject& root, Recorder&) {
     for (auto [name, kind, at] : {std::tuple{"left", ui::DriveControl::steer_left, ui::Vec2{0, 1}},
