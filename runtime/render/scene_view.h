@@ -175,9 +175,7 @@ class SceneView {
       world,
       see_through,
       map_picture,
-      marker,
-      /// Not a program: a model built and sent to the GPU before its first draw.
-      mesh
+      marker
     };
     Pass pass;
     shaders::LitKind kind = shaders::LitKind::item;
@@ -187,7 +185,6 @@ class SceneView {
     int extra = 0;
     /// Drawn with one model matrix for the draw (ribbons, far fields), not one per instance.
     bool one_matrix = false;
-    MeshId mesh{};
   };
   std::vector<WarmUp> list_warm_ups() const;
   void warm(const WarmUp& w, const FrameTarget& target);

@@ -1,8 +1,8 @@
 // The world's shaders compiled before the world needs them. A driver builds a program's code at
 // its first draw in each state it meets (the target's formats, blending, depth, the vertex
 // layout, the textures bound), so each program the world can ask for is drawn once, with
-// nothing to show, in each of the states the frame draws it in; and each model is built and
-// sent to the GPU.
+// nothing to show, in each of the states the frame draws it in. Models are left to their first
+// draw: each is built and sent in well under a millisecond, and most are never shown.
 
 #include <chrono>
 #include <cstdint>
@@ -56,13 +56,6 @@ std::vector<SceneView::WarmUp> SceneView::list_warm_ups() const {
       // The minimap's markers, over its picture.
       if (!see_through) add(P::marker, LitKind::item, 0, m, vertex_lit, 0, false);
     }
-  }
-  // The models made so far (the kit's, and those of a scene already built) are built too: a
-  // first headlight or cab frame would otherwise wait for its models as well.
-  for (std::uint32_t i = 1; i < assets.mesh_count(); ++i) {
-    WarmUp w{P::mesh};
-    w.mesh = MeshId{i};
-    out.push_back(w);
   }
   return out;
 }
@@ -121,10 +114,6 @@ bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
 
 void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
   using P = WarmUp::Pass;
-  if (w.pass == P::mesh) {
-    gpu_mesh(w.mesh);
-    return;
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, w.pass == P::shadow        ? still_fbo_
                                     : w.pass == P::map_picture ? warm_fbo_
                                                                : target.framebuffer);

@@ -106,12 +106,15 @@ void lay_out_top(gameplay& g, GameObject& hud) {
       s.slice = 14;
       s.fill = kGreen;
     }
-  // The pointer turns toward the next gate or the finish, as seen from the tractor.
+  // The pointer turns toward the next gate or the finish, as seen from the tractor; only while
+  // driving, as the speedometer: on foot the way is to the tractor, not where the arrow pointed.
   if (state::is_trolley_level(level)) {
     GameObject& pointer = picture(hud, "pointer", "pointer", At::top, {0, 96}, {70, 70}, kGold);
     auto& r = pointer.add_component<ui::UiReadout>();
     const gameplay* gp = &g;
-    r.shown = [gp] { return next_target(*gp) != nullptr; };
+    r.shown = [gp] {
+      return gp->drive_canvas->active_in_hierarchy() && next_target(*gp) != nullptr;
+    };
     r.rotation = [gp] {
       const GameObject* t = next_target(*gp);
       if (!t) return 0.0f;

@@ -22,17 +22,21 @@ class HudScreen : public LevelScene {
   ui::UiSession session{rt};
 };
 
-TEST_F(HudScreen, TheSpeedometerShowsOnlyWhileDriving) {
+// The speedometer, and the pointer to the next gate: on foot the way is to the tractor.
+TEST_F(HudScreen, TheSpeedometerAndThePointerShowOnlyWhileDriving) {
   load(3, 1);
-  EXPECT_FALSE(shown("speedometer")) << "on foot";
+  for (const char* name : {"speedometer", "pointer"})
+    EXPECT_FALSE(shown(name)) << name << " on foot";
   rt.report_trigger(*driver().characterr, tagged("entring"), true);
   rt.step_frame();
   driver().entr_exit_btn();
   rt.step_frame();
-  EXPECT_TRUE(shown("speedometer")) << "in the tractor";
+  for (const char* name : {"speedometer", "pointer"})
+    EXPECT_TRUE(shown(name)) << name << " in the tractor";
   driver().entr_exit_btn();
   rt.step_frame();
-  EXPECT_FALSE(shown("speedometer")) << "climbed out";
+  for (const char* name : {"speedometer", "pointer"})
+    EXPECT_FALSE(shown(name)) << name << " climbed out";
 }
 
 // The cab's dial and the HUD's speedometer read one speed alike, the same share of their sweeps,
