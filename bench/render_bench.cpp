@@ -351,7 +351,9 @@ void BM_DrawLevelInField(benchmark::State& state) {
 BENCHMARK(BM_DrawLevelInField)->Arg(9)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The tractor driven straight on at 20 km/h: what moves throws its shadow afresh each frame,
-/// and the still casters' map is drawn again each time the sun's box follows it a step.
+/// and the still casters' map is drawn again each time the sun's box follows it a step. Level
+/// 16 has the most on its way (two streams, their bridges, gravel, rain), level 20 is a night in
+/// the rain.
 void BM_DrawLevelDriving(benchmark::State& state) {
   runtime::Runtime rt;
   start_level(rt, static_cast<int>(state.range(0)));
@@ -360,7 +362,13 @@ void BM_DrawLevelDriving(benchmark::State& state) {
     tractor.set_position(tractor.position() + tractor.rotation().rotate({0, 0, 1}) * (5.6f / 60));
   });
 }
-BENCHMARK(BM_DrawLevelDriving)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLevelDriving)
+    ->Arg(9)
+    ->Arg(3)
+    ->Arg(16)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// Level 3 with the hay wagon's full load on its bed and splinters flying from a knock by the
 /// tractor's nose, as thick as the hardest knock throws them, all the time.

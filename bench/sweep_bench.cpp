@@ -62,11 +62,8 @@ class Sweeper : public Script {
 runtime::DriveTuning sweeper_tuning() {
   runtime::DriveTuning t;
   t.mass_kg = 1000;
-  t.front_wheel_radius_m = t.rear_wheel_radius_m = 0.5f;
   t.suspension_rest_m = 0.3f;
-  t.front_axle_z_m = kWheelBase / 2;
-  t.rear_axle_z_m = -kWheelBase / 2;
-  t.half_track_m = 1.2f;
+  t.wheels = {{{{kWheelBase / 2, 1.2f, 0.5f, 0.3f}, {-kWheelBase / 2, 1.2f, 0.5f, 0.3f}}}, 2};
   // Light and low, it takes the 6 m half circles at its 5 m/s.
   t.steer_lateral_m_per_s2 = 4.0f;
   return t;

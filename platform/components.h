@@ -11,6 +11,7 @@
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/vehicle_spec.h"
 
 namespace furrow {
 
@@ -24,10 +25,15 @@ class Rigidbody : public Component {
   /// Kilograms.
   float mass() const { return mass_; }
   void set_mass(float kg) { mass_ = kg; }
+  /// A trolley's wheels, which the physics simulates and its looks draw; none given, it rolls on
+  /// the small flatbed's.
+  const VehicleSpec& wheels() const { return *wheels_; }
+  void set_wheels(const VehicleSpec& wheels) { wheels_ = &wheels; }
 
  private:
   bool kinematic_ = false;
   float mass_ = 1000;
+  const VehicleSpec* wheels_ = &kTrolleySpecs[0];
 };
 
 /// Base of the collision volumes. A disabled collider, or one on an inactive object, makes no

@@ -43,16 +43,6 @@ inline constexpr Vec3 kDialHub{-0.36f, 2.25f, -0.32f};
 inline constexpr Vec3 kSteeringHub{0, 2.42f, -0.5f};
 inline constexpr float kSteeringLeanDegrees = 40;
 
-/// Where trolley `number`'s wheels sit (z of each axle), its track half-width and wheel size.
-struct TrolleyAxles {
-  float axle_z[2];
-  int axle_count;
-  float half_track;
-  float wheel_radius;
-  float wheel_width;
-};
-TrolleyAxles trolley_axles(int number);
-
 struct LookKit {
   // Materials.
   MaterialId paint;  // vertex colours as they are

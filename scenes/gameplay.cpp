@@ -61,9 +61,8 @@ constexpr float kPloughingTopKmh = 12;
 constexpr float kHarvestingTopKmh = 9;
 // Where the driver steps out: beside the cab door, inside the entry zone.
 constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
-// The drawbar's ball above the ground, the tongue from it to a trolley's front, a trolley box's
-// clearance above the ground, metres.
-constexpr float kHitchHeight = 0.8f;
+// The tongue from the drawbar's ball to a trolley's front, a trolley box's clearance above the
+// ground, metres.
 constexpr float kTongue = 1.5f;
 constexpr float kTrolleyClearance = 0.6f;
 
@@ -162,16 +161,18 @@ Tractor build_tractor() {
   // The drawbar's ball behind the tractor and the five trolleys on it; the level setup shows the
   // chosen one. Each trolley is a body of its own on its wheels, hitched at the ball, its front
   // a metre and a half behind it, its box clear of the ground.
-  GameObject& hitch = model(t, "main_troli", {0, kHitchHeight, -3.0f}, false);
+  GameObject& hitch = model(t, "main_troli", kTractorHitch, false);
   g.main_troli = &hitch;
   for (std::size_t i = 0; i < kTrolleyObjects.size(); ++i) {
     const TrolleyBuild& b = kTrolleys[i];
     GameObject& trolley = model(hitch, "troli" + std::to_string(i + 1),
-                                {0, -kHitchHeight, -(kTongue + b.size.z / 2)}, false);
+                                {0, -kTractorHitch.y, -(kTongue + b.size.z / 2)}, false);
     auto& box = trolley.add_component<BoxCollider>();
     box.set_size(b.size);
     box.set_center({0, kTrolleyClearance + b.size.y / 2, 0});
-    trolley.add_component<Rigidbody>().set_mass(b.mass_kg);
+    auto& rigid = trolley.add_component<Rigidbody>();
+    rigid.set_mass(b.mass_kg);
+    rigid.set_wheels(kTrolleySpecs[i]);
     load_trolley(trolley, static_cast<int>(i) + 1);
     g.*kTrolleyObjects[i] = &trolley;
   }

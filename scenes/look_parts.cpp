@@ -19,26 +19,33 @@ GameObject& part(GameObject& parent, std::string name, Vec3 at, MeshId mesh, Mat
   return o;
 }
 
-void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh, float radius,
-            float half_track, const float* axles, int axle_count, bool steers) {
-  for (int a = 0; a < axle_count; ++a)
-    for (int side = -1; side <= 1; side += 2) {
-      GameObject& w = part(carrier, "wheel", {side * half_track, radius, axles[a]}, mesh);
-      if (side < 0) w.transform().set_local_rotation(Quat::angle_axis(180, {0, 1, 0}));
-      auto& look = w.add_component<WheelLook>();
-      look.vehicle = vehicle;
-      look.carrier = &carrier;
-      look.radius_m = radius;
-      look.steers = steers;
-    }
+void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh,
+            const AxleSpec& axle, bool steers) {
+  for (int side = -1; side <= 1; side += 2) {
+    GameObject& w =
+        part(carrier, "wheel", {side * axle.half_track_m, axle.radius_m, axle.z_m}, mesh);
+    if (side < 0) w.transform().set_local_rotation(Quat::angle_axis(180, {0, 1, 0}));
+    auto& look = w.add_component<WheelLook>();
+    look.vehicle = vehicle;
+    look.carrier = &carrier;
+    look.radius_m = axle.radius_m;
+    look.steers = steers;
+  }
+}
+
+void tractor_wheels(GameObject& tractor, const VehicleController* vehicle) {
+  const auto& kit = look_kit();
+  wheels(tractor, vehicle, kit.rear_wheel, kTractorSpec.axles[1], false);
+  wheels(tractor, vehicle, kit.front_wheel, kTractorSpec.axles[0], vehicle != nullptr);
 }
 
 void dress_trolley(GameObject& o, int number) {
   const auto& kit = look_kit();
   show(o, kit.trolleys[number - 1]);
-  const looks::TrolleyAxles a = looks::trolley_axles(number);
-  wheels(o, nullptr, kit.trolley_wheels[number - 1], a.wheel_radius, a.half_track, a.axle_z,
-         a.axle_count, false);
+  const VehicleSpec& spec = kTrolleySpecs[static_cast<std::size_t>(number - 1)];
+  for (int a = 0; a < spec.axle_count; ++a)
+    wheels(o, nullptr, kit.trolley_wheels[number - 1], spec.axles[static_cast<std::size_t>(a)],
+           false);
 }
 
 void dress_sky_and_ground() {

@@ -8,6 +8,7 @@
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
+#include "platform/vehicle_spec.h"
 
 namespace furrow::scenes {
 
@@ -17,10 +18,12 @@ MeshRenderer& show(GameObject& o, MeshId mesh, MaterialId material = {});
 /// A new child at `at` showing `mesh`.
 GameObject& part(GameObject& parent, std::string name, Vec3 at, MeshId mesh,
                  MaterialId material = {});
-/// A pair of wheels on each axle z of `axles`, rolling with `carrier`; the front ones turn with
-/// `vehicle`'s steering when `steers`.
-void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh, float radius,
-            float half_track, const float* axles, int axle_count, bool steers);
+/// The pair of wheels of `axle`, rolling with `carrier`; they turn with `vehicle`'s steering when
+/// `steers`.
+void wheels(GameObject& carrier, const VehicleController* vehicle, MeshId mesh,
+            const AxleSpec& axle, bool steers);
+/// The tractor's four wheels on `tractor`, the front ones steered by `vehicle` when it is given.
+void tractor_wheels(GameObject& tractor, const VehicleController* vehicle);
 /// Trolley `number` (1 to 5) on `o`, with its wheels.
 void dress_trolley(GameObject& o, int number);
 /// The sun high over the farm, and the grass to the horizon.

@@ -26,9 +26,7 @@ void dress_mainmanu(mainmanu& menu) {
   part(tractor, "cab_glass", {}, kit.tractor_glass, kit.glass)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
-  const float rear[] = {-0.9f}, front[] = {1.6f};
-  wheels(tractor, nullptr, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
-  wheels(tractor, nullptr, kit.front_wheel, 0.5f, 0.88f, front, 1, false);
+  tractor_wheels(tractor, nullptr);
   part(tractor, "drawbar", {0, 0, -4.0f}, kit.drawbar);
 
   // The yard around the showroom: the farmhouse and a shed across it, trees beyond.

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/vehicle_spec.h"
 #include "runtime/looks/asset_registry.h"
 #include "runtime/looks/cab_models.h"
 #include "runtime/looks/ground_models.h"
@@ -127,8 +128,10 @@ LookKit make_kit() {
   k.cab_interior = add([] { return cab_interior(); });
   k.dial_needle = add([] { return dial_needle(); });
   k.steering_wheel = add([] { return steering_wheel(); });
-  k.rear_wheel = wheel_look(0.85f, 0.55f, {0.85f, 0.62f, 0.05f});
-  k.front_wheel = wheel_look(0.5f, 0.32f, {0.85f, 0.62f, 0.05f});
+  const AxleSpec& front = kTractorSpec.axles[0];
+  const AxleSpec& rear = kTractorSpec.axles[1];
+  k.rear_wheel = wheel_look(rear.radius_m, rear.width_m, {0.85f, 0.62f, 0.05f});
+  k.front_wheel = wheel_look(front.radius_m, front.width_m, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });
   k.headlamp_beams = add([] { return headlamp_beams(); });
   k.harvester_header = add([] { return harvester_header(); });
@@ -137,8 +140,9 @@ LookKit make_kit() {
   k.drawbar = add([] { return drawbar(); });
   for (int t = 1; t <= 5; ++t) {
     k.trolleys[t - 1] = add([=] { return trolley(t); });
-    const TrolleyAxles a = trolley_axles(t);
-    k.trolley_wheels[t - 1] = wheel_look(a.wheel_radius, a.wheel_width, {0.5f, 0.5f, 0.52f});
+    // One tyre for the trolley: its axles' tyres are alike.
+    const AxleSpec& a = kTrolleySpecs[static_cast<std::size_t>(t - 1)].axles[0];
+    k.trolley_wheels[t - 1] = wheel_look(a.radius_m, a.width_m, {0.5f, 0.5f, 0.52f});
   }
   k.driver_torso = add([] { return driver_torso(); });
   k.driver_arm = add([] { return driver_limb(0.6f, 0.12f, {0.7f, 0.12f, 0.08f}); });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math.h"
+#include "platform/vehicle_spec.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {
@@ -94,11 +95,22 @@ MeshData tractor_body() {
     for (float z : {-1.55f, 0.05f}) b.colour(kDarkMetal).box({x, 2.4f, z}, {0.1f, 1.3f, 0.1f});
   b.colour(kTractorRed).tapered_box({0, 3.12f, -0.75f}, {1.75f, 0.16f, 1.9f}, 0.05f);
   b.colour(kWhite).box({0, 3.22f, -0.75f}, {1.3f, 0.05f, 1.3f});
-  for (float x : {-1.08f, 1.08f}) {
-    b.colour(kTractorRed).box({x, 1.85f, -0.95f}, {0.66f, 0.1f, 1.75f});
-    b.colour(kTractorRed).box({x, 1.45f, -0.1f}, {0.66f, 0.8f, 0.1f});
-    b.colour(kTractorRed).box({x * 0.75f, 1.02f, 1.6f}, {0.45f, 0.08f, 1.0f});
+  // The fenders stand over the wheels the tractor rolls on, clear of their tread.
+  const AxleSpec& front = kTractorSpec.axles[0];
+  const AxleSpec& rear = kTractorSpec.axles[1];
+  const float rear_top = rear.radius_m * 2 + 0.25f, front_top = front.radius_m * 2 + 0.1f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (rear.half_track_m + 0.03f);
+    b.colour(kTractorRed).box({x, rear_top, rear.z_m}, {0.66f, 0.1f, 1.75f});
+    b.colour(kTractorRed)
+        .box({x, (rear_top + 1.05f) / 2, rear.z_m + rear.radius_m + 0.13f},
+             {0.66f, rear_top - 1.05f, 0.1f});
+    b.colour(kTractorRed)
+        .box({side * (front.half_track_m - 0.15f), front_top, front.z_m}, {0.7f, 0.08f, 1.0f});
   }
+  // The axles under the bonnet and the cab.
+  b.colour(kDarkMetal).box({0, front.radius_m, front.z_m}, {front.half_track_m * 2, 0.16f, 0.16f});
+  b.colour(kDarkMetal).box({0, rear.radius_m, rear.z_m}, {rear.half_track_m * 2, 0.22f, 0.22f});
   b.colour(kDarkMetal).box({-0.85f, 0.75f, -0.2f}, {0.3f, 0.06f, 0.4f});
   // Exhaust with its rain cap, and the lamp housings on the grille's sides.
   const Vec3 top = kExhaustTop;
@@ -233,25 +245,10 @@ MeshData drawbar() {
   return b.build();
 }
 
-TrolleyAxles trolley_axles(int number) {
-  switch (number) {
-    case 2:
-      return {{-0.8f, 0.6f}, 2, 1.25f, 0.55f, 0.35f};
-    case 3:
-      return {{-1.8f, 1.6f}, 2, 1.35f, 0.5f, 0.3f};
-    case 4:
-      return {{-1.0f, 0}, 1, 1.2f, 0.7f, 0.45f};
-    case 5:
-      return {{-2.2f, -1.2f}, 2, 1.3f, 0.5f, 0.3f};
-    default:
-      return {{-0.3f, 0}, 1, 1.2f, 0.6f, 0.35f};
-  }
-}
-
 MeshData trolley(int number) {
   MeshBuilder b;
   b.textured(false);
-  const TrolleyAxles axles = trolley_axles(number);
+  const VehicleSpec& wheels = kTrolleySpecs[static_cast<std::size_t>(number - 1)];
   // Every trolley has a tongue forward to the hitch and a chassis on its axles.
   b.colour(kDarkMetal).box({0, 0.75f, 3.2f}, {0.16f, 0.14f, 1.6f});
   switch (number) {
@@ -301,9 +298,10 @@ MeshData trolley(int number) {
       break;
     }
   }
-  for (int i = 0; i < axles.axle_count; ++i)
-    b.colour(kDarkMetal)
-        .box({0, axles.wheel_radius, axles.axle_z[i]}, {axles.half_track * 2, 0.14f, 0.14f});
+  for (int i = 0; i < wheels.axle_count; ++i) {
+    const AxleSpec& a = wheels.axles[static_cast<std::size_t>(i)];
+    b.colour(kDarkMetal).box({0, a.radius_m, a.z_m}, {a.half_track_m * 2, 0.14f, 0.14f});
+  }
   return b.build();
 }
 

@@ -27,7 +27,7 @@ MeshData plough_folded();
 MeshData plough_working();
 /// The hitch's drawbar between tractor and trolley.
 MeshData drawbar();
-/// Trolley 1 to 5: each its own shape, size and colour; wheels separate (trolley_axles()).
+/// Trolley 1 to 5: each its own shape, size and colour; its wheels separate, where its spec says.
 MeshData trolley(int number);
 
 /// The driver: torso and head, and one limb hanging from its hinge at the origin.

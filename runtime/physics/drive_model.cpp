@@ -48,13 +48,18 @@ float engine_torque_nm(float rpm, const DriveTuning& t) {
 float steering_lock_deg(float kmh, const DriveTuning& t) {
   const float v = std::isfinite(kmh) ? std::fabs(kmh) / 3.6f : 0.0f;
   // A turn of curvature tan(angle) / wheelbase at v pulls v² times that sideways.
-  const float wheelbase = t.front_axle_z_m - t.rear_axle_z_m;
+  const float wheelbase = t.wheels.wheelbase_m();
   const float held = std::atan2(t.steer_lateral_m_per_s2 * wheelbase, v * v) * kDegrees;
   return std::min(t.steer_lock_deg, held);
 }
 
+/// The driven rear wheels'.
+float rear_radius(const DriveTuning& t) {
+  return t.wheels.axles[1].radius_m;
+}
+
 float gear_ratio(int gear, const DriveTuning& t) {
-  const float wheel_rad_per_s = top_kmh(gear, t) / 3.6f / t.rear_wheel_radius_m;
+  const float wheel_rad_per_s = top_kmh(gear, t) / 3.6f / rear_radius(t);
   return t.governed_rpm / kRpmPerRadPerS / wheel_rad_per_s;
 }
 
@@ -63,10 +68,8 @@ namespace {
 float pull_n(int gear, float kmh, float throttle, const DriveTuning& t) {
   const float ratio = gear_ratio(gear, t);
   // The clutch slips below idle, so a standing tractor pulls away with the idle torque.
-  const float rpm =
-      std::max(t.idle_rpm, kmh / 3.6f / t.rear_wheel_radius_m * ratio * kRpmPerRadPerS);
-  return engine_torque_nm(rpm, t) * ratio / t.rear_wheel_radius_m * t.driveline_efficiency *
-         throttle;
+  const float rpm = std::max(t.idle_rpm, kmh / 3.6f / rear_radius(t) * ratio * kRpmPerRadPerS);
+  return engine_torque_nm(rpm, t) * ratio / rear_radius(t) * t.driveline_efficiency * throttle;
 }
 
 }  // namespace

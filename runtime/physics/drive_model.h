@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "platform/vehicle_spec.h"
 #include "runtime/input/player_input.h"
 
 namespace furrow::runtime {
@@ -14,11 +15,8 @@ namespace furrow::runtime {
 struct DriveTuning {
   // -- chassis and wheels (body frame: +z ahead, +x right, origin on the ground at rest) ------
   float mass_kg = 4200;
-  float front_wheel_radius_m = 0.55f;
-  float rear_wheel_radius_m = 0.8f;
-  float front_axle_z_m = 1.45f;
-  float rear_axle_z_m = -1.35f;
-  float half_track_m = 1.05f;
+  /// Steered front axle first, driven rear axle second.
+  VehicleSpec wheels = kTractorSpec;
   float suspension_rest_m = 0.3f;
   float suspension_travel_m = 0.25f;
   /// Spring rate per unit of sprung mass (1/s²): at rest each spring sinks g / (4 × this).

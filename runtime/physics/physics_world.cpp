@@ -397,8 +397,9 @@ struct PhysicsState : SceneListener {
     const Pose at = pose_of(*trolley);
     if (!trolley_body) {
       const auto* box = trolley->get_component<BoxCollider>();
-      const float mass = std::max(trolley->get_component<Rigidbody>()->mass(), 1.0f);
-      BodySpec spec = trolley_spec(mass, box ? box->center() : Vec3{0, 1, 0},
+      const Rigidbody& rigid = *trolley->get_component<Rigidbody>();
+      const float mass = std::max(rigid.mass(), 1.0f);
+      BodySpec spec = trolley_spec(mass, rigid.wheels(), box ? box->center() : Vec3{0, 1, 0},
                                    box ? half_of(*box) : Vec3{1, 0.5f, 2});
       // Its sides: the solid boxes of its children that are not its load.
       for (const GameObject* side : trolley->children())
@@ -772,6 +773,14 @@ std::optional<GroundPose> PhysicsWorld::driver_pose() const {
   if (!walker) return std::nullopt;
   const Vec3 at = walker->transform().position();
   return GroundPose{at.x, at.z, heading_of(walker->transform().rotation())};
+}
+
+std::vector<Vec3> PhysicsWorld::wheel_centres() const {
+  std::vector<Vec3> centres;
+  if (world_->tractor_body) centres = world_->tractor_body->body->wheel_centres();
+  if (world_->trolley_body)
+    for (Vec3 c : world_->trolley_body->body->wheel_centres()) centres.push_back(c);
+  return centres;
 }
 
 std::optional<float> PhysicsWorld::tractor_speed() const {

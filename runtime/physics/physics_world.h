@@ -96,6 +96,9 @@ class PhysicsWorld {
   /// The hitch angle: the trolley's heading less the tractor's, in degrees from -180 to 180
   /// (negative while the tractor turns right ahead of it); 0 without a trolley.
   float trolley_angle() const;
+  /// Where the simulated wheels' centres stand now, in the world: the tractor's, then its
+  /// trolley's.
+  std::vector<Vec3> wheel_centres() const;
   /// A hash of every moving body's position, orientation and velocity: two runs fed the same
   /// input give the same value.
   std::uint64_t state_hash() const;

@@ -12,9 +12,6 @@ namespace furrow::runtime {
 
 namespace {
 
-// Trolleys longer than this ride on two axles.
-constexpr float kTandemLength = 5.5f;
-
 // Wheel rays see the ground and the static obstacles only.
 class GroundRaycaster : public btVehicleRaycaster {
  public:
@@ -40,23 +37,22 @@ class GroundRaycaster : public btVehicleRaycaster {
 
 BodySpec tractor_spec(const DriveTuning& t, Vec3 box_center, Vec3 box_half) {
   BodySpec spec{t.mass_kg, box_center, box_half, {}, {}};
+  const AxleSpec& front = t.wheels.axles[0];
+  const AxleSpec& rear = t.wheels.axles[1];
   for (float side : {-1.0f, 1.0f}) {
-    spec.wheels.push_back(
-        {side * t.half_track_m, t.front_axle_z_m, t.front_wheel_radius_m, true, false});
-    spec.wheels.push_back(
-        {side * t.half_track_m, t.rear_axle_z_m, t.rear_wheel_radius_m, false, true});
+    spec.wheels.push_back({side * front.half_track_m, front.z_m, front.radius_m, true, false});
+    spec.wheels.push_back({side * rear.half_track_m, rear.z_m, rear.radius_m, false, true});
   }
   return spec;
 }
 
-BodySpec trolley_spec(float mass_kg, Vec3 box_center, Vec3 box_half) {
+BodySpec trolley_spec(float mass_kg, const VehicleSpec& wheels, Vec3 box_center, Vec3 box_half) {
   BodySpec spec{mass_kg, box_center, box_half, {}, {}};
-  const float radius = std::clamp(box_center.y - box_half.y + 0.2f, 0.35f, 0.6f);
-  const float half_track = std::max(box_half.x - 0.25f, 0.5f);
-  const float axle = box_center.z - box_half.z * 0.2f;
-  const bool tandem = box_half.z * 2 > kTandemLength;
-  for (float z : tandem ? std::vector<float>{axle - 0.6f, axle + 0.6f} : std::vector<float>{axle})
-    for (float side : {-1.0f, 1.0f}) spec.wheels.push_back({side * half_track, z, radius});
+  for (int i = 0; i < wheels.axle_count; ++i) {
+    const AxleSpec& a = wheels.axles[static_cast<std::size_t>(i)];
+    for (float side : {-1.0f, 1.0f})
+      spec.wheels.push_back({side * a.half_track_m, a.z_m, a.radius_m});
+  }
   return spec;
 }
 
@@ -187,6 +183,17 @@ float WheeledBody::forward_speed() const {
 
 btRigidBody& WheeledBody::body() {
   return *parts_->body;
+}
+
+std::vector<Vec3> WheeledBody::wheel_centres() const {
+  std::vector<Vec3> centres;
+  // On the body as it stands now: the step set the wheels before it moved the body.
+  btRaycastVehicle& v = *parts_->vehicle;
+  for (int i = 0; i < v.getNumWheels(); ++i) {
+    v.updateWheelTransform(i, false);
+    centres.push_back(from_bt(v.getWheelTransformWS(i).getOrigin()));
+  }
+  return centres;
 }
 
 void WheeledBody::hash_into(const std::function<void(float)>& mix) const {

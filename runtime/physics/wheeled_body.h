@@ -41,8 +41,8 @@ struct BodySpec {
 
 /// The tractor's body and wheels from the tuning, with the box of its collider.
 BodySpec tractor_spec(const DriveTuning& tuning, Vec3 box_center, Vec3 box_half);
-/// A trolley's: one axle behind the middle, two when it is long.
-BodySpec trolley_spec(float mass_kg, Vec3 box_center, Vec3 box_half);
+/// A trolley's, on the free-rolling wheels of `wheels`.
+BodySpec trolley_spec(float mass_kg, const VehicleSpec& wheels, Vec3 box_center, Vec3 box_half);
 
 class WheeledBody {
  public:
@@ -68,6 +68,8 @@ class WheeledBody {
   /// Metres per second along the body's nose; negative backwards.
   float forward_speed() const;
   btRigidBody& body();
+  /// Each wheel's centre in the world, in the order of its spec.
+  std::vector<Vec3> wheel_centres() const;
   /// Feeds position, orientation and velocities to `mix`.
   void hash_into(const std::function<void(float)>& mix) const;
 

@@ -89,9 +89,7 @@ void dress_tractor(gameplay& g) {
   steering.shows = DialLook::Shows::steering;
   steering.degrees_per_unit = -5;
   steering.max_degrees = 200;
-  const float rear[] = {-0.9f}, front[] = {1.6f};
-  wheels(t, g.eng, kit.rear_wheel, 0.85f, 1.08f, rear, 1, false);
-  wheels(t, g.eng, kit.front_wheel, 0.5f, 0.88f, front, 1, true);
+  tractor_wheels(t, g.eng);
 
   // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
   GameObject& lamps = *g.headlight;

@@ -86,31 +86,38 @@ test("a reload sends next to nothing, the game plays offline after the first vis
   const line = await countingLine(run.server.url);
   const context = await run.browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(line.url);
-  await started(page);
-  await consent(page);
-  await until(page, "scene", "mainmanu");
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-  const firstVisit = line.sent();
-  console.log(`first visit: ${firstVisit} bytes`);
-  assert.ok(firstVisit < 1.8 * 1024 * 1024, `the first visit sent ${firstVisit} bytes, compressed`);
+  try {
+    await page.goto(line.url);
+    await started(page);
+    await consent(page);
+    await until(page, "scene", "mainmanu");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const firstVisit = line.sent();
+    console.log(`first visit: ${firstVisit} bytes`);
+    assert.ok(firstVisit < 1.8 * 1024 * 1024, `the first visit sent ${firstVisit} bytes, compressed`);
 
-  line.reset();
-  await page.reload();
-  await started(page);
-  await until(page, "scene", "mainmanu");
-  console.log(`reload: ${line.sent()} bytes (${line.asked().join(" ")})`);
-  assert.ok(line.sent() < 10 * 1024, `a reload sent ${line.sent()} bytes`);
-  assert.ok(line.asked().includes("/sw.js"), "the start looked for a new build");
+    line.reset();
+    await page.reload();
+    await started(page);
+    await until(page, "scene", "mainmanu");
+    // The look for a new build comes once the game runs.
+    for (let waited = 0; !line.asked().includes("/sw.js") && waited < 15000; waited += 100) {
+      await page.waitForTimeout(100);
+    }
+    console.log(`reload: ${line.sent()} bytes (${line.asked().join(" ")})`);
+    assert.ok(line.asked().includes("/sw.js"), "the start looked for a new build");
+    assert.ok(line.sent() < 10 * 1024, `a reload sent ${line.sent()} bytes`);
 
-  await context.setOffline(true);
-  await page.reload();
-  await started(page);
-  await until(page, "scene", "mainmanu");
-  assert.equal(await read(page, "scene"), "mainmanu", "the game runs without a network");
-  await context.close();
-  line.stop();
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+    await until(page, "scene", "mainmanu");
+    assert.equal(await read(page, "scene"), "mainmanu", "the game runs without a network");
+  } finally {
+    await context.close();
+    line.stop();
+  }
 });
 
 test("Chromium finds the page installable: its manifest, icons and service worker", async () => {
@@ -188,6 +195,10 @@ test("a new build on the server is picked up on the next load, and then kept for
     await started(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const first = await script();
+    const builds = () =>
+      page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("furrow-")));
+    await page.waitForFunction(async () => (await caches.keys()).length > 0);
+    const [kept] = await builds();
 
     appendFileSync(path.join(pageDir, "page.js"), "// the next build\n");
     execFileSync("node", [path.join(web, "stamp_site.cjs"), siteDir, pageDir]);
@@ -196,11 +207,13 @@ test("a new build on the server is picked up on the next load, and then kept for
     const next = await script();
     assert.notEqual(next, first, "the new build's page runs");
     // Its worker takes over and keeps the new build alone.
-    await page.waitForFunction(
-      async () => (await caches.keys()).filter((k) => k.startsWith("furrow-")).length === 1,
-      null,
-      { timeout: 20000 },
-    );
+    for (let waited = 0; waited < 20000; waited += 200) {
+      const now = await builds();
+      if (now.length === 1 && now[0] !== kept) break;
+      await page.waitForTimeout(200);
+    }
+    const now = await builds();
+    assert.ok(now.length === 1 && now[0] !== kept, `the new build alone is kept: ${now}`);
     await context.setOffline(true);
     await page.reload();
     await started(page);

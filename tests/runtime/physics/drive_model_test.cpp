@@ -27,7 +27,7 @@ TEST(TorqueCurve, RisesToThePeakFallsToTheGovernorAndIsCutAboveIt) {
 TEST(Gears, EachReachesItsTopSpeedAtTheGovernedEngineSpeed) {
   for (int gear : {-1, 1, 2, 3, 4}) {
     const float top = gear < 0 ? kTuning.reverse_top_kmh : kTuning.gear_top_kmh[gear - 1];
-    const float wheel_rpm = top / 3.6f / kTuning.rear_wheel_radius_m * 60 / (2 * 3.14159265f);
+    const float wheel_rpm = top / 3.6f / kTuning.wheels.axles[1].radius_m * 60 / (2 * 3.14159265f);
     EXPECT_NEAR(wheel_rpm * gear_ratio(gear), kTuning.governed_rpm, 1) << "gear " << gear;
   }
   EXPECT_GT(gear_ratio(1), gear_ratio(2));

@@ -26,6 +26,7 @@ void build() {
   box.set_size({2.8f, 2.0f, 5.4f});
   box.set_center({0, 1.6f, 0});
   wagon.add_component<Rigidbody>().set_mass(2500);
+  wagon.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[2]);
   for (int i = 0; i < 8; ++i) {
     GameObject& bale = wagon.create_child("bale" + std::to_string(i));
     bale.transform().set_local_position({i % 2 ? 0.61f : -0.61f, 2.6f, -1.8f + (i / 2) * 1.2f});
@@ -82,6 +83,7 @@ void build_tanker() {
   box.set_size({2.8f, 2.4f, 6.2f});
   box.set_center({0, 1.8f, 0});
   tank.add_component<Rigidbody>().set_mass(3200);
+  tank.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[3]);
   GameObject& hatch = tank.create_child("water");
   hatch.transform().set_local_position({0, 3.1f, 1});
   hatch.add_component<Cargo>().set_kind(CargoKind::water);

@@ -485,6 +485,7 @@ TEST_F(PhysicsWorldTest, TheHeaviestTrolleyGoesUpTheSteepestClimbInALowGear) {
   box.set_size({3, 2, 7});
   box.set_center({0, 1.6f, 0});
   trolley.add_component<Rigidbody>().set_mass(3800);
+  trolley.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[4]);
   trigger("far", "", {0, 0, 300}, {1, 1, 1});
 
   float slowest = 1e9f, fastest = 0;
@@ -522,6 +523,8 @@ TEST_F(PhysicsWorldTest, MudHoldsTheTyresBackWhereGravelStillGrips) {
     box.set_size({3, 2, 7});
     box.set_center({0, 1.6f, 0});
     trolley.add_component<Rigidbody>().set_mass(3800);
+    trolley.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[4]);
+    trolley.get_component<Rigidbody>()->set_wheels(kTrolleySpecs[4]);
     trigger("far", "", {0, 0, 300}, {1, 1, 1});
     run(ahead, 4);
     return at("tractor").z;
