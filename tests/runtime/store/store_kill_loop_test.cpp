@@ -173,6 +173,12 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     }
 
     // The next start, played on a copy so that this loop's own runs meet what the kills left.
+    // A copy killed midway leaves its scratch file write-only (the library gives it its mode
+    // only at the end); the store overwrites such a file and never reads it, but the copy here
+    // must read it to carry it over, and without root it could not.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      fs::permissions(entry.path(), fs::perms::owner_read, fs::perm_options::add);
+    }
     fs::remove_all(check);
     fs::copy(dir_, check);
     if (!damage_pending) {
