@@ -100,10 +100,8 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view =
         rig.update(*registry, real_dt, walk_heading,
                    static_cast<float>(window->width()) / std::max(window->height(), 1));
-    // On foot the keys keep the frame the driver last saw from the cab, or the one the view
-    // turned to where the level put him down.
-    walk_heading =
-        view.on_foot ? view.walk_heading_degrees : render::heading_of(view.target - view.eye);
+    // On foot the keys keep the frame the driver last saw from the cab.
+    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
     return view;
   }
 

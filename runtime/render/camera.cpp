@@ -405,7 +405,6 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       view = chase_view(at, {std::sin(h), 0, std::cos(h)}, best->distance_m, 3.0f, 15.0f);
       view.fov_degrees = best->fov_degrees;
       view.on_foot = true;
-      view.walk_heading_degrees = heading;
       break;
     }
     case Camera::Rig::minimap:

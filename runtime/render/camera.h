@@ -30,10 +30,8 @@ Mat4 orthographic(float half_w, float half_h, float near_plane, float far_plane)
 struct CameraView {
   Vec3 eye;
   Vec3 target;
-  /// Whether it follows the driver on foot, and then along which heading: the walk heading
-  /// given, or the one the view turned to when it first looked towards the tractor.
+  /// Whether it follows the driver on foot.
   bool on_foot = false;
-  float walk_heading_degrees = 0;
   float fov_degrees = 55;
   float near_plane = 0.3f;
   /// Whether the eye sits among what it looks at (the cab over the bonnet): shadows there are
