@@ -173,7 +173,9 @@ test("the progress bar counts what crossed the line: it is full only as the down
   const end = seen[seen.length - 1].t;
   const full = seen.find((s) => s.fill >= 90);
   assert.ok(full, "the bar filled");
-  assert.ok(full.t > end * 0.75, `90% shown at ${full.t.toFixed(0)} ms of a ${end.toFixed(0)} ms download`);
+  // The end is the game starting, a compile after the last byte whose length varies from run to
+  // run; a bar that ran ahead of the bytes was full at 40% of it.
+  assert.ok(full.t > end * 0.6, `90% shown at ${full.t.toFixed(0)} ms of a ${end.toFixed(0)} ms download`);
   const half = seen.find((s) => s.fill >= 50);
   assert.ok(half.t > end * 0.3 && half.t < end * 0.75, `half shown at ${half.t.toFixed(0)} of ${end.toFixed(0)} ms`);
   await context.close();
