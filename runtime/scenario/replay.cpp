@@ -175,6 +175,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     if (ended) return bad("a record after the end");
     if (head == "build") {
+      // Only the first names the build that was checked above.
+      if (!r.build.empty()) return bad("a second build record");
       r.build = rest;
     } else if (head == "screen") {
       std::istringstream words(rest);
