@@ -11,7 +11,7 @@
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 
 namespace furrow {
 

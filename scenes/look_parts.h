@@ -8,7 +8,7 @@
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/vehicle.h"
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 
 namespace furrow::scenes {
 

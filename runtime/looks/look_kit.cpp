@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 #include "runtime/looks/asset_registry.h"
 #include "runtime/looks/cab_models.h"
 #include "runtime/looks/ground_models.h"

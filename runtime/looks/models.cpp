@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/math.h"
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 #include "runtime/looks/textures.h"
 
 namespace furrow::looks {

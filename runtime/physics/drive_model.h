@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 #include "runtime/input/player_input.h"
 
 namespace furrow::runtime {

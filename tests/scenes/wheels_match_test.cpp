@@ -9,7 +9,7 @@
 
 #include "level/gameplay.h"
 #include "platform/looks.h"
-#include "platform/vehicle_spec.h"
+#include "platform/vehicle_layout.h"
 #include "runtime/core/runtime.h"
 #include "runtime/physics/physics_world.h"
 #include "scenes/scenes.h"
