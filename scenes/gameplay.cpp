@@ -65,6 +65,14 @@ constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // ground, metres.
 constexpr float kTongue = 1.5f;
 constexpr float kTrolleyClearance = 0.6f;
+// What the implement reaches past the body box stops at a fence as the body does: a solid box
+// (centre, size) in the frame of the header's arm, over either end of its swing, and in those of
+// the folded plough and of the working one. From 0.7 m up to over a fence's top rail: clear of
+// the field's patches (half a metre high), which only the implement's sweep takes, and of the
+// ground in the dips of a track, where the body box is clear too.
+constexpr Vec3 kHeaderPartAt{0, 0.15f, 0.95f}, kHeaderPartSize{6.2f, 0.9f, 2.9f};
+constexpr Vec3 kFoldedPloughPartAt{0, 1.15f, 0.17f}, kFoldedPloughPartSize{2.1f, 0.9f, 1.66f};
+constexpr Vec3 kPloughPartAt{0, 1.15f, -0.13f}, kPloughPartSize{6.1f, 0.9f, 2.26f};
 
 // The five trolleys, from the small flatbed to the long timber trailer: box (width, height,
 // length) and mass. An open trolley's box reaches up to its bed, where its load rests; a closed
@@ -147,6 +155,19 @@ Tractor build_tractor() {
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
+  const auto solid_part = [](GameObject& o, Vec3 at, Vec3 size) {
+    GameObject& part = o.create_child("solid_part");
+    part.add_component<SolidPart>();
+    auto& box = part.add_component<BoxCollider>();
+    box.set_center(at);
+    box.set_size(size);
+  };
+  if (crop && crop->needs_arm) {
+    solid_part(arm, kHeaderPartAt, kHeaderPartSize);
+  } else if (crop) {
+    solid_part(*g.kara1, kFoldedPloughPartAt, kFoldedPloughPartSize);
+    solid_part(implement, kPloughPartAt, kPloughPartSize);
+  }
   auto& draught = t.add_component<ImplementDraught>();
   draught.animator = g.craw_ani;
   draught.implement = &implement;
