@@ -1,6 +1,7 @@
 #include "app/window_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
 #include "platform/components.h"
@@ -24,6 +26,7 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
@@ -188,7 +191,12 @@ struct WindowPlay {
         game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
         rt(game.runtime()),
         session(game.ui()),
-        consent_kept(!consent_config(opts, consent_file).form_required) {
+        consent_kept(!consent_config(opts, consent_file).form_required),
+        recorder(game, build_id(), view->screen().width, view->screen().height) {
+    // The services as this window sets them up, so that its replay plays with the same.
+    recorder.note(std::string("consent required ") + (consent_kept ? "false" : "true"), true);
+    recorder.note("consent asks_person true", true);
+    recorder.note("ads show_seconds " + std::to_string(ad_config().show_seconds), true);
     view->watch(rt);
     register_game(rt);
     std::string error;
@@ -260,13 +268,17 @@ struct WindowPlay {
     if (in.quit) rt.request_quit();
     // The game's own rules decide what the background means (the app-open ad on return); the
     // frames keep running either way.
-    for (const bool background : in.background) rt.set_app_paused(background);
+    for (const bool background : in.background) {
+      recorder.note(background ? "background" : "foreground");
+      rt.set_app_paused(background);
+    }
     keys = in.player;
     pad_ask = pads.read();
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
+      note_finger(p);
       if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
       if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
       if (p.phase == Phase::up) session.finger_up(p.id);
@@ -301,10 +313,30 @@ struct WindowPlay {
     return rt.quit_requested() ? Tick::over : Tick::drawn;
   }
 
-  /// The screenshot and frame rate a counted run asked for; the exit status.
+  /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
+  /// a third finger at once is not kept.
+  void note_finger(const render::PointerEvent& p) {
+    using Phase = render::PointerEvent::Phase;
+    auto slot = std::find(finger_ids.begin(), finger_ids.end(), p.id);
+    if (slot == finger_ids.end() && p.phase == Phase::down)
+      slot = std::find(finger_ids.begin(), finger_ids.end(), std::nullopt);
+    if (slot == finger_ids.end()) return;
+    *slot = p.phase == Phase::up ? std::nullopt : std::optional<int>(p.id);
+    const int number = static_cast<int>(slot - finger_ids.begin()) + 1;
+    recorder.note_finger(
+        number, p.phase == Phase::down ? 'd' : (p.phase == Phase::move ? 'm' : 'u'), p.x, p.y);
+  }
+
+  /// The screenshot and frame rate a counted run asked for, and the replay --record asked for;
+  /// the exit status.
   int finish() {
     std::string error;
     int status = 0;
+    if (options.record &&
+        !scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
+      std::cerr << "furrow: " << error << '\n';
+      status = 1;
+    }
     if (options.screenshot &&
         (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
       std::cerr << "furrow: " << error << '\n';
@@ -335,6 +367,9 @@ struct WindowPlay {
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   bool consent_kept;
+  // Every window run is recorded as it goes: kept with --record, and what a player saves.
+  scenario::ReplayRecorder recorder;
+  std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.

@@ -539,6 +539,10 @@ void PreferenceStore::set_int(std::string_view key, int value) {
   if (impl.saved) impl.saved();
 }
 
+std::vector<std::pair<std::string, int>> PreferenceStore::entries() const {
+  return {impl_->values.begin(), impl_->values.end()};
+}
+
 const std::vector<std::string>& PreferenceStore::unsaved_causes() const {
   return impl_->causes;
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace furrow::runtime {
@@ -51,6 +52,9 @@ class PreferenceStore {
   /// 0 when the key was never written.
   int get_int(std::string_view key) const;
   void set_int(std::string_view key, int value);
+  /// Every key written and its value, in key order: what a replay must start from to play a run
+  /// that began over this progress.
+  std::vector<std::pair<std::string, int>> entries() const;
   /// False for an in-memory store, including the fallback after an unwritable location.
   bool is_persistent() const;
   /// Why progress is not being kept on disk, one short phrase for the player per cause, each once,
