@@ -434,6 +434,7 @@ void build_gameplay() {
                                    ? &layout->levels[level - 1]
                                    : nullptr;
   build_hud(tractor, driver, *cameras.rig);
+  tractor.object->get_component<hints>()->night = playing && playing->hour == Hour::night;
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
