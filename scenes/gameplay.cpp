@@ -23,6 +23,7 @@
 #include "platform/character.h"
 #include "platform/engine.h"
 #include "platform/implement.h"
+#include "platform/level_plan.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -298,7 +299,7 @@ float par_ahead(const LayoutFile& layout) {
 }
 
 /// Lays every level's content under its root; returns the layouts it was laid from.
-std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
+std::shared_ptr<const LayoutFile> build_levels(gameplay& g, LevelPlan& plan) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -311,7 +312,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const LevelGround ground = level_ground(layout->levels[i]);
-    build_level_content(layout->levels[i], ground, *roots[i]);
+    plan.levels.push_back(build_level_content(layout->levels[i], ground, *roots[i]));
     dress_level(layout->levels[i], ground, *roots[i]);
     add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
   }
@@ -427,7 +428,11 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
+  // What the runtime's drivers (the scenario's autopilot and contacts) know of the scene.
+  auto& plan = tractor.object->add_component<LevelPlan>();
+  plan.tractor = tractor.object;
+  plan.driver = driver.characterr;
+  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game, plan);
   const float par_seconds = par_ahead(*layout);
   const int level = mainmanu_statics::levelno;
   const LevelLayout* playing = layout->ok() && level >= 1 && level <= state::kLevelCount
