@@ -24,6 +24,7 @@
 #include "platform/engine.h"
 #include "platform/implement.h"
 #include "platform/level_plan.h"
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -254,7 +255,7 @@ character& build_driver(GameObject& tractor) {
   a.with = &kDriverWith;
   a.ani = &animator;
   a.v = &moves;
-  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+  a.box = &model(walker, "box", looks::kCarriedCrateAt, false);
 
   // The on-foot controls belong to the character and hide with it.
   GameObject& foot_canvas = child(walker, "foot_canvas");
