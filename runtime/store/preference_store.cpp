@@ -10,7 +10,7 @@
 
 #include "runtime/store/store_disk.h"
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -114,7 +114,7 @@ void PreferenceStore::Impl::take_writer_news() {
 }
 
 void PreferenceStore::Impl::run_writer() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // Below the game's thread, so that the wake of a save never takes the game's core from it.
   setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWriterNice);
 #endif
