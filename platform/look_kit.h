@@ -48,7 +48,6 @@ struct LookKit {
   MaterialId paint;  // vertex colours as they are
   MaterialId glass;
   MaterialId lamp;
-  MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
   MaterialId wet_road;             // the road in the rain: darker, and glinting
@@ -61,7 +60,7 @@ struct LookKit {
 
   // Models.
   MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
-      front_wheel, headlamp_glow, headlamp_beams;
+      front_wheel, headlamp_glow;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;

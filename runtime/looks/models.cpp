@@ -165,26 +165,6 @@ MeshData headlamp_glow() {
   return b.build();
 }
 
-MeshData headlamp_beams() {
-  MeshBuilder b;
-  b.textured(false).colour({1.0f, 0.92f, 0.7f});
-  const int sides = 10;
-  const float length = 11, near_r = 0.12f, far_r = 2.4f;
-  for (float x : {-0.45f, 0.45f}) {
-    b.frame({x, 0.22f, 0}, Quat::angle_axis(11, {1, 0, 0}));
-    for (int i = 0; i < sides; ++i) {
-      const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-      auto ring = [&](float a, float r, float z) {
-        return Vec3{std::cos(a) * r, std::sin(a) * r, z};
-      };
-      b.quad(ring(a0, near_r, 0), ring(a1, near_r, 0), ring(a1, far_r, length),
-             ring(a0, far_r, length));
-    }
-  }
-  b.frame({});
-  return b.build();
-}
-
 // As wide as the swath the implement harvests, so the cut rows line up with the cutter bar.
 MeshData harvester_header() {
   MeshBuilder b;

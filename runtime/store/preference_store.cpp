@@ -204,6 +204,10 @@ void PreferenceStore::tell_news() {
   if (impl_->writer.joinable()) impl_->take_writer_news();
 }
 
+std::vector<std::pair<std::string, int>> PreferenceStore::entries() const {
+  return {impl_->values.begin(), impl_->values.end()};
+}
+
 const std::vector<std::string>& PreferenceStore::unsaved_causes() const {
   return impl_->causes;
 }

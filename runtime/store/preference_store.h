@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace furrow::runtime {
@@ -59,6 +60,9 @@ class PreferenceStore {
   /// 0 when the key was never written.
   int get_int(std::string_view key) const;
   void set_int(std::string_view key, int value);
+  /// Every key written and its value, in key order: what a replay must start from to play a run
+  /// that began over this progress.
+  std::vector<std::pair<std::string, int>> entries() const;
   /// Waits until the writer has tried to save every change set so far, then tells its news as
   /// tell_news() does.
   void flush();
