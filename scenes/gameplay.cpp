@@ -25,6 +25,7 @@
 #include "platform/engine.h"
 #include "platform/implement.h"
 #include "platform/level_plan.h"
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -255,7 +256,7 @@ character& build_driver(GameObject& tractor) {
   a.with = &kDriverWith;
   a.ani = &animator;
   a.v = &moves;
-  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+  a.box = &model(walker, "box", looks::kCarriedCrateAt, false);
 
   // The on-foot controls belong to the character and hide with it.
   GameObject& foot_canvas = child(walker, "foot_canvas");
@@ -443,6 +444,7 @@ void build_gameplay() {
                                    ? &layout->levels[level - 1]
                                    : nullptr;
   build_hud(tractor, driver, *cameras.rig);
+  tractor.object->get_component<hints>()->night = playing && playing->hour == Hour::night;
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
