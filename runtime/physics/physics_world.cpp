@@ -169,6 +169,9 @@ struct PhysicsState : SceneListener {
   // What the last filing found, by handle: it resolves to null once the object is gone.
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
+  /// The tractor's solid parts, and those of them its body carries now.
+  std::vector<Handle<SolidPart>> tractor_parts;
+  std::vector<std::pair<Vec3, Vec3>> carried_parts;
   /// The solids placed in the Bullet world, by their index there.
   std::vector<Handle<BoxCollider>> placed;
   /// The gates on their hinges.
@@ -278,10 +281,13 @@ struct PhysicsState : SceneListener {
       return graph().handle_of(box);
     };
     // Which body a box of the tractor's subtree belongs to: its trolley's, or the tractor's.
+    tractor_parts.clear();
     const auto carried = [&](auto& self, GameObject& o, GameObject* body) -> void {
       // A trolley's load meets no triggers: a dropped sack is no tractor in the finish.
       if (&o == walker_rig || o.get_component<Cargo>()) return;
       if (&o != tractor && o.get_component<Rigidbody>()) body = &o;
+      if (const auto* part = o.get_component<SolidPart>(); part && body == tractor)
+        tractor_parts.push_back(graph().handle_of(*part));
       for (const auto& component : o.components())
         if (auto* box = dynamic_cast<BoxCollider*>(component.get()))
           movers.push_back({file(*box), graph().handle_of(box->is_trigger() ? o : *body), 0});
@@ -380,12 +386,32 @@ struct PhysicsState : SceneListener {
                   Written::of(tractor->transform())};
       drive = {};
       moved = true;
+      carried_parts.clear();
     } else if (tractor_body->written.moved_since(tractor->transform())) {
       tractor_body->body->teleport(at.position, at.rotation);
       tractor_body->written = Written::of(tractor->transform());
       moved = true;
     }
     tractor_body->body->set_frozen(kinematic);
+    // What the tractor carries changes with the level's work: the folded plough, then the
+    // working one.
+    std::vector<std::pair<Vec3, Vec3>> parts;
+    for (Handle<SolidPart> h : tractor_parts) {
+      const SolidPart* part = graph().resolve(h);
+      if (!part || !part->enabled() || !present(&part->game_object())) continue;
+      const GameObject& o = part->game_object();
+      const auto* box = o.get_component<BoxCollider>();
+      if (!box || !box->enabled() || box->is_trigger()) continue;
+      // Up the objects' own placings to the tractor's frame: the same every step it rides.
+      Vec3 centre = box->center();
+      for (const GameObject* up = &o; up && up != tractor; up = up->parent())
+        centre = up->transform().local_rotation().rotate(centre) + up->transform().local_position();
+      parts.push_back({centre, half_of(*box)});
+    }
+    if (parts != carried_parts) {
+      tractor_body->body->set_parts(parts);
+      carried_parts = std::move(parts);
+    }
     sync_trolley(moved, kinematic);
   }
 

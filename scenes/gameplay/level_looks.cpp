@@ -92,12 +92,10 @@ void dress_tractor(gameplay& g) {
   steering.max_degrees = 200;
   tractor_wheels(t, g.eng);
 
-  // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
+  // The headlights: glowing lenses and two spot lights tipped to light the ground ahead. The
+  // beams are light alone, no model of their own, so nothing of them pokes through a fence.
   GameObject& lamps = *g.headlight;
   part(lamps, "lenses", {0, 0, -0.15f}, kit.headlamp_glow, kit.lamp)
-      .get_component<MeshRenderer>()
-      ->set_casts_shadow(false);
-  part(lamps, "beams", {0, 0, 0}, kit.headlamp_beams, kit.beam)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
   for (float x : {-0.45f, 0.45f}) {

@@ -89,8 +89,9 @@ void lay_out_hints(hints& h, GameObject& foot_canvas) {
   gameplay& g = *h.game;
   h.stick = foot_canvas.find_child("joystick");
   h.pointer = g.simple_canvus->find_child("pointer");
+  h.lights = g.rc_canvas->find_child("headlight_button");
   for (GameObject* control :
-       {h.stick, g.entring_button, g.engine_start_btn, g.crawbutton, h.pointer})
+       {h.stick, g.entring_button, g.engine_start_btn, h.lights, g.crawbutton, h.pointer})
     pulse_on(h, control);
 
   for (GameObject* pause : {g.pasuse_pnl, h.driver->pasuse_pnl})

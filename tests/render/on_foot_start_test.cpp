@@ -1,7 +1,8 @@
 // A level starts with the driver on foot, told to walk to the tractor: the first view shows the
 // tractor whole, beside the driver rather than behind him, and the hint card over the top of the
 // picture covers none of it, on a 16:9 window, a 20:9 phone and a 4:3 screen, on a trolley
-// level and on a field level. Each case prints its figures.
+// level and on a field level. The box the driver carries shows from behind him. Each case prints
+// its figures.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,13 @@
 #include <memory>
 #include <utility>
 
+#include "level/anim.h"
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "level/hints.h"
 #include "platform/vehicle.h"
 #include "runtime/core/runtime.h"
+#include "runtime/looks/asset_registry.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
@@ -99,6 +102,60 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
       EXPECT_FALSE(card.overlaps(seen))
           << "the hint covers the tractor, level " << level << " at " << w << "x" << h;
     }
+  }
+}
+
+/// The world points of the model `o` draws.
+std::vector<Vec3> model_points(const GameObject& o) {
+  std::vector<Vec3> out;
+  const auto* r = o.get_component<MeshRenderer>();
+  const Transform& t = o.transform();
+  for (const looks::Vertex& v : looks::AssetRegistry::get().mesh(r->mesh()).vertices)
+    out.push_back(t.position() + t.rotation().rotate(v.position));
+  return out;
+}
+
+float area(const ui::Rect& r) {
+  return r.w * r.h;
+}
+
+float shared_area(const ui::Rect& a, const ui::Rect& b) {
+  const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Walking away from the camera with the box, the driver's back would hide a box held before him:
+// it rides on his shoulder, most of it clear of his outline, and big enough to tell.
+TEST(OnFootStart, TheCarriedBoxShowsBesideTheDriverFromBehind) {
+  mainmanu_statics::levelno = 1;
+  runtime::Runtime rt;
+  rt.register_scene({3, "gameplay", &scenes::build_gameplay});
+  ASSERT_TRUE(rt.load_scene_now("gameplay"));
+  rt.step_frame();
+  auto& carrying = *static_cast<anim*>(rt.find_script("anim"));
+  carrying.moveeee();
+  ASSERT_TRUE(carrying.box->active_self());
+  const GameObject& walker = *static_cast<character*>(rt.find_script("character"))->characterr;
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  const float heading = heading_of(walker.transform().rotation().rotate({0, 0, 1}));
+  for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    CameraRig rig;
+    // The first view looks aside at the tractor; the next follows straight behind the driver.
+    rig.update(registry, 1.0f / 60, heading, aspect);
+    const CameraView view = rig.update(registry, 1.0f / 60, heading, aspect);
+    ASSERT_TRUE(view.on_foot);
+    bool in = false;
+    const ui::Rect box = screen_box(view, w, h, model_points(*carrying.box), in);
+    EXPECT_TRUE(in) << w << "x" << h;
+    const ui::Rect driver = screen_box(view, w, h, model_points(*walker.find_child("body")), in);
+    const float clear = 1 - shared_area(box, driver) / area(box);
+    std::printf("%dx%d: box %.0fx%.0f px, %.0f%% clear of the driver\n", w, h, box.w, box.h,
+                clear * 100);
+    EXPECT_GT(clear, 0.5f) << w << "x" << h;
+    EXPECT_GT(box.h, 0.04f * static_cast<float>(h)) << w << "x" << h;
   }
 }
 
