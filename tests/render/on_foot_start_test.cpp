@@ -1,8 +1,9 @@
 // A level starts with the driver on foot, told to walk to the tractor: the first view shows the
 // tractor whole, beside the driver rather than behind him, and the hint card over the top of the
 // picture covers none of it, on a 16:9 window, a 20:9 phone and a 4:3 screen, on a trolley
-// level and on a field level. The box the driver carries shows from behind him. Each case prints
-// its figures.
+// level and on a field level. Driving, the card has room under what shows at the top (the
+// pointer's ring at its largest) and clear of every control, the speedometer and the minimap. The
+// box the driver carries shows from behind him. Each case prints its figures.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "runtime/render/draw_registry.h"
 #include "runtime/ui/ui_layout.h"
 #include "scenes/scenes.h"
+#include "scenes/ui/layouts.h"
 #include "state/statics.h"
 
 namespace furrow::render {
@@ -103,6 +105,70 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
           << "the hint covers the tractor, level " << level << " at " << w << "x" << h;
     }
   }
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+ui::Rect widened(ui::Rect r, float by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+TEST(OnFootStart, TheDrivingHintCardHasRoomClearOfTheHud) {
+  // The first hint once the engine runs: on a trolley level it names the pointer, which rings.
+  for (const auto& [level, words] :
+       {std::pair{1, "Follow the arrow to the finish"}, {2, "Drive into the striped zone"}}) {
+    mainmanu_statics::levelno = level;
+    character::character_enter_count = 1;
+    runtime::Runtime rt;
+    rt.register_scene({3, "gameplay", &scenes::build_gameplay});
+    ASSERT_TRUE(rt.load_scene_now("gameplay"));
+    rt.step_frame();
+    auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
+    auto& told = *static_cast<hints*>(rt.find_script("hints"));
+    static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
+    rt.step_frame();
+    game.start_engine();
+    rt.step_frame();
+    ASSERT_EQ(told.line->text(), words);
+    const Camera* map = nullptr;
+    rt.for_each_object([&](GameObject& o) {
+      if (const auto* c = o.get_component<Camera>(); c && c->rig == Camera::Rig::minimap) map = c;
+    });
+    ASSERT_NE(map, nullptr);
+    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+      ui::Screen screen;
+      screen.width = w;
+      screen.height = h;
+      const float scale = screen.scale();
+      const std::vector<ui::UiNode> nodes = ui::layout_ui({game.simple_canvus}, screen);
+      const ui::UiNode* card = nullptr;
+      for (const ui::UiNode& n : nodes)
+        if (n.object == told.panel) card = &n;
+      ASSERT_NE(card, nullptr);
+      // Room all round: a gap the eye sees.
+      const ui::Rect room = widened(card->rect, 6 * scale);
+      std::printf("level %d %dx%d: card %.0f,%.0f %.0fx%.0f\n", level, w, h, card->rect.x,
+                  card->rect.y, card->rect.w, card->rect.h);
+      for (const ui::UiNode& n : nodes) {
+        if (within(n.object, told.panel) || (n.sprite.empty() && n.text.empty())) continue;
+        ui::Rect r = n.rect;
+        if (n.object->name() == "hint_pulse")
+          r = widened(r, (r.w / 2) * (scenes::kHintRingMostBeat * scale / n.scale - 1));
+        EXPECT_FALSE(room.overlaps(r))
+            << n.object->name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+            << ", level " << level << " at " << w << "x" << h;
+      }
+      const float mw = map->viewport_width * scale, mh = map->viewport_height * scale;
+      const ui::Rect minimap{static_cast<float>(w) - map->viewport_x * scale - mw,
+                             map->viewport_y * scale, mw, mh};
+      EXPECT_FALSE(room.overlaps(minimap)) << "level " << level << " at " << w << "x" << h;
+    }
+  }
+  character::character_enter_count = 0;
 }
 
 /// The world points of the model `o` draws.
