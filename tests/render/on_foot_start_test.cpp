@@ -47,13 +47,23 @@ ui::Rect screen_box(const CameraView& view, int w, int h, const std::vector<Vec3
   return {lo_x, lo_y, hi_x - lo_x, hi_y - lo_y};
 }
 
+/// The 16:9 window, the 20:9 phone and the 4:3 screen.
+constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+
+/// The level scene of `level`, its first frame played.
+std::unique_ptr<runtime::Runtime> level_scene(int level) {
+  mainmanu_statics::levelno = level;
+  auto rt = std::make_unique<runtime::Runtime>();
+  rt->register_scene({3, "gameplay", &scenes::build_gameplay});
+  EXPECT_TRUE(rt->load_scene_now("gameplay"));
+  rt->step_frame();
+  return rt;
+}
+
 TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
   for (const int level : {1, 2}) {
-    mainmanu_statics::levelno = level;
-    runtime::Runtime rt;
-    rt.register_scene({3, "gameplay", &scenes::build_gameplay});
-    ASSERT_TRUE(rt.load_scene_now("gameplay"));
-    rt.step_frame();
+    const auto scene = level_scene(level);
+    runtime::Runtime& rt = *scene;
     auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
     auto& told = *static_cast<hints*>(rt.find_script("hints"));
     const GameObject* foot_canvas =
@@ -68,7 +78,7 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
         {t.position() + t.rotation().rotate(body->center()), body->size() * 0.5f, t.rotation()});
     DrawRegistry registry(rt.graph());
     registry.refresh();
-    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+    for (auto [w, h] : kScreens) {
       CameraRig rig;
       const CameraView view =
           rig.update(registry, 1.0f / 60, 0, static_cast<float>(w) / static_cast<float>(h));
@@ -121,12 +131,9 @@ TEST(OnFootStart, TheDrivingHintCardHasRoomClearOfTheHud) {
   // The first hint once the engine runs: on a trolley level it names the pointer, which rings.
   for (const auto& [level, words] :
        {std::pair{1, "Follow the arrow to the finish"}, {2, "Drive into the striped zone"}}) {
-    mainmanu_statics::levelno = level;
     character::character_enter_count = 1;
-    runtime::Runtime rt;
-    rt.register_scene({3, "gameplay", &scenes::build_gameplay});
-    ASSERT_TRUE(rt.load_scene_now("gameplay"));
-    rt.step_frame();
+    const auto scene = level_scene(level);
+    runtime::Runtime& rt = *scene;
     auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
     auto& told = *static_cast<hints*>(rt.find_script("hints"));
     static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
@@ -139,7 +146,7 @@ TEST(OnFootStart, TheDrivingHintCardHasRoomClearOfTheHud) {
       if (const auto* c = o.get_component<Camera>(); c && c->rig == Camera::Rig::minimap) map = c;
     });
     ASSERT_NE(map, nullptr);
-    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+    for (auto [w, h] : kScreens) {
       ui::Screen screen;
       screen.width = w;
       screen.height = h;
@@ -194,11 +201,8 @@ float shared_area(const ui::Rect& a, const ui::Rect& b) {
 // Walking away from the camera with the box, the driver's back would hide a box held before him:
 // it rides on his shoulder, most of it clear of his outline, and big enough to tell.
 TEST(OnFootStart, TheCarriedBoxShowsBesideTheDriverFromBehind) {
-  mainmanu_statics::levelno = 1;
-  runtime::Runtime rt;
-  rt.register_scene({3, "gameplay", &scenes::build_gameplay});
-  ASSERT_TRUE(rt.load_scene_now("gameplay"));
-  rt.step_frame();
+  const auto scene = level_scene(1);
+  runtime::Runtime& rt = *scene;
   auto& carrying = *static_cast<anim*>(rt.find_script("anim"));
   carrying.moveeee();
   ASSERT_TRUE(carrying.box->active_self());
@@ -206,7 +210,7 @@ TEST(OnFootStart, TheCarriedBoxShowsBesideTheDriverFromBehind) {
   DrawRegistry registry(rt.graph());
   registry.refresh();
   const float heading = heading_of(walker.transform().rotation().rotate({0, 0, 1}));
-  for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+  for (auto [w, h] : kScreens) {
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     CameraRig rig;
     // The first view looks aside at the tractor; the next follows straight behind the driver.
