@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -187,6 +188,7 @@ struct WindowPlay {
              runtime::RuntimeOptions runtime_options)
       : options(opts),
         view(std::move(v)),
+        data_dir(runtime_options.data_dir),
         consent_file(runtime_options.data_dir / "consent"),
         game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
         rt(game.runtime()),
@@ -274,6 +276,7 @@ struct WindowPlay {
     }
     keys = in.player;
     pad_ask = pads.read();
+    if (in.keep_replay) keep_replay();
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
@@ -311,6 +314,27 @@ struct WindowPlay {
     if (options.frames && rt.frame_count() >= *options.frames) return Tick::over;
     view->window->present();
     return rt.quit_requested() ? Tick::over : Tick::drawn;
+  }
+
+  /// Writes the run so far as a replay in the data folder's replays/, named by the moment, and
+  /// says where: the file a player attaches to a bug report, which plays the run again headless.
+  void keep_replay() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "run";
+    if (std::tm local{}; localtime_r(&now, &local))
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = data_dir / "replays";
+    const std::filesystem::path file = folder / (std::string("bug-") + stamp + ".replay");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (ec || !scenario::write_file_atomically(file, recorder.finish().to_text(), error)) {
+      rt.log_error("Could not keep the run's replay: " +
+                   (ec ? "cannot make " + folder.string() + ": " + ec.message() : error));
+      return;
+    }
+    rt.log_error("The run's replay is kept in " + file.string() +
+                 ": attach it to a bug report; furrow --headless --replay FILE plays it again.");
   }
 
   /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
@@ -357,6 +381,7 @@ struct WindowPlay {
 
   const Options options;
   std::unique_ptr<ScreenshotWindow::Impl> view;
+  const std::filesystem::path data_dir;
   const std::filesystem::path consent_file;
   // Sound, or silence with a note where the machine has no audio device. The mixer outlives the
   // game, and the speakers go first: they stop pulling from the mixer before the game's audio

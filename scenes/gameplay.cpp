@@ -24,6 +24,7 @@
 #include "platform/engine.h"
 #include "platform/implement.h"
 #include "platform/level_plan.h"
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -31,6 +32,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
@@ -254,7 +256,7 @@ character& build_driver(GameObject& tractor) {
   a.with = &kDriverWith;
   a.ani = &animator;
   a.v = &moves;
-  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+  a.box = &model(walker, "box", looks::kCarriedCrateAt, false);
 
   // The on-foot controls belong to the character and hide with it.
   GameObject& foot_canvas = child(walker, "foot_canvas");
@@ -315,6 +317,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g, LevelPlan& plan) {
     plan.levels.push_back(build_level_content(layout->levels[i], ground, *roots[i]));
     dress_level(layout->levels[i], ground, *roots[i]);
     add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
+    add_scenery(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -439,6 +442,7 @@ void build_gameplay() {
                                    ? &layout->levels[level - 1]
                                    : nullptr;
   build_hud(tractor, driver, *cameras.rig);
+  tractor.object->get_component<hints>()->night = playing && playing->hour == Hour::night;
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");

@@ -1,13 +1,16 @@
 #include "runtime/scenario/replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -359,22 +362,41 @@ void play_back(runtime::GameSession& session, const Replay& replay) {
 
 bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
                            std::string& why) {
+  // Written whole to a scratch file, synced, renamed over the old one and the folder synced:
+  // a crash at any moment leaves the old file or the new one, never half of either.
   const std::filesystem::path scratch = path.string() + ".partial";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      why = "cannot write " + scratch.string();
-      return false;
-    }
+  const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot write " + scratch.string() + ": " + std::strerror(errno);
+    return false;
   }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
   std::error_code ec;
+  if (!written) {
+    why = "cannot write " + scratch.string() + ": " + std::strerror(error);
+    std::filesystem::remove(scratch, ec);
+    return false;
+  }
   std::filesystem::rename(scratch, path, ec);
   if (ec) {
     why = "cannot put the replay at " + path.string() + ": " + ec.message();
     std::filesystem::remove(scratch, ec);
     return false;
+  }
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

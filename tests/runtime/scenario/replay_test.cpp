@@ -6,8 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace furrow::scenario {
@@ -88,6 +93,21 @@ TEST(ReplayRecorder, KeepsAWindowsFingersAndWalkHeadingExactly) {
   EXPECT_EQ(back->lines.back().text, "finger up");
   ASSERT_EQ(back->inputs.size(), 1u);
   EXPECT_EQ(back->inputs[0].walk_heading, -37.25f);
+}
+
+TEST(ReplayFile, IsReplacedWholeAndAFolderMissingIsSaid) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("furrow-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string why;
+  ASSERT_TRUE(write_file_atomically(dir / "best.replay", "old", why)) << why;
+  ASSERT_TRUE(write_file_atomically(dir / "best.replay", "new run", why)) << why;
+  std::ifstream in(dir / "best.replay");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new run");
+  EXPECT_FALSE(std::filesystem::exists(dir / "best.replay.partial"));
+  EXPECT_FALSE(write_file_atomically(dir / "gone" / "best.replay", "x", why));
+  EXPECT_THAT(why, HasSubstr("cannot write"));
+  std::filesystem::remove_all(dir);
 }
 
 struct Refusal {
