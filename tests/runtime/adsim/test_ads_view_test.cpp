@@ -64,8 +64,7 @@ const WindowShape kShapes[] = {
     {"upright_window", 720, 1280, {}},
 };
 
-class BannerPlacement : public TestAdsScreen,
-                        public ::testing::WithParamInterface<WindowShape> {};
+class BannerPlacement : public TestAdsScreen, public ::testing::WithParamInterface<WindowShape> {};
 
 // The splash, the menu and the level's ad breaks show the top-left and top-right banners
 // together; a squarer window once laid them over each other.
