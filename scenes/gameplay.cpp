@@ -17,6 +17,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/ghost_switch.h"
 #include "level/hints.h"
 #include "level/level_record.h"
 #include "level/path.h"
@@ -24,6 +25,7 @@
 #include "platform/engine.h"
 #include "platform/implement.h"
 #include "platform/level_plan.h"
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -31,6 +33,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
@@ -254,7 +257,7 @@ character& build_driver(GameObject& tractor) {
   a.with = &kDriverWith;
   a.ani = &animator;
   a.v = &moves;
-  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+  a.box = &model(walker, "box", looks::kCarriedCrateAt, false);
 
   // The on-foot controls belong to the character and hide with it.
   GameObject& foot_canvas = child(walker, "foot_canvas");
@@ -315,6 +318,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g, LevelPlan& plan) {
     plan.levels.push_back(build_level_content(layout->levels[i], ground, *roots[i]));
     dress_level(layout->levels[i], ground, *roots[i]);
     add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
+    add_scenery(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -392,6 +396,8 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   button(pause, "restart_button", g, "restart_btn");
   button(pause, "menu_button", g, "gameplaytomainmanu");
   button(pause, "hints_button", h, "show_again");
+  auto& ghost = g.game_object().add_component<ghost_switch>();
+  button(pause, "ghost_button", ghost, "toggle");
   g.pasuse_pnl = &pause;
 
   GameObject& driver_pause = root("driver_pause_panel", {}, false);
@@ -399,6 +405,7 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   button(driver_pause, "restart_button", driver, "restart_btn");
   button(driver_pause, "menu_button", driver, "gameplaytomainmanu");
   button(driver_pause, "hints_button", h, "show_again");
+  button(driver_pause, "ghost_button", ghost, "toggle");
   driver.pasuse_pnl = &driver_pause;
 
   // Showing this panel pays the level's reward, however the level was won.
@@ -439,6 +446,7 @@ void build_gameplay() {
                                    ? &layout->levels[level - 1]
                                    : nullptr;
   build_hud(tractor, driver, *cameras.rig);
+  tractor.object->get_component<hints>()->night = playing && playing->hour == Hour::night;
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");
@@ -459,6 +467,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&companellock::info());
   out.push_back(&hints::info());
   out.push_back(&level_record::info());
+  out.push_back(&ghost_switch::info());
 }
 
 }  // namespace furrow::scenes

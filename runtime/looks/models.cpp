@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/look_kit.h"
 #include "platform/math.h"
 #include "platform/vehicle_layout.h"
 #include "runtime/looks/textures.h"
@@ -308,7 +309,20 @@ MeshData driver_limb(float length, float t, Colour colour) {
 
 MeshData crate() {
   MeshBuilder b;
-  b.colour({0.8f, 0.7f, 0.55f}).box({0, 0, 0}, {0.5f, 0.4f, 0.4f});
+  b.textured(false);
+  // Light boards framed by dark battens along every edge, so that its outline reads against the
+  // driver's shirt, the grass and the road alike.
+  const Vec3 size = kCrateSize;
+  const Colour boards{0.93f, 0.68f, 0.3f}, battens{0.3f, 0.17f, 0.07f};
+  constexpr float t = 0.05f;
+  b.colour(boards).box({0, 0, 0}, {size.x - t, size.y - t, size.z - t});
+  const Vec3 h{size.x / 2 - t / 2, size.y / 2 - t / 2, size.z / 2 - t / 2};
+  for (float u : {-1.0f, 1.0f})
+    for (float v : {-1.0f, 1.0f}) {
+      b.colour(battens).box({0, u * h.y, v * h.z}, {size.x, t, t});
+      b.colour(battens).box({u * h.x, 0, v * h.z}, {t, size.y, t});
+      b.colour(battens).box({u * h.x, v * h.y, 0}, {t, t, size.z});
+    }
   return b.build();
 }
 

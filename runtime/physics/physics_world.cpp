@@ -722,19 +722,46 @@ struct PhysicsState : SceneListener {
     trolley_was_moving = v;
   }
 
-  // A gate swings open once what it is shut while is hidden; its leaves are solid only shut.
+  /// Whether the tractor stands within `hinge`'s reach of its leaf as the leaf hangs shut: from
+  /// the hinge to twice the leaf's middle.
+  bool tractor_near(const GateHinge& hinge) {
+    const GameObject* t = graph().resolve(tractor_handle);
+    if (!present(t)) return false;
+    const GameObject& o = hinge.game_object();
+    for (const GameObject* leaf : o.children()) {
+      if (!leaf->get_component<BoxCollider>()) continue;
+      const Vec3 a = o.transform().position();
+      const Quat shut = o.parent() ? o.parent()->transform().rotation() *
+                                         Quat::angle_axis(hinge.shut_heading, kUp)
+                                   : Quat::angle_axis(hinge.shut_heading, kUp);
+      const Vec3 reach = shut.rotate(leaf->transform().local_position() * 2);
+      const Vec3 p = t->transform().position() - a;
+      const float len2 = reach.x * reach.x + reach.z * reach.z;
+      const float s = len2 > 0 ? std::clamp((p.x * reach.x + p.z * reach.z) / len2, 0.0f, 1.0f) : 0;
+      return std::hypot(p.x - reach.x * s, p.z - reach.z * s) <= hinge.opens_within_m;
+    }
+    return false;
+  }
+
+  // A gate swings open once what it is shut while is hidden, or for good once the tractor came
+  // near a gate on the way; its leaves are solid only shut.
   void swing_gates() {
     for (Handle<GateHinge> h : hinges) {
       GateHinge* hinge = graph().resolve(h);
       if (!hinge || !present(&hinge->game_object())) continue;
       const float step = hinge->seconds > 0 ? kPhysicsStep / hinge->seconds : 1.0f;
-      const float want = present(hinge->shut_while) ? 0.0f : 1.0f;
+      if (hinge->opens_within_m > 0 && !hinge->came_near() && tractor_near(*hinge))
+        hinge->set_came_near();
+      const bool shut =
+          hinge->opens_within_m > 0 ? !hinge->came_near() : present(hinge->shut_while);
+      const float want = shut ? 0.0f : 1.0f;
       const float was = hinge->opened();
       const float now = std::clamp(want, was - step, was + step);
       if (now == was) continue;
       hinge->set_opened(now);
       GameObject& o = hinge->game_object();
-      o.transform().set_local_rotation(Quat::angle_axis(now * hinge->open_degrees, kUp));
+      o.transform().set_local_rotation(
+          Quat::angle_axis(hinge->shut_heading + now * hinge->open_degrees, kUp));
       for (GameObject* leaf : o.children())
         if (auto* box = leaf->get_component<BoxCollider>()) box->set_enabled(now == 0);
     }
@@ -793,6 +820,15 @@ Movers PhysicsWorld::movers() const {
   if (w.refile || (w.tractor_handle && !tractor) || (w.walker_handle && !walker))
     return find_movers(rt_);
   return {tractor, walker};
+}
+
+const GameObject* PhysicsWorld::tractor_object() const {
+  return movers().tractor;
+}
+
+const GameObject* PhysicsWorld::trolley_object() const {
+  GameObject* t = movers().tractor;
+  return t ? active_trolley(*t) : nullptr;
 }
 
 std::optional<GroundPose> PhysicsWorld::tractor_pose() const {
