@@ -814,6 +814,15 @@ Movers PhysicsWorld::movers() const {
   return {tractor, walker};
 }
 
+const GameObject* PhysicsWorld::tractor_object() const {
+  return movers().tractor;
+}
+
+const GameObject* PhysicsWorld::trolley_object() const {
+  GameObject* t = movers().tractor;
+  return t ? active_trolley(*t) : nullptr;
+}
+
 std::optional<GroundPose> PhysicsWorld::tractor_pose() const {
   const GameObject* t = movers().tractor;
   if (!t) return std::nullopt;
