@@ -33,6 +33,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
@@ -317,6 +318,7 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g, LevelPlan& plan) {
     plan.levels.push_back(build_level_content(layout->levels[i], ground, *roots[i]));
     dress_level(layout->levels[i], ground, *roots[i]);
     add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
+    add_scenery(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }

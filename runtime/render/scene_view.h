@@ -220,6 +220,8 @@ class SceneView {
     const GameObject* target = nullptr;
     float reach = 0;
     float drawn_at = 0;
+    /// The air its world is lit with: the farm's noon in the light of the level's hour.
+    Atmosphere air;
   };
   Program shadow_, sky_, particle_, map_, drops_;
   MapCache map_cache_;

@@ -286,18 +286,6 @@ void build_pond(const Pond& p, const Land& land, GameObject& root, int number, i
   }
 }
 
-/// The lowest the land lies under a block's corners and middle.
-float footing(const Land& land, const Block& b) {
-  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
-  float low = land.ground.height(b.base.x, b.base.z);
-  for (float u : {-0.5f, 0.5f})
-    for (float v : {-0.5f, 0.5f}) {
-      const float x = u * b.base.width, z = v * b.base.depth;
-      low = std::min(low, land.ground.height(b.base.x + x * c + z * s, b.base.z - x * s + z * c));
-    }
-  return low - kFooting;
-}
-
 }  // namespace
 
 LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround& ground,
@@ -334,7 +322,7 @@ LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround
     }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
                                           std::to_string(numbers[kind]++));
-    block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
+    block.transform().set_local_position({b.base.x, block_footing(ground, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
     auto& surface = block.add_component<ContactSurface>();
