@@ -1,9 +1,11 @@
 #include "app/window_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "app/best_runs.h"
+#include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
 #include "platform/components.h"
@@ -25,6 +29,7 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
@@ -58,6 +63,8 @@ struct ScreenshotWindow::Impl {
   render::CameraRig rig;
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
+  /// Whose ghosts are drawn beside the player; none without.
+  const BestRuns* best = nullptr;
   std::int64_t last_real_ns = -1;
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
@@ -124,6 +131,11 @@ struct ScreenshotWindow::Impl {
       const render::FrameTarget target =
           world.begin(w, h, window->safe_insets(), resolution.scale(), window->world_samples(),
                       window->window_samples());
+      std::vector<render::Ghost> ghosts;
+      if (best)
+        for (const GhostBody& g : best->ghosts())
+          ghosts.push_back({g.root, g.at, g.turn, g.opacity});
+      scene.set_ghosts(std::move(ghosts));
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
@@ -156,6 +168,10 @@ void ScreenshotWindow::follow(runtime::Runtime& rt, ui::UiSession& session) {
   impl_->follow(rt, session);
 }
 
+void ScreenshotWindow::show_ghosts_of(const BestRuns* best) {
+  impl_->best = best;
+}
+
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
                             std::string& error) {
   if (!impl_->registry) impl_->watch(rt);
@@ -185,11 +201,18 @@ struct WindowPlay {
              runtime::RuntimeOptions runtime_options)
       : options(opts),
         view(std::move(v)),
+        data_dir(runtime_options.data_dir),
         consent_file(runtime_options.data_dir / "consent"),
         game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
         rt(game.runtime()),
         session(game.ui()),
-        consent_kept(!consent_config(opts, consent_file).form_required) {
+        consent_kept(!consent_config(opts, consent_file).form_required),
+        recorder(game, build_id(), view->screen().width, view->screen().height),
+        best_runs(game, data_dir, recorder) {
+    // The services as this window sets them up, so that its replay plays with the same.
+    recorder.note(std::string("consent required ") + (consent_kept ? "false" : "true"), true);
+    recorder.note("consent asks_person true", true);
+    recorder.note("ads show_seconds " + std::to_string(ad_config().show_seconds), true);
     view->watch(rt);
     register_game(rt);
     std::string error;
@@ -204,7 +227,9 @@ struct WindowPlay {
     attach_web_page(rt, session);
 #endif
 
+    view->best = &best_runs;
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      best_runs.frame();
       // The right stick turns the view round the rig, a whole push this fast.
       const runtime::PlayerInput& in = game.input().frame();
       const float dt = rt.last_real_dt();
@@ -261,13 +286,18 @@ struct WindowPlay {
     if (in.quit) rt.request_quit();
     // The game's own rules decide what the background means (the app-open ad on return); the
     // frames keep running either way.
-    for (const bool background : in.background) rt.set_app_paused(background);
+    for (const bool background : in.background) {
+      recorder.note(background ? "background" : "foreground");
+      rt.set_app_paused(background);
+    }
     keys = in.player;
     pad_ask = pads.read();
+    if (in.keep_replay) keep_replay();
     // A touch lands on the screen it was aimed at: those made before the window was resized or
     // turned on the layout the player saw, the rest on the new one.
     const auto land = [this](const render::PointerEvent& p) {
       using Phase = render::PointerEvent::Phase;
+      note_finger(p);
       if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
       if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
       if (p.phase == Phase::up) session.finger_up(p.id);
@@ -305,10 +335,51 @@ struct WindowPlay {
     return rt.quit_requested() ? Tick::over : Tick::drawn;
   }
 
-  /// The screenshot and frame rate a counted run asked for; the exit status.
+  /// Writes the run so far as a replay in the data folder's replays/, named by the moment, and
+  /// says where: the file a player attaches to a bug report, which plays the run again headless.
+  void keep_replay() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "run";
+    if (std::tm local{}; localtime_r(&now, &local))
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = data_dir / "replays";
+    const std::filesystem::path file = folder / (std::string("bug-") + stamp + ".replay");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (ec || !scenario::write_file_atomically(file, recorder.finish().to_text(), error)) {
+      rt.log_error("Could not keep the run's replay: " +
+                   (ec ? "cannot make " + folder.string() + ": " + ec.message() : error));
+      return;
+    }
+    rt.log_error("The run's replay is kept in " + file.string() +
+                 ": attach it to a bug report; furrow --headless --replay FILE plays it again.");
+  }
+
+  /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
+  /// a third finger at once is not kept.
+  void note_finger(const render::PointerEvent& p) {
+    using Phase = render::PointerEvent::Phase;
+    auto slot = std::find(finger_ids.begin(), finger_ids.end(), p.id);
+    if (slot == finger_ids.end() && p.phase == Phase::down)
+      slot = std::find(finger_ids.begin(), finger_ids.end(), std::nullopt);
+    if (slot == finger_ids.end()) return;
+    *slot = p.phase == Phase::up ? std::nullopt : std::optional<int>(p.id);
+    const int number = static_cast<int>(slot - finger_ids.begin()) + 1;
+    recorder.note_finger(
+        number, p.phase == Phase::down ? 'd' : (p.phase == Phase::move ? 'm' : 'u'), p.x, p.y);
+  }
+
+  /// The screenshot and frame rate a counted run asked for, and the replay --record asked for;
+  /// the exit status.
   int finish() {
     std::string error;
     int status = 0;
+    if (options.record &&
+        !scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
+      std::cerr << "furrow: " << error << '\n';
+      status = 1;
+    }
     if (options.screenshot &&
         (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
       std::cerr << "furrow: " << error << '\n';
@@ -329,6 +400,7 @@ struct WindowPlay {
 
   const Options options;
   std::unique_ptr<ScreenshotWindow::Impl> view;
+  const std::filesystem::path data_dir;
   const std::filesystem::path consent_file;
   // Sound, or silence with a note where the machine has no audio device. The mixer outlives the
   // game, and the speakers go first: they stop pulling from the mixer before the game's audio
@@ -339,6 +411,10 @@ struct WindowPlay {
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   bool consent_kept;
+  // Every window run is recorded as it goes: kept with --record, and what a player saves.
+  scenario::ReplayRecorder recorder;
+  BestRuns best_runs;
+  std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.

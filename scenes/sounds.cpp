@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "level/camrotation.h"
 #include "level/character.h"
@@ -51,6 +53,16 @@ const LevelLayout* layout_now(const LayoutFile& layouts) {
 // The tyres: louder and brighter with speed, silent standing; walking pace is barely heard.
 constexpr float kTyresFullKmh = 20;
 constexpr float kRollingKmh = 1;
+struct TyreVoice {
+  Tread tread;
+  const char* clip;
+  float volume;
+};
+constexpr TyreVoice kTyreVoices[] = {
+    {Tread::grass, "tyres_grass", 0.22f},   {Tread::dirt, "tyres_dirt", 0.25f},
+    {Tread::gravel, "tyres_gravel", 0.25f}, {Tread::tarmac, "tyres_tarmac", 0.22f},
+    {Tread::mud, "tyres_mud", 0.25f},       {Tread::planks, "tyres_planks", 0.28f},
+};
 // Brakes squeal only while the tractor still rolls at some pace.
 constexpr float kSquealKmh = 4;
 constexpr float kSquealBraking = 0.3f;
@@ -67,18 +79,24 @@ void add_tractor_sounds(gameplay& g, std::shared_ptr<const LayoutFile> layouts) 
     const Vec3 at = tractor.transform().position();
     return level ? ground_under(*level, at.x, at.z, kImplementReach) : Ground::grass;
   };
-  auto tyres_on = [eng, ground](bool gravel) {
-    return [eng, ground, gravel](float) {
-      const float kmh = eng->current_speed();
-      if (kmh < kRollingKmh || (ground() == Ground::road) != gravel) return Heard{};
-      const float pace = std::min(1.0f, kmh / kTyresFullKmh);
-      return Heard{0.2f + 0.8f * pace, 0.75f + 0.5f * pace};
-    };
+  // The tyres sound what they roll on, one surface at a time.
+  auto treads = std::make_shared<std::vector<TreadMap>>();
+  if (layouts->ok())
+    for (const LevelLayout& level : layouts->levels) treads->emplace_back(level);
+  auto tread = [layouts, treads, &tractor] {
+    const LevelLayout* level = layout_now(*layouts);
+    const Vec3 at = tractor.transform().position();
+    return level ? (*treads)[static_cast<std::size_t>(level->level - 1)].at(at.x, at.z)
+                 : Tread::grass;
   };
-  voice(new_source(tractor, "tyres_gravel_sound"), "tyres_gravel", 0.25f, true)
-      .follow(tyres_on(true));
-  voice(new_source(tractor, "tyres_grass_sound"), "tyres_grass", 0.22f, true)
-      .follow(tyres_on(false));
+  for (const TyreVoice& t : kTyreVoices)
+    voice(new_source(tractor, std::string(t.clip) + "_sound"), t.clip, t.volume, true)
+        .follow([eng, tread, on = t.tread](float) {
+          const float kmh = eng->current_speed();
+          if (kmh < kRollingKmh || tread() != on) return Heard{};
+          const float pace = std::min(1.0f, kmh / kTyresFullKmh);
+          return Heard{0.2f + 0.8f * pace, 0.75f + 0.5f * pace};
+        });
 
   voice(new_source(tractor, "brake_sound"), "brake_squeal", 0.1f, true).follow([eng](float) {
     const float kmh = eng->current_speed();

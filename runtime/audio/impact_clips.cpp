@@ -6,16 +6,8 @@
 
 namespace furrow::runtime::audio {
 
-namespace {
-
-Clip blank(double seconds) {
-  return Clip{std::vector<float>(static_cast<std::size_t>(samples_in(seconds)))};
-}
-
-}  // namespace
-
 Clip knock_wood() {
-  Clip c = blank(0.55);
+  Clip c = one_shot(0.55);
   Noise noise(41);
   // The rail's body: a low, quickly damped knock, then its hollow ring.
   add_tone(c.samples, 0,
@@ -43,7 +35,7 @@ Clip knock_wood() {
 }
 
 Clip knock_metal() {
-  Clip c = blank(1.1);
+  Clip c = one_shot(1.1);
   Noise noise(43);
   // Sheet metal's partials lie apart from any harmonic series; the higher ones die first.
   const double partials[][3] = {
@@ -62,7 +54,7 @@ Clip knock_metal() {
 }
 
 Clip knock_hay() {
-  Clip c = blank(0.5);
+  Clip c = one_shot(0.5);
   Noise noise(47);
   add_tone(c.samples, 0,
            {.hz = 80,
@@ -73,7 +65,7 @@ Clip knock_hay() {
             .decay_s = 0.06,
             .length_s = 0.3});
   // Straw rustling as the stack gives: soft noise that swells and settles.
-  std::vector<float> rustle = blank(0.5).samples;
+  std::vector<float> rustle = one_shot(0.5).samples;
   add_noise_burst(rustle, samples_in(0.01), noise, 0.5, 0.12, 0.45, 600);
   low_pass(rustle, 3500);
   for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] += rustle[i];
@@ -82,7 +74,7 @@ Clip knock_hay() {
 }
 
 Clip knock_thud() {
-  Clip c = blank(0.4);
+  Clip c = one_shot(0.4);
   Noise noise(53);
   add_tone(c.samples, 0,
            {.hz = 62,
@@ -99,7 +91,7 @@ Clip knock_thud() {
 }
 
 Clip hitch_clank() {
-  Clip c = blank(0.35);
+  Clip c = one_shot(0.35);
   Noise noise(59);
   // Steel on steel: a click, then the pin and the eye ringing briefly apart.
   add_noise_burst(c.samples, 0, noise, 0.8, 0.003, 0.02, 2500);

@@ -13,10 +13,6 @@ namespace furrow::runtime::audio {
 Clip plough();
 /// The header's knife chattering and the reel swishing through the crop, a 1 s loop.
 Clip cutter();
-/// Stones crunching under the tyres, a 2 s loop; pitch it up with speed.
-Clip tyres_gravel();
-/// Tyres brushing through grass, a 2 s loop.
-Clip tyres_grass();
 /// Brake shoes squealing on their drums, a 1 s loop.
 Clip brake_squeal();
 /// The reversing beeper: half a second on, half off, a 1 s loop.
@@ -27,6 +23,27 @@ Clip gear_change();
 Clip cab_door();
 /// Two footsteps on a farm track, a 1 s loop at walking pace.
 Clip footsteps();
+
+// -- the tyres on what they roll over (tyre_clips.cpp); loops to pitch up with speed
+// -----------------------------------------------------------------
+/// Stones crunching under the tyres, a 2 s loop.
+Clip tyres_gravel();
+/// Tyres brushing through grass, a 2 s loop.
+Clip tyres_grass();
+/// The rubber's hiss and the lugs' hum on tarmac, a 2 s loop.
+Clip tyres_tarmac();
+/// A packed earth track's soft rumble, a 2 s loop.
+Clip tyres_dirt();
+/// The tread squelching through mud, a 2 s loop.
+Clip tyres_mud();
+/// A wooden bridge's planks drumming, a 1 s loop.
+Clip tyres_planks();
+/// Wading through a ford, a 2 s loop.
+Clip tyres_water();
+/// The wheels hitting a ford's water.
+Clip splash();
+/// A cattle grid's bars clanging under the tyres, a 1 s loop.
+Clip cattle_grid();
 
 // -- signals and music (music_clips.cpp)
 // -----------------------------------------------------------

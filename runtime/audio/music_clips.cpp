@@ -7,41 +7,38 @@
 namespace furrow::runtime::audio {
 namespace {
 
-// A brass voice: bright harmonics, a breathy attack, a little vibrato on held notes.
-Note brass(int midi, double gain, double hold_s) {
+// How an instrument holds a note: its harmonics and how fast they fall away, how it speaks and
+// dies, and its vibrato.
+struct Timbre {
+  int harmonics;
+  double rolloff, attack_s, release_s, vibrato_hz = 0, vibrato_cents = 0;
+};
+
+Note held(int midi, double gain, double hold_s, const Timbre& t) {
   return {.hz = note_hz(midi),
           .gain = gain,
-          .harmonics = 14,
-          .rolloff = 1.1,
-          .attack_s = 0.035,
+          .harmonics = t.harmonics,
+          .rolloff = t.rolloff,
+          .attack_s = t.attack_s,
           .hold_s = hold_s,
-          .release_s = 0.09,
-          .vibrato_hz = 5.5,
-          .vibrato_cents = hold_s > 0.3 ? 12.0 : 0.0};
+          .release_s = t.release_s,
+          .vibrato_hz = t.vibrato_hz,
+          .vibrato_cents = t.vibrato_cents};
+}
+
+// A brass voice: bright harmonics, a breathy attack, a little vibrato on held notes.
+Note brass(int midi, double gain, double hold_s) {
+  return held(midi, gain, hold_s, {14, 1.1, 0.035, 0.09, 5.5, hold_s > 0.3 ? 12.0 : 0.0});
 }
 
 // A soft flute: nearly pure, slow to speak.
 Note flute(int midi, double gain, double hold_s) {
-  return {.hz = note_hz(midi),
-          .gain = gain,
-          .harmonics = 3,
-          .rolloff = 2.5,
-          .attack_s = 0.06,
-          .hold_s = hold_s,
-          .release_s = 0.2,
-          .vibrato_hz = 5,
-          .vibrato_cents = 10};
+  return held(midi, gain, hold_s, {3, 2.5, 0.06, 0.2, 5, 10});
 }
 
 // A string pad: warm, slow in and out.
 Note pad(int midi, double gain, double hold_s) {
-  return {.hz = note_hz(midi),
-          .gain = gain,
-          .harmonics = 6,
-          .rolloff = 1.8,
-          .attack_s = 0.5,
-          .hold_s = hold_s,
-          .release_s = 0.6};
+  return held(midi, gain, hold_s, {6, 1.8, 0.5, 0.6});
 }
 
 // A banjo-like pluck: brighter and shorter than the menu's guitar.
@@ -58,7 +55,7 @@ Tone twang(int midi, double gain) {
 }  // namespace
 
 Clip checkpoint() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.1)))};
+  Clip c = one_shot(1.1);
   const std::array<int, 3> rising = {84, 88, 91};
   for (std::size_t i = 0; i < rising.size(); ++i)
     add_bell(c.samples, samples_in(0.07 * static_cast<double>(i)), note_hz(rising[i]),
@@ -69,7 +66,7 @@ Clip checkpoint() {
 }
 
 Clip finish_fanfare() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(2.6)))};
+  Clip c = one_shot(2.6);
   // Two trumpets a third apart: three quick calls, then up to the held chord.
   constexpr double kShort = 0.13;
   for (int i = 0; i < 3; ++i) {
@@ -101,7 +98,7 @@ Clip finish_fanfare() {
 Clip music_trolley() {
   // Eight bars at 128 beats a minute: 15 s, a whole number of samples a beat, so the loop closes.
   constexpr double kBeat = 60.0 / 128;
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(32 * kBeat))), true};
+  Clip c = loop_of(32 * kBeat);
   struct Bar {
     int root, fifth;
     std::array<int, 3> chord;
@@ -140,7 +137,7 @@ Clip music_trolley() {
 Clip music_field() {
   // Four bars at 60 beats a minute: 16 s.
   constexpr double kBeat = 1.0;
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(16 * kBeat))), true};
+  Clip c = loop_of(16 * kBeat);
   struct Bar {
     std::array<int, 4> chord;
     std::array<int, 4> tune;  // one note a beat; 0 holds on

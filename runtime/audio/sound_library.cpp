@@ -30,7 +30,7 @@ void add_firing(std::vector<float>& out, int at, double gain, Noise& noise, bool
 }
 
 Clip engine() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.0))), true};
+  Clip c = loop_of(1.0);
   Noise noise(7);
   // Cylinders never fire quite alike: the uneven beat is what makes it a diesel.
   const std::array<double, 4> cylinder = {1.0, 0.86, 0.95, 0.8};
@@ -54,7 +54,7 @@ Clip engine() {
 }
 
 Clip engine_start() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.8)))};
+  Clip c = one_shot(1.8);
   Noise noise(11);
   // The starter motor: a geared whine that labours at each compression.
   const int crank_end = samples_in(1.05);
@@ -84,7 +84,7 @@ Clip engine_start() {
 }
 
 Clip horn() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.0))), true};
+  Clip c = loop_of(1.0);
   // Two reeds a minor third apart; whole hertz, so a second of it loops.
   for (const double hz : {311.0, 370.0}) {
     for (std::size_t i = 0; i < c.samples.size(); ++i) {
@@ -99,7 +99,7 @@ Clip horn() {
 }
 
 Clip arm() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.2)))};
+  Clip c = one_shot(1.2);
   Noise noise(5);
   double phase = 0;
   for (std::size_t i = 0; i < c.samples.size(); ++i) {
@@ -117,7 +117,7 @@ Clip arm() {
 }
 
 Clip click() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(0.045)))};
+  Clip c = one_shot(0.045);
   Noise noise(3);
   add_tone(c.samples, 0,
            {.hz = 1900,
@@ -133,7 +133,7 @@ Clip click() {
 
 // Two bells, the second a little later and brighter: coins and opened locks.
 Clip chime(int first_note, int second_note, double gap_s, float peak) {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(0.8)))};
+  Clip c = one_shot(0.8);
   add_bell(c.samples, 0, note_hz(first_note), 0.8, 0.12);
   add_bell(c.samples, samples_in(gap_s), note_hz(second_note), 1.0, 0.16);
   normalise(c.samples, peak);
@@ -146,7 +146,7 @@ Clip coin() {
 }
 
 Clip purchase() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(1.0)))};
+  Clip c = one_shot(1.0);
   Noise noise(13);
   // The drawer's clunk, then the bell.
   add_noise_burst(c.samples, 0, noise, 0.9, 0.012, 0.05, 150);
@@ -158,7 +158,7 @@ Clip purchase() {
 }
 
 Clip error() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(0.45)))};
+  Clip c = one_shot(0.45);
   for (const double at : {0.0, 0.2})
     add_tone(c.samples, samples_in(at),
              {.hz = 196,
@@ -179,7 +179,7 @@ Clip unlock() {
 }
 
 Clip level_complete() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(2.4)))};
+  Clip c = one_shot(2.4);
   const std::array<int, 4> rising = {72, 76, 79, 84};
   for (std::size_t i = 0; i < rising.size(); ++i)
     add_tone(c.samples, samples_in(0.12 * static_cast<double>(i)), pluck(rising[i], 0.8, 0.25));
@@ -192,7 +192,7 @@ Clip level_complete() {
 }
 
 Clip farm_ambience() {
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(10.0))), true};
+  Clip c = loop_of(10.0);
   Noise noise(17);
   // Wind: soft noise that swells and falls twice in the loop.
   for (float& s : c.samples) s = noise.next();
@@ -233,7 +233,7 @@ Clip farm_ambience() {
 Clip menu_music() {
   // Eight bars at 120 beats a minute: 16 s, in whole samples, so the loop closes.
   constexpr double kEighth = 0.25;
-  Clip c{std::vector<float>(static_cast<std::size_t>(samples_in(16.0))), true};
+  Clip c = loop_of(16.0);
   struct Bar {
     int bass;
     std::array<int, 3> chord;
@@ -275,7 +275,7 @@ struct Maker {
   Clip (*make)();
 };
 
-constexpr std::array<Maker, 30> kMakers = {{
+constexpr std::array<Maker, 37> kMakers = {{
     {"engine", engine},
     {"engine_start", engine_start},
     {"horn", horn},
@@ -292,6 +292,13 @@ constexpr std::array<Maker, 30> kMakers = {{
     {"cutter", cutter},
     {"tyres_gravel", tyres_gravel},
     {"tyres_grass", tyres_grass},
+    {"tyres_tarmac", tyres_tarmac},
+    {"tyres_dirt", tyres_dirt},
+    {"tyres_mud", tyres_mud},
+    {"tyres_planks", tyres_planks},
+    {"tyres_water", tyres_water},
+    {"splash", splash},
+    {"cattle_grid", cattle_grid},
     {"brake_squeal", brake_squeal},
     {"reverse_beep", reverse_beep},
     {"gear_change", gear_change},

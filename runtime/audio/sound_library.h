@@ -18,6 +18,13 @@
 //   cutter          the header's knife and reel in the crop, a seamless 1 s loop
 //   tyres_gravel    stones crunching under the tyres, a seamless 2 s loop (pitch it with speed)
 //   tyres_grass     tyres brushing through grass, a seamless 2 s loop
+//   tyres_tarmac    the rubber's hiss and the lugs' hum on tarmac, a seamless 2 s loop
+//   tyres_dirt      a packed earth track's soft rumble, a seamless 2 s loop
+//   tyres_mud       the tread squelching through mud, a seamless 2 s loop
+//   tyres_planks    a wooden bridge's planks drumming, a seamless 1 s loop
+//   tyres_water     wading through a ford, a seamless 2 s loop
+//   splash          the wheels hitting a ford's water
+//   cattle_grid     a cattle grid's bars clanging under the tyres, a seamless 1 s loop
 //   brake_squeal    brakes squealing, a seamless 1 s loop
 //   reverse_beep    the reversing beeper, half a second on and off, a seamless 1 s loop
 //   gear_change     a gear engaging

@@ -17,6 +17,18 @@ int samples_in(double seconds) {
   return static_cast<int>(std::lround(seconds * kSampleRate));
 }
 
+double time_of(std::size_t i) {
+  return static_cast<double>(i) / kSampleRate;
+}
+
+Clip loop_of(double seconds) {
+  return {std::vector<float>(static_cast<std::size_t>(samples_in(seconds))), true};
+}
+
+Clip one_shot(double seconds) {
+  return {std::vector<float>(static_cast<std::size_t>(samples_in(seconds)))};
+}
+
 namespace {
 
 // Adds `value` at `index`, wrapping round the buffer or dropping what falls past its end.
@@ -147,6 +159,16 @@ void add_bell(std::vector<float>& out, int at, double hz, double gain, double de
             .length_s = decay_s});
 }
 
+Tone knock(double hz, double gain, double decay_s, int harmonics) {
+  return {.hz = hz,
+          .gain = gain,
+          .harmonics = harmonics,
+          .rolloff = 1.5,
+          .attack_s = 0.001,
+          .decay_s = decay_s,
+          .length_s = decay_s * 5};
+}
+
 Tone pluck(int midi, double gain, double decay_s) {
   return {.hz = note_hz(midi),
           .gain = gain,
@@ -155,6 +177,52 @@ Tone pluck(int midi, double gain, double decay_s) {
           .attack_s = 0.004,
           .decay_s = decay_s,
           .length_s = decay_s * 4};
+}
+
+std::vector<float> band_noise(std::size_t size, Noise& noise, double low_hz, double high_hz) {
+  std::vector<float> out(size);
+  for (float& s : out) s = noise.next();
+  if (low_hz > 0) high_pass(out, low_hz, 2);
+  low_pass(out, high_hz, 2);
+  low_pass(out, high_hz, 2);
+  return out;
+}
+
+std::vector<float> swelling_band(std::size_t size, Noise& noise, double low_hz, double high_hz,
+                                 double floor, double depth, double hz) {
+  std::vector<float> out = band_noise(size, noise, low_hz, high_hz);
+  normalise(out, 1.0f);
+  swell(out, floor, depth, hz);
+  return out;
+}
+
+void scatter(std::vector<float>& out, Noise& noise, int count, double gain, double decay_s,
+             double highpass_hz) {
+  const double length = static_cast<double>(out.size());
+  for (int i = 0; i < count; ++i) {
+    const int at = static_cast<int>((noise.next() + 1) / 2 * (length - 1));
+    add_noise_burst(out, at, noise, gain * (0.5 + 0.5 * std::abs(noise.next())), decay_s,
+                    decay_s * 5, highpass_hz, true);
+  }
+}
+
+std::vector<float> scattered(std::size_t size, Noise& noise, int count, double gain, double decay_s,
+                             double highpass_hz, double low_pass_hz) {
+  std::vector<float> out(size);
+  scatter(out, noise, count, gain, decay_s, highpass_hz);
+  low_pass(out, low_pass_hz, 2);
+  return out;
+}
+
+void swell(std::vector<float>& samples, double floor, double depth, double hz) {
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] *= static_cast<float>(floor + depth * std::sin(2 * kPi * hz * time_of(i)));
+}
+
+void mix_in(std::vector<float>& out, std::vector<float> sound, float peak) {
+  normalise(sound, peak);
+  const std::size_t n = std::min(out.size(), sound.size());
+  for (std::size_t i = 0; i < n; ++i) out[i] += sound[i];
 }
 
 double note_hz(int midi) {

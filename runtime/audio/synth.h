@@ -6,6 +6,7 @@
 // past the end continues at the start), and a filter runs twice round a loop so that its state at
 // the end matches its state at the start.
 
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -30,6 +31,11 @@ class Noise {
 
 /// Samples in `seconds` of sound.
 int samples_in(double seconds);
+/// The time of sample `i`, seconds.
+double time_of(std::size_t i);
+/// `seconds` of silence to add a sound into: made to loop, or played once.
+Clip loop_of(double seconds);
+Clip one_shot(double seconds);
 
 /// A plucked or struck tone: harmonics 1..n of `hz` with amplitudes 1/k^rolloff, decaying with
 /// time constant `decay_s` after a short attack.
@@ -71,6 +77,28 @@ void add_noise_burst(std::vector<float>& out, int at, Noise& noise, double gain,
 void low_pass(std::vector<float>& samples, double hz, int passes_round_loop = 1);
 void high_pass(std::vector<float>& samples, double hz, int passes_round_loop = 1);
 
+/// `size` samples of noise through the band from `low_hz` (0: no floor) to `high_hz`, the
+/// filters run twice round so that it loops.
+std::vector<float> band_noise(std::size_t size, Noise& noise, double low_hz, double high_hz);
+/// band_noise at full scale, swelling as swell() makes it: wind, the soil's load, a bow wave.
+std::vector<float> swelling_band(std::size_t size, Noise& noise, double low_hz, double high_hz,
+                                 double floor, double depth, double hz);
+/// `count` short bursts of noise at random places of a loop (stones, clods, drops), each of
+/// up to `gain`, wrapping round its end.
+void scatter(std::vector<float>& out, Noise& noise, int count, double gain, double decay_s,
+             double highpass_hz);
+/// scatter() into `size` samples of silence, then low-passed at `low_pass_hz` round the loop:
+/// grit, clods.
+std::vector<float> scattered(std::size_t size, Noise& noise, int count, double gain, double decay_s,
+                             double highpass_hz, double low_pass_hz);
+/// Scales the sound by `floor` + `depth` x sin(2 pi `hz` t): a swell that repeats `hz` times a
+/// second (whole or half hertz keep a loop closed).
+void swell(std::vector<float>& samples, double floor, double depth, double hz);
+
+/// Adds `sound`, scaled so that its loudest sample is `peak`, into `out`, sample by sample (as
+/// long as the shorter of the two).
+void mix_in(std::vector<float>& out, std::vector<float> sound, float peak);
+
 /// Scales so that the loudest sample is `peak`.
 void normalise(std::vector<float>& samples, float peak);
 /// Linear fade over the first `in_s` and the last `out_s` seconds.
@@ -81,6 +109,8 @@ double note_hz(int midi);
 
 /// A small bell: partials of a struck bar, the upper ones fading first.
 void add_bell(std::vector<float>& out, int at, double hz, double gain, double decay_s);
+/// A dry knock of `hz` and its harmonics, sounding at once and dying over `decay_s`.
+Tone knock(double hz, double gain, double decay_s, int harmonics = 1);
 /// A plucked string on MIDI note `midi`: harmonics falling away, a quick attack.
 Tone pluck(int midi, double gain, double decay_s);
 

@@ -4,56 +4,13 @@
 #include "runtime/audio/synth.h"
 
 namespace furrow::runtime::audio {
-namespace {
-
-Clip loop_of(double seconds) {
-  return {std::vector<float>(static_cast<std::size_t>(samples_in(seconds))), true};
-}
-
-Clip one_shot(double seconds) {
-  return {std::vector<float>(static_cast<std::size_t>(samples_in(seconds)))};
-}
-
-double time_of(std::size_t i) {
-  return static_cast<double>(i) / kSampleRate;
-}
-
-// Noise through a band, twice round the loop so its end meets its start.
-std::vector<float> band_noise(std::size_t size, Noise& noise, double low_hz, double high_hz) {
-  std::vector<float> out(size);
-  for (float& s : out) s = noise.next();
-  if (low_hz > 0) high_pass(out, low_hz, 2);
-  low_pass(out, high_hz, 2);
-  low_pass(out, high_hz, 2);
-  return out;
-}
-
-// `count` short bursts at random places of a loop: stones, clods, blades.
-void scatter(std::vector<float>& out, Noise& noise, int count, double gain, double decay_s,
-             double highpass_hz) {
-  const double length = static_cast<double>(out.size());
-  for (int i = 0; i < count; ++i) {
-    const int at = static_cast<int>((noise.next() + 1) / 2 * (length - 1));
-    add_noise_burst(out, at, noise, gain * (0.5 + 0.5 * std::abs(noise.next())), decay_s,
-                    decay_s * 5, highpass_hz, true);
-  }
-}
-
-}  // namespace
 
 Clip plough() {
   Clip c = loop_of(2.0);
   Noise noise(31);
-  c.samples = band_noise(c.samples.size(), noise, 40, 260);
-  normalise(c.samples, 1.0f);
   // The share's load swells with the soil's lumps, four times a loop.
-  for (std::size_t i = 0; i < c.samples.size(); ++i)
-    c.samples[i] *= static_cast<float>(0.75 + 0.25 * std::sin(2 * kPi * 2 * time_of(i)));
-  std::vector<float> clods(c.samples.size());
-  scatter(clods, noise, 60, 1.0, 0.012, 300);
-  low_pass(clods, 2200, 2);
-  normalise(clods, 0.6f);
-  for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] += clods[i];
+  c.samples = swelling_band(c.samples.size(), noise, 40, 260, 0.75, 0.25, 2);
+  mix_in(c.samples, scattered(c.samples.size(), noise, 60, 1.0, 0.012, 300, 2200), 0.6f);
   normalise(c.samples, 0.7f);
   return c;
 }
@@ -75,30 +32,6 @@ Clip cutter() {
                                        0.05 * std::sin(2 * kPi * 192 * time_of(i)));
   }
   normalise(c.samples, 0.6f);
-  return c;
-}
-
-Clip tyres_gravel() {
-  Clip c = loop_of(2.0);
-  Noise noise(41);
-  scatter(c.samples, noise, 900, 1.0, 0.002, 1800);
-  std::vector<float> rumble = band_noise(c.samples.size(), noise, 30, 180);
-  normalise(rumble, 0.5f);
-  normalise(c.samples, 0.6f);
-  for (std::size_t i = 0; i < c.samples.size(); ++i) c.samples[i] += rumble[i];
-  normalise(c.samples, 0.6f);
-  return c;
-}
-
-Clip tyres_grass() {
-  Clip c = loop_of(2.0);
-  Noise noise(43);
-  c.samples = band_noise(c.samples.size(), noise, 250, 1400);
-  normalise(c.samples, 1.0f);
-  // The tread's lugs brush the grass in waves, once a wheel turn at pace.
-  for (std::size_t i = 0; i < c.samples.size(); ++i)
-    c.samples[i] *= static_cast<float>(0.7 + 0.3 * std::sin(2 * kPi * 1.5 * time_of(i)));
-  normalise(c.samples, 0.5f);
   return c;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ground.h"
 #include "platform/math.h"
 #include "scenes/gameplay/level_obstacles.h"
+#include "scenes/gameplay/road_crossings.h"
 #include "state/crop_kinds.h"
 
 namespace furrow::scenes {
@@ -36,13 +37,11 @@ constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, Surfa
                                      SurfaceKind::hay};
 
 // A bridge's deck lies this far above the road at its ends and is this thick; its rails stand
-// this high; it reaches this far past the channel's banks.
+// this high.
 constexpr float kDeckLift = 0.06f;
 constexpr float kDeckThickness = 0.4f;
 constexpr float kRailHeight = 1.1f;
 constexpr float kRailThickness = 0.3f;
-constexpr float kDeckPastBanks = 1.5f;
-constexpr float kBankReach = 2.5f;
 
 /// Where the level's things stand on its land.
 struct Land {
@@ -83,14 +82,16 @@ Quat along_route(const std::vector<GroundPoint>& route, GroundPoint p) {
   return Quat::angle_axis(heading, {0, 1, 0});
 }
 
-void build_route(const LevelLayout& layout, const Land& land, GameObject& root) {
+void build_route(const LevelLayout& layout, const Land& land, GameObject& root,
+                 LevelPlan::Goal& goal) {
   GameObject& route = root.create_child("route");
   route.add_component<LineRenderer>();
   route.add_component<path>();
-  for (std::size_t i = 0; i < layout.route.size(); ++i)
-    route.create_child("point_" + std::to_string(i))
-        .transform()
-        .set_local_position(land.on_way(layout.route[i].x, layout.route[i].z));
+  for (std::size_t i = 0; i < layout.route.size(); ++i) {
+    GameObject& point = route.create_child("point_" + std::to_string(i));
+    point.transform().set_local_position(land.on_way(layout.route[i].x, layout.route[i].z));
+    goal.route.push_back(&point);
+  }
   for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
     const GroundPoint& p = layout.arrows[i];
     GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", land.on_way(p.x, p.z),
@@ -108,8 +109,10 @@ void build_route(const LevelLayout& layout, const Land& land, GameObject& root) 
     checkpoint.add_component<MeshRenderer>();
   }
   const GroundBox& f = *layout.finish;
-  trigger(root, "finish", "Finish", land.on_way(f.x, f.z), {f.width, kZoneHeight, f.depth})
-      .add_component<MeshRenderer>();
+  GameObject& finish =
+      trigger(root, "finish", "Finish", land.on_way(f.x, f.z), {f.width, kZoneHeight, f.depth});
+  finish.add_component<MeshRenderer>();
+  goal.finish = &finish;
 }
 
 // One object per patch, with its trigger and the renderer its harvest switches: the ploughed
@@ -132,9 +135,11 @@ void build_field(const FieldGrid& grid, GameObject& group) {
     }
 }
 
-void build_fields(const LevelLayout& layout, const Land& land, GameObject& root) {
+void build_fields(const LevelLayout& layout, const Land& land, GameObject& root,
+                  LevelPlan::Goal& goal) {
   const GroundBox& p = *layout.plow;
-  trigger(root, "plow", "Plow", land.at(p.x, p.z), {p.width, kZoneHeight, p.depth});
+  goal.plough_zone =
+      &trigger(root, "plow", "Plow", land.at(p.x, p.z), {p.width, kZoneHeight, p.depth});
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const FieldGrid& grid = layout.fields[i];
     GameObject& group = root.create_child(i == 0 ? "field" : "field" + std::to_string(i + 1));
@@ -143,6 +148,7 @@ void build_fields(const LevelLayout& layout, const Land& land, GameObject& root)
         land.at(grid.x + grid.step * (grid.cols - 1) / 2, grid.z + grid.step * (grid.rows - 1) / 2);
     group.transform().set_local_position({grid.x, middle.y, grid.z});
     build_field(grid, group);
+    goal.fields.push_back(&group);
   }
 }
 
@@ -175,41 +181,11 @@ void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickne
   piece.add_component<MeshRenderer>();
 }
 
-/// Where the route crosses each stream: the point, and the route's direction there.
-struct Crossing {
-  GroundPoint at;
-  float dx, dz;
-  float stream_width;
-  float sine;
-};
-
-std::vector<Crossing> crossings(const LevelLayout& l) {
-  std::vector<Crossing> out;
-  for (const Stream& s : l.streams)
-    for (std::size_t i = 1; i < l.route.size(); ++i)
-      for (std::size_t k = 1; k < s.line.size(); ++k) {
-        const GroundPoint a = l.route[i - 1], b = l.route[i], c = s.line[k - 1], d = s.line[k];
-        const float rx = b.x - a.x, rz = b.z - a.z, sx = d.x - c.x, sz = d.z - c.z;
-        const float den = rx * sz - rz * sx;
-        if (std::fabs(den) < 1e-6f) continue;
-        const float t = ((c.x - a.x) * sz - (c.z - a.z) * sx) / den;
-        const float u = ((c.x - a.x) * rz - (c.z - a.z) * rx) / den;
-        if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-        const float rl = std::hypot(rx, rz), sl = std::hypot(sx, sz);
-        out.push_back({{a.x + rx * t, a.z + rz * t},
-                       rx / rl,
-                       rz / rl,
-                       s.width,
-                       std::max(0.5f, std::fabs(den) / (rl * sl))});
-      }
-  return out;
-}
-
 /// A bridge where the road crosses a stream: a deck of planks over the channel, level with the
 /// road at both ends, and a solid rail along each side.
-void build_bridge(const LevelLayout& l, const Land& land, const Crossing& c, GameObject& root,
+void build_bridge(const LevelLayout& l, const Land& land, const RoadCrossing& c, GameObject& root,
                   int number) {
-  const float length = (c.stream_width + 2 * kBankReach) / c.sine + 2 * kDeckPastBanks;
+  const float length = bridge_length(c);
   const float width = l.road_width ? *l.road_width - 2 * kFenceThickness : 8.0f;
   const float top = land.ground.shape->surface(c.at.x, c.at.z) + kDeckLift;
   const Quat heading = Quat::angle_axis(std::atan2(c.dx, c.dz) * kDegrees, {0, 1, 0});
@@ -310,33 +286,25 @@ void build_pond(const Pond& p, const Land& land, GameObject& root, int number, i
   }
 }
 
-/// The lowest the land lies under a block's corners and middle.
-float footing(const Land& land, const Block& b) {
-  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
-  float low = land.ground.height(b.base.x, b.base.z);
-  for (float u : {-0.5f, 0.5f})
-    for (float v : {-0.5f, 0.5f}) {
-      const float x = u * b.base.width, z = v * b.base.depth;
-      low = std::min(low, land.ground.height(b.base.x + x * c + z * s, b.base.z - x * s + z * c));
-    }
-  return low - kFooting;
-}
-
 }  // namespace
 
-void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
+LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround& ground,
+                                    GameObject& root) {
   const Land land{ground};
   GameObject& earth = root.create_child("ground");
   auto& shape = earth.add_component<GroundShape>();
   shape.land = ground.land;
+  LevelPlan::Goal goal;
+  goal.root = &root;
   if (layout.plow) {
-    build_fields(layout, land, root);
+    build_fields(layout, land, root, goal);
   } else {
-    build_route(layout, land, root);
+    build_route(layout, land, root, goal);
     shape.patches = build_stretches(layout, land, root);
   }
   int bridges = 0;
-  for (const Crossing& c : crossings(layout)) build_bridge(layout, land, c, root, bridges++);
+  for (const RoadCrossing& c : road_crossings(layout))
+    build_bridge(layout, land, c, root, bridges++);
   int reeds = 0;
   for (std::size_t i = 0; i < layout.ponds.size(); ++i)
     build_pond(layout.ponds[i], land, root, static_cast<int>(i), reeds);
@@ -354,7 +322,7 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
                                           std::to_string(numbers[kind]++));
-    block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
+    block.transform().set_local_position({b.base.x, block_footing(ground, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
     auto& surface = block.add_component<ContactSurface>();
@@ -362,6 +330,7 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     surface.set_gives(b.kind == BlockKind::fence);
     block.add_component<MeshRenderer>();
   }
+  return goal;
 }
 
 }  // namespace furrow::scenes

@@ -44,8 +44,9 @@ TEST(SoundLibrary, TheSameNameGivesTheSameClipAndAnUnknownNameNone) {
 TEST(SoundLibrary, TheLoopsRunOnFromTheirEndIntoTheirStartWithoutAJump) {
   SoundLibrary library;
   for (const char* name : {"engine", "horn", "farm_ambience", "menu_music", "plough", "cutter",
-                           "tyres_gravel", "tyres_grass", "brake_squeal", "reverse_beep",
-                           "footsteps", "music_trolley", "music_field"}) {
+                           "tyres_gravel", "tyres_grass", "tyres_tarmac", "tyres_dirt", "tyres_mud",
+                           "tyres_planks", "tyres_water", "cattle_grid", "brake_squeal",
+                           "reverse_beep", "footsteps", "music_trolley", "music_field"}) {
     const Clip& clip = *library.find(name);
     EXPECT_TRUE(clip.seamless_loop) << name;
     // The seam may move no more than the sound itself moves from one sample to the next.
