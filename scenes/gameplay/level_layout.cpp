@@ -43,6 +43,7 @@ constexpr std::size_t kMaxStretches = 16;
 constexpr float kMinPondRadius = 3;
 constexpr float kMaxPondRadius = 40;
 constexpr std::size_t kMaxPonds = 8;
+constexpr std::size_t kMaxCattleGrids = 8;
 /// An hour: longer than any level should take.
 constexpr float kMaxParSeconds = 3600;
 constexpr int kMaxPatchesPerLevel = 10000;
@@ -57,8 +58,9 @@ struct Fault {
 
 /// The words a line may start with.
 constexpr std::string_view kWords[] = {
-    "level", "route", "arrow", "checkpoint", "finish", "road", "plow",   "field",   "block", "shed",
-    "hay",   "fence", "par",   "ground",     "hill",   "sky",  "stream", "surface", "pond"};
+    "level", "route", "arrow",  "checkpoint", "finish", "road", "plow",
+    "field", "block", "shed",   "hay",        "fence",  "par",  "ground",
+    "hill",  "sky",   "stream", "surface",    "pond",   "ford", "cattlegrid"};
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -84,6 +86,14 @@ float number(std::string_view word) {
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
     throw Fault{quoted(word) + " is not a number"};
   return value;
+}
+
+/// Whether `word` is written as a number, even one out of bounds (nan, inf).
+bool written_as_number(std::string_view word) {
+  float value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return end == word.data() + word.size() &&
+         (ec == std::errc() || ec == std::errc::result_out_of_range);
 }
 
 int whole_number(std::string_view word) {
@@ -120,6 +130,10 @@ constexpr Named<Weather> kWeathers[] = {{"clear", Weather::clear},
                                         {"overcast", Weather::overcast},
                                         {"fog", Weather::fog},
                                         {"rain", Weather::rain}};
+
+constexpr Named<CrossingKind> kBridges[] = {{"wood", CrossingKind::wooden_bridge},
+                                            {"stone", CrossingKind::stone_bridge},
+                                            {"narrow", CrossingKind::narrow_bridge}};
 
 constexpr Named<Paving> kPavings[] = {
     {"mud", Paving::mud}, {"gravel", Paving::gravel}, {"tarmac", Paving::tarmac}};
@@ -359,18 +373,15 @@ class Reader {
         throw Fault{"the end must lie beyond the start, got " + std::string(w[2]) + " to " +
                     std::string(w[3])};
       l.stretches.push_back(stretch);
-    } else if (key == "stream") {
-      if (w.size() < 6 || w.size() % 2 != 0)
-        throw Fault{"stream takes WIDTH and X Z pairs of at least 2 points, got " +
-                    std::to_string(w.size() - 1) + " values"};
-      if (l.streams.size() >= kMaxStreams)
+    } else if (key == "stream" || key == "ford") {
+      l.streams.push_back(stream(w, l));
+    } else if (key == "cattlegrid") {
+      trolley_only();
+      expect_args(w, 1, "AT");
+      if (l.cattle_grids.size() >= kMaxCattleGrids)
         throw Fault{"level " + std::to_string(l.level) + " already has " +
-                    std::to_string(kMaxStreams) + " streams, the most a level may have"};
-      Stream stream;
-      stream.width = bounded(w[1], kMinStreamWidth, kMaxStreamWidth, "the width");
-      for (std::size_t i = 2; i < w.size(); i += 2)
-        stream.line.push_back({coordinate(w[i]), coordinate(w[i + 1])});
-      l.streams.push_back(std::move(stream));
+                    std::to_string(kMaxCattleGrids) + " cattle grids, the most a level may have"};
+      l.cattle_grids.push_back(bounded(w[1], 0, kMaxRouteLength, "the place along the route"));
     } else if (key == "sky") {
       expect_args(w, 2, "HOUR WEATHER");
       if (sky_line_[l.level - 1])
@@ -416,6 +427,29 @@ class Reader {
       l.blocks.push_back(
           {ground_box(w, "the block"), height, kind, w.size() == 7 ? number(w[6]) : 0.0f});
     }
+  }
+
+  /// `stream [wood|stone|narrow] WIDTH X1 Z1 X2 Z2 ...` or `ford WIDTH X1 Z1 X2 Z2 ...`.
+  static Stream stream(const std::vector<std::string_view>& w, const LevelLayout& l) {
+    Stream stream;
+    std::size_t first = 1;
+    if (w[0] == "ford") {
+      stream.crossing = CrossingKind::ford;
+    } else if (w.size() > 1 && !written_as_number(w[1])) {
+      stream.crossing = pick(w[1], kBridges, "bridge");
+      first = 2;
+    }
+    const std::size_t values = w.size() - first;
+    if (values < 5 || values % 2 != 1)
+      throw Fault{std::string(w[0]) + " takes WIDTH and X Z pairs of at least 2 points, got " +
+                  std::to_string(values) + " values"};
+    if (l.streams.size() >= kMaxStreams)
+      throw Fault{"level " + std::to_string(l.level) + " already has " +
+                  std::to_string(kMaxStreams) + " streams and fords, the most a level may have"};
+    stream.width = bounded(w[first], kMinStreamWidth, kMaxStreamWidth, "the width");
+    for (std::size_t i = first + 1; i < w.size(); i += 2)
+      stream.line.push_back({coordinate(w[i]), coordinate(w[i + 1])});
+    return stream;
   }
 
   /// One time for a field level, one per trolley for a trolley level, each no shorter than the
