@@ -124,8 +124,10 @@ int run_scenario(furrow::app::Options options) {
     return !window || window->save(rt, session, path, error);
   }));
   std::optional<scenario::ReplayRecorder> recorder;
-  if (options.record)
-    recorder.emplace(game, runner, app::build_id(), options.width, options.height);
+  if (options.record) {
+    recorder.emplace(game, app::build_id(), options.width, options.height);
+    recorder->watch(runner);
+  }
   if (replay) scenario::play_back(game, *replay);
   const int status = replay ? runner.run_text(*options.replay, replay->to_scenario())
                             : runner.run(*options.scenario);

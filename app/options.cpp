@@ -138,13 +138,14 @@ std::optional<Options> parse_options(int argc, const char* const* argv, std::str
     error = "--headless needs --scenario FILE or --replay FILE";
     return std::nullopt;
   }
-  if (o.record && !o.scenario) {
-    error = "--record records a scenario run; give --scenario FILE";
+  if (o.record && o.replay) {
+    error = "--record keeps a run as it is played; a replay is one already";
     return std::nullopt;
   }
-  // A replay plays over a fresh store, so the run it comes from must start from one too.
-  if ((o.record || o.replay) && o.data_dir) {
-    error = "--record and --replay run over a fresh store; they cannot go with --data-dir";
+  // A replay plays over a fresh store filled with the progress its run started from: it never
+  // touches a player's progress.
+  if (o.replay && o.data_dir) {
+    error = "--replay plays over a fresh store; it cannot go with --data-dir";
     return std::nullopt;
   }
   if (o.replay && (o.frames || o.screenshot)) {
@@ -163,7 +164,8 @@ std::string usage() {
          "       furrow [--data-dir DIR] [--window WxH | --fullscreen] [--frames N]\n"
          "              [--screenshot FILE.png] [--verbose]\n"
          "       furrow --scenario FILE [--screenshot FILE.png] [--window WxH] [--data-dir DIR]\n"
-         "       furrow [--headless] --scenario FILE --record REPLAY\n"
+         "       furrow [--headless] --scenario FILE --record REPLAY [--data-dir DIR]\n"
+         "       furrow --record REPLAY [--data-dir DIR] [--window WxH | --fullscreen]\n"
          "       furrow [--headless] --replay REPLAY\n"
          "\n"
          "Furrow, a tractor-farming driving game. With no scenario it opens a window and plays\n"
@@ -187,8 +189,8 @@ std::string usage() {
          "  --window WxH        the window's size in pixels (default 1280x720); headless, the\n"
          "                      screen that the scenario's fingers touch\n"
          "  --fullscreen        play on the whole display\n"
-         "  --record REPLAY     write the scenario run's replay to REPLAY when it ends (over a\n"
-         "                      fresh store)\n"
+         "  --record REPLAY     write the run's replay (a window's or a scenario's) to REPLAY\n"
+         "                      when it ends, the progress it started from included\n"
          "  --replay REPLAY     play a recorded run again, bit for bit, and print its physics\n"
          "                      hash; 2 for a file that is damaged or from another build, 1\n"
          "                      when the run ends elsewhere than recorded\n"

@@ -1,8 +1,10 @@
 #include "app/window_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
 #include "platform/components.h"
@@ -24,6 +27,7 @@
 #include "runtime/render/scene_view.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
+#include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
@@ -184,11 +188,17 @@ struct WindowPlay {
              runtime::RuntimeOptions runtime_options)
       : options(opts),
         view(std::move(v)),
+        data_dir(runtime_options.data_dir),
         consent_file(runtime_options.data_dir / "consent"),
         game(session_config(opts, consent_file, std::move(runtime_options), mixer)),
         rt(game.runtime()),
         session(game.ui()),
-        consent_kept(!consent_config(opts, consent_file).form_required) {
+        consent_kept(!consent_config(opts, consent_file).form_required),
+        recorder(game, build_id(), view->screen().width, view->screen().height) {
+    // The services as this window sets them up, so that its replay plays with the same.
+    recorder.note(std::string("consent required ") + (consent_kept ? "false" : "true"), true);
+    recorder.note("consent asks_person true", true);
+    recorder.note("ads show_seconds " + std::to_string(ad_config().show_seconds), true);
     view->watch(rt);
     register_game(rt);
     std::string error;
@@ -260,13 +270,18 @@ struct WindowPlay {
     if (in.quit) rt.request_quit();
     // The game's own rules decide what the background means (the app-open ad on return); the
     // frames keep running either way.
-    for (const bool background : in.background) rt.set_app_paused(background);
+    for (const bool background : in.background) {
+      recorder.note(background ? "background" : "foreground");
+      rt.set_app_paused(background);
+    }
     keys = in.player;
     pad_ask = pads.read();
+    if (in.keep_replay) keep_replay();
     // A resized or turned window is laid out anew before the touches of this frame land.
     session.set_screen(view->screen());
     for (const render::PointerEvent& p : in.pointer) {
       using Phase = render::PointerEvent::Phase;
+      note_finger(p);
       if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
       if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
       if (p.phase == Phase::up) session.finger_up(p.id);
@@ -301,10 +316,51 @@ struct WindowPlay {
     return rt.quit_requested() ? Tick::over : Tick::drawn;
   }
 
-  /// The screenshot and frame rate a counted run asked for; the exit status.
+  /// Writes the run so far as a replay in the data folder's replays/, named by the moment, and
+  /// says where: the file a player attaches to a bug report, which plays the run again headless.
+  void keep_replay() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "run";
+    if (std::tm local{}; localtime_r(&now, &local))
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = data_dir / "replays";
+    const std::filesystem::path file = folder / (std::string("bug-") + stamp + ".replay");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (ec || !scenario::write_file_atomically(file, recorder.finish().to_text(), error)) {
+      rt.log_error("Could not keep the run's replay: " +
+                   (ec ? "cannot make " + folder.string() + ": " + ec.message() : error));
+      return;
+    }
+    rt.log_error("The run's replay is kept in " + file.string() +
+                 ": attach it to a bug report; furrow --headless --replay FILE plays it again.");
+  }
+
+  /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
+  /// a third finger at once is not kept.
+  void note_finger(const render::PointerEvent& p) {
+    using Phase = render::PointerEvent::Phase;
+    auto slot = std::find(finger_ids.begin(), finger_ids.end(), p.id);
+    if (slot == finger_ids.end() && p.phase == Phase::down)
+      slot = std::find(finger_ids.begin(), finger_ids.end(), std::nullopt);
+    if (slot == finger_ids.end()) return;
+    *slot = p.phase == Phase::up ? std::nullopt : std::optional<int>(p.id);
+    const int number = static_cast<int>(slot - finger_ids.begin()) + 1;
+    recorder.note_finger(
+        number, p.phase == Phase::down ? 'd' : (p.phase == Phase::move ? 'm' : 'u'), p.x, p.y);
+  }
+
+  /// The screenshot and frame rate a counted run asked for, and the replay --record asked for;
+  /// the exit status.
   int finish() {
     std::string error;
     int status = 0;
+    if (options.record &&
+        !scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
+      std::cerr << "furrow: " << error << '\n';
+      status = 1;
+    }
     if (options.screenshot &&
         (view->draw(rt, session), !view->window->save_png(*options.screenshot, error))) {
       std::cerr << "furrow: " << error << '\n';
@@ -325,6 +381,7 @@ struct WindowPlay {
 
   const Options options;
   std::unique_ptr<ScreenshotWindow::Impl> view;
+  const std::filesystem::path data_dir;
   const std::filesystem::path consent_file;
   // Sound, or silence with a note where the machine has no audio device. The mixer outlives the
   // game, and the speakers go first: they stop pulling from the mixer before the game's audio
@@ -335,6 +392,9 @@ struct WindowPlay {
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
   bool consent_kept;
+  // Every window run is recorded as it goes: kept with --record, and what a player saves.
+  scenario::ReplayRecorder recorder;
+  std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
   // Gamepads drive and walk with the keys, each a source of the game's input.

@@ -20,7 +20,10 @@ void BM_GatherInput(benchmark::State& state) {
   std::ostringstream out, err;
   scenario::Runner runner(session.runtime(), out, err);
   std::optional<scenario::ReplayRecorder> recorder;
-  if (recording) recorder.emplace(session, runner, "bench", 1280, 720);
+  if (recording) {
+    recorder.emplace(session, "bench", 1280, 720);
+    recorder->watch(runner);
+  }
   float steer = 0;
   session.input().add_source([&steer] {
     steer = steer > 0.9f ? -1.0f : steer + 0.001f;

@@ -51,7 +51,7 @@ bool lower_moment(const hints& h) {
   return driving(h) && arm_handed_over(h) && !arm_lowered(h);
 }
 
-const std::array<Step, 9> kSteps = {{
+const std::array<Step, 10> kSteps = {{
     {"hint_walk", Levels::any, "Walk to the tractor",
      [](const hints& h) { return h.on_foot() && !at_door(h); },
      [](const hints& h) { return at_door(h) || !h.on_foot(); },
@@ -62,6 +62,10 @@ const std::array<Step, 9> kSteps = {{
     {"hint_engine", Levels::any, "Start the engine",
      [](const hints& h) { return driving(h) && h.game->engine_start_btn->active_in_hierarchy(); },
      engine_on, [](const hints& h) -> const GameObject* { return h.game->engine_start_btn; }},
+    {"hint_lights", Levels::any, "Turn on the headlights",
+     [](const hints& h) { return h.night && driving(h) && engine_on(h); },
+     [](const hints& h) { return h.game->headlight->active_self(); },
+     [](const hints& h) -> const GameObject* { return h.lights; }},
     {"hint_arrow", Levels::trolley, "Follow the arrow to the finish",
      [](const hints& h) { return driving(h) && engine_on(h); },
      [](const hints& h) { return h.moved_since_shown() >= kFollowedMetres; },
@@ -120,6 +124,8 @@ const ScriptInfo& hints::info() {
                                       .field("line", &hints::line)
                                       .field("stick", &hints::stick)
                                       .field("pointer", &hints::pointer)
+                                      .field("lights", &hints::lights)
+                                      .field("night", &hints::night)
                                       .field("shown", &hints::shown)
                                       .field("reset_done", &hints::reset_done)
                                       .build();

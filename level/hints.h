@@ -4,19 +4,28 @@
 // done is kept as seen in the progress store under a key of its own ("hint_walk" ...), so a
 // returning player is not told twice; "Show hints again" writes 0 to every hint key.
 //
-// The steps, in order (each only on its kind of level):
-//   hint_walk    on foot, not yet at the cab door       "Walk to the tractor"       the stick
-//   hint_board   at the door, the door button shown      "Tap the door to get in"    the door
-//   button hint_engine  in the cab, the engine not yet started  "Start the engine"          its
-//   button hint_arrow   a trolley level, the engine running     "Follow the arrow to the finish"
-//                (done 25 m further on)                                          the arrow
-//   hint_zone    a field level, the arm not yet handed over  "Drive into the striped zone"
-//   hint_plough  the arm handed over, raised, ploughing  "Lower the plough"          the arm button
-//   hint_header  the same on a harvest level             "Lower the header"          the arm button
-//   hint_lanes   the implement lowered                   "Work the field in lanes, back and forth"
+// The steps, in order (each only on its kind of level), when each shows, its line, and the
+// control it names:
+//   hint_walk    on foot, not yet at the cab door                "Walk to the tractor"
+//                                                                the stick
+//   hint_board   at the door, the door button shown              "Tap the door to get in"
+//                                                                the door button
+//   hint_engine  in the cab, the engine not yet started          "Start the engine"
+//                                                                its button
+//   hint_lights  a night level, the engine running, the lights off
+//                                                                "Turn on the headlights"
+//                                                                their button
+//   hint_arrow   a trolley level, the engine running             "Follow the arrow to the finish"
+//                (done 25 m further on)                          the arrow
+//   hint_zone    a field level, the arm not yet handed over      "Drive into the striped zone"
+//   hint_plough  the arm handed over, raised, ploughing          "Lower the plough"
+//                                                                the arm button
+//   hint_header  the same on a harvest level                     "Lower the header"
+//                                                                the arm button
+//   hint_lanes   the implement lowered                           "Work the field in lanes, ..."
 //                (done 100 patches further on)
-//   hint_crop    the header raised over a crop it has not cut  "Lower the header to harvest"
-//                                                                                  the arm button
+//   hint_crop    the header raised over a crop it has not cut    "Lower the header to harvest"
+//                                                                the arm button
 // Each frame the first step not yet seen whose moment holds and whose action is not yet done
 // is shown; a step done while it was shown is seen. A step whose moment passes unshown is
 // left for another time.
@@ -47,6 +56,9 @@ class hints : public Script {
   /// the next gate (none on a field level).
   GameObject* stick = nullptr;
   GameObject* pointer = nullptr;
+  GameObject* lights = nullptr;
+  /// The level is played at night, where the headlights are wanted (they are off at its start).
+  bool night = false;
 
   /// The hint shown now: its place in the list above, from 1; 0 for none.
   std::int32_t shown = 0;
@@ -74,7 +86,7 @@ class hints : public Script {
  private:
   int field_count() const;
 
-  std::array<bool, 9> seen_{};
+  std::array<bool, 10> seen_{};
   /// Where the tractor stood and what the field counted when the hint measured_ (a step from 1,
   /// 0 for none) first came up.
   Vec3 shown_from_;

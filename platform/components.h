@@ -60,6 +60,13 @@ class BoxCollider : public Collider {
   Vec3 center_;
 };
 
+/// Its object's box collider is solid for the vehicle the object rides on, as the vehicle's
+/// own box is, while the object is shown: what the vehicle carries reaching past its body (the
+/// harvester's header ahead of the tractor, the plough behind it) stops at a fence. The box,
+/// in its object's frame, is not turned by an animation of the object's model. Like the
+/// vehicle's box it meets the triggers it reaches (a zone is reached by the header's tip).
+class SolidPart : public Component {};
+
 /// Draws the object's mesh while enabled: `mesh` in `material`, turned by `turn` and scaled by
 /// `scale` in the object's frame. Without a mesh it draws nothing (a marker that only its collider
 /// gives a place).

@@ -60,18 +60,29 @@ class KnockFeedback : public Component {
 /// A gate leaf on its hinge (its object's origin): shut, its solid leaf (a child's box
 /// collider) closes the way; once `shut_while` is no longer shown, it swings about the vertical
 /// by `open_degrees` over `seconds` and lets the tractor through, and swings shut again when it
-/// is shown again. The physics step turns it.
+/// is shown again. The leaf is solid only while the gate is fully shut, so a gate that has begun
+/// to open never stops anything. The physics step turns it.
 class GateHinge : public Component {
  public:
   const GameObject* shut_while = nullptr;
+  /// Above 0: a gate on the way, which stands shut until the tractor comes within this many
+  /// metres of its leaf as it hangs shut, then swings open and stays open (`shut_while` is not
+  /// looked at).
+  float opens_within_m = 0;
+  /// The hinge's heading while shut, degrees about the vertical; the swing turns it from there.
+  float shut_heading = 0;
   float open_degrees = 100;
   float seconds = 0.6f;
   /// Written by the physics step: 0 shut .. 1 open.
   float opened() const { return opened_; }
   void set_opened(float opened) { opened_ = opened; }
+  /// Written by the physics step: the tractor has come within `opens_within_m`.
+  bool came_near() const { return came_near_; }
+  void set_came_near() { came_near_ = true; }
 
  private:
   float opened_ = 0;
+  bool came_near_ = false;
 };
 
 }  // namespace furrow

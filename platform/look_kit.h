@@ -34,6 +34,11 @@ enum class PatchLook {
 /// pipe runs up beside the cab's right front pillar, out of the driver's line of sight.
 inline constexpr Vec3 kExhaustTop{0.84f, 3.35f, 0.16f};
 
+/// The box the driver carries, and where it rides in his frame: on his right shoulder against
+/// his head, where a view from behind him sees it beside his head rather than hidden by his back.
+inline constexpr Vec3 kCrateSize{0.55f, 0.42f, 0.55f};
+inline constexpr Vec3 kCarriedCrateAt{0.4f, 1.68f, -0.02f};
+
 /// In the cab, in the tractor's frame: the driver's eye over the seat, the hubs of the speed
 /// dial's needle and of the steering wheel, which leans back towards the driver by
 /// kSteeringLeanDegrees. The needle and the wheel turn about their own z axis (cab_interior,
@@ -48,7 +53,6 @@ struct LookKit {
   MaterialId paint;  // vertex colours as they are
   MaterialId glass;
   MaterialId lamp;
-  MaterialId beam;  // light in the air: seen through, glowing
   MaterialId grass;
   MaterialId road;
   MaterialId wet_road;             // the road in the rain: darker, and glinting
@@ -62,7 +66,7 @@ struct LookKit {
 
   // Models.
   MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
-      front_wheel, headlamp_glow, headlamp_beams;
+      front_wheel, headlamp_glow;
   MeshId harvester_header, plough_folded, plough_working, drawbar;
   std::array<MeshId, 5> trolleys;
   std::array<MeshId, 5> trolley_wheels;

@@ -23,6 +23,8 @@
 #include "platform/character.h"
 #include "platform/engine.h"
 #include "platform/implement.h"
+#include "platform/level_plan.h"
+#include "platform/look_kit.h"
 #include "platform/vehicle.h"
 #include "scenes/ad_breaks.h"
 #include "scenes/gameplay/field_gate.h"
@@ -30,6 +32,7 @@
 #include "scenes/gameplay/level_content.h"
 #include "scenes/gameplay/level_layout.h"
 #include "scenes/gameplay/level_looks.h"
+#include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
 #include "scenes/gameplay/wheel_spray.h"
 #include "scenes/scenes.h"
@@ -66,6 +69,14 @@ constexpr Vec3 kSpawnPoint{-2.5f, 0, 0};
 // ground, metres.
 constexpr float kTongue = 1.5f;
 constexpr float kTrolleyClearance = 0.6f;
+// What the implement reaches past the body box stops at a fence as the body does: a solid box
+// (centre, size) in the frame of the header's arm, over either end of its swing, and in those of
+// the folded plough and of the working one. From 0.7 m up to over a fence's top rail: clear of
+// the field's patches (half a metre high), which only the implement's sweep takes, and of the
+// ground in the dips of a track, where the body box is clear too.
+constexpr Vec3 kHeaderPartAt{0, 0.15f, 0.95f}, kHeaderPartSize{6.2f, 0.9f, 2.9f};
+constexpr Vec3 kFoldedPloughPartAt{0, 1.15f, 0.17f}, kFoldedPloughPartSize{2.1f, 0.9f, 1.66f};
+constexpr Vec3 kPloughPartAt{0, 1.15f, -0.13f}, kPloughPartSize{6.1f, 0.9f, 2.26f};
 
 // The five trolleys, from the small flatbed to the long timber trailer: box (width, height,
 // length) and mass. An open trolley's box reaches up to its bed, where its load rests; a closed
@@ -148,6 +159,19 @@ Tractor build_tractor() {
   GameObject& arm = model(t, "craw", {0, 1.0f, 3.0f});
   g.craw = &arm;
   g.craw_ani = &arm.add_component<Animator>();
+  const auto solid_part = [](GameObject& o, Vec3 at, Vec3 size) {
+    GameObject& part = o.create_child("solid_part");
+    part.add_component<SolidPart>();
+    auto& box = part.add_component<BoxCollider>();
+    box.set_center(at);
+    box.set_size(size);
+  };
+  if (crop && crop->needs_arm) {
+    solid_part(arm, kHeaderPartAt, kHeaderPartSize);
+  } else if (crop) {
+    solid_part(*g.kara1, kFoldedPloughPartAt, kFoldedPloughPartSize);
+    solid_part(implement, kPloughPartAt, kPloughPartSize);
+  }
   auto& draught = t.add_component<ImplementDraught>();
   draught.animator = g.craw_ani;
   draught.implement = &implement;
@@ -233,7 +257,7 @@ character& build_driver(GameObject& tractor) {
   a.with = &kDriverWith;
   a.ani = &animator;
   a.v = &moves;
-  a.box = &model(walker, "box", {0, 1.0f, 0.5f}, false);
+  a.box = &model(walker, "box", looks::kCarriedCrateAt, false);
 
   // The on-foot controls belong to the character and hide with it.
   GameObject& foot_canvas = child(walker, "foot_canvas");
@@ -278,7 +302,7 @@ float par_ahead(const LayoutFile& layout) {
 }
 
 /// Lays every level's content under its root; returns the layouts it was laid from.
-std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
+std::shared_ptr<const LayoutFile> build_levels(gameplay& g, LevelPlan& plan) {
   std::array<GameObject*, state::kLevelCount> roots;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     roots[i] = &root("levelno" + std::to_string(i + 1), {}, false);
@@ -291,9 +315,10 @@ std::shared_ptr<const LayoutFile> build_levels(gameplay& g) {
   if (!layout->ok()) return layout;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const LevelGround ground = level_ground(layout->levels[i]);
-    build_level_content(layout->levels[i], ground, *roots[i]);
+    plan.levels.push_back(build_level_content(layout->levels[i], ground, *roots[i]));
     dress_level(layout->levels[i], ground, *roots[i]);
     add_field_gate(layout->levels[i], ground, *roots[i], *g.door);
+    add_scenery(layout->levels[i], ground, *roots[i]);
   }
   return layout;
 }
@@ -407,13 +432,18 @@ void build_gameplay() {
   Cameras cameras = build_cameras(tractor);
   character& driver = build_driver(*tractor.object);
   build_farm(*tractor.game);
-  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game);
+  // What the runtime's drivers (the scenario's autopilot and contacts) know of the scene.
+  auto& plan = tractor.object->add_component<LevelPlan>();
+  plan.tractor = tractor.object;
+  plan.driver = driver.characterr;
+  std::shared_ptr<const LayoutFile> layout = build_levels(*tractor.game, plan);
   const float par_seconds = par_ahead(*layout);
   const int level = mainmanu_statics::levelno;
   const LevelLayout* playing = layout->ok() && level >= 1 && level <= state::kLevelCount
                                    ? &layout->levels[level - 1]
                                    : nullptr;
   build_hud(tractor, driver, *cameras.rig);
+  tractor.object->get_component<hints>()->night = playing && playing->hour == Hour::night;
   const Panels panels = build_panels(*tractor.game, *tractor.crops, driver, par_seconds);
   add_level_ad_breaks(*panels.pause, *panels.driver_pause, *panels.complete);
   GameObject& foot_canvas = *driver.characterr->find_child("foot_canvas");

@@ -75,6 +75,7 @@ void Runtime::step_frame(std::int64_t frame_ns) {
   last_game_dt_ = static_cast<float>(game_step * 1e-9);
 
   queue_->drain();
+  prefs_->tell_news();
   for (auto& fn : physics_steps_) fn();
   graph_->run_starts_and_updates();
   scheduler_->run_sequences(game_ns_, real_ns_);
@@ -93,6 +94,8 @@ void Runtime::add_frame_step(FrameStep step, std::function<void()> fn) {
 }
 
 void Runtime::set_app_paused(bool paused) {
+  // A phone may end a game it sent to the background without a word: its saves go to disk first.
+  if (paused) prefs_->flush();
   graph_->app_paused(paused);
 }
 

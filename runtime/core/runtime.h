@@ -6,7 +6,7 @@
 // frame loop), clocks, scene_registry, settings, logs, app_flags, lookups and field_write.
 //
 // Frame order (step_frame):
-//   1. callbacks posted to the main thread
+//   1. callbacks posted to the main thread, then what the preference store's writer has to tell
 //   2. physics and trigger events (reported by the physics layer or the scenario runner)
 //   3. start of scripts that have not started, then update of live scripts, in hierarchy order
 //   4. sequences whose waits are over, in the order they were started

@@ -73,9 +73,6 @@ LookKit make_kit() {
   glass.shine = 1;
   Material lamp;
   lamp.emission = {3.0f, 2.8f, 2.2f};
-  Material beam;
-  beam.emission = {0.9f, 0.85f, 0.6f};
-  beam.opacity = 0.3f;
   Material grass;
   grass.texture = Texture::grass;
   grass.world_uv_m = 9;
@@ -111,7 +108,6 @@ LookKit make_kit() {
   k.paint = add(Material{});
   k.glass = add(glass);
   k.lamp = add(lamp);
-  k.beam = add(beam);
   k.grass = add(grass);
   k.road = add(road);
   k.wet_road = add(wet_road);
@@ -138,7 +134,6 @@ LookKit make_kit() {
   k.rear_wheel = wheel_look(rear.radius_m, rear.width_m, {0.85f, 0.62f, 0.05f});
   k.front_wheel = wheel_look(front.radius_m, front.width_m, {0.85f, 0.62f, 0.05f});
   k.headlamp_glow = add([] { return headlamp_glow(); });
-  k.headlamp_beams = add([] { return headlamp_beams(); });
   k.harvester_header = add([] { return harvester_header(); });
   k.plough_folded = add([] { return plough_folded(); });
   k.plough_working = add([] { return plough_working(); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/look_kit.h"
 #include "platform/math.h"
 #include "platform/vehicle_layout.h"
 #include "runtime/looks/textures.h"
@@ -159,26 +160,6 @@ MeshData headlamp_glow() {
   return b.build();
 }
 
-MeshData headlamp_beams() {
-  MeshBuilder b;
-  b.textured(false).colour({1.0f, 0.92f, 0.7f});
-  const int sides = 10;
-  const float length = 11, near_r = 0.12f, far_r = 2.4f;
-  for (float x : {-0.45f, 0.45f}) {
-    b.frame({x, 0.22f, 0}, Quat::angle_axis(11, {1, 0, 0}));
-    for (int i = 0; i < sides; ++i) {
-      const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-      auto ring = [&](float a, float r, float z) {
-        return Vec3{std::cos(a) * r, std::sin(a) * r, z};
-      };
-      b.quad(ring(a0, near_r, 0), ring(a1, near_r, 0), ring(a1, far_r, length),
-             ring(a0, far_r, length));
-    }
-  }
-  b.frame({});
-  return b.build();
-}
-
 // As wide as the swath the implement harvests, so the cut rows line up with the cutter bar.
 MeshData harvester_header() {
   MeshBuilder b;
@@ -322,7 +303,20 @@ MeshData driver_limb(float length, float t, Colour colour) {
 
 MeshData crate() {
   MeshBuilder b;
-  b.colour({0.8f, 0.7f, 0.55f}).box({0, 0, 0}, {0.5f, 0.4f, 0.4f});
+  b.textured(false);
+  // Light boards framed by dark battens along every edge, so that its outline reads against the
+  // driver's shirt, the grass and the road alike.
+  const Vec3 size = kCrateSize;
+  const Colour boards{0.93f, 0.68f, 0.3f}, battens{0.3f, 0.17f, 0.07f};
+  constexpr float t = 0.05f;
+  b.colour(boards).box({0, 0, 0}, {size.x - t, size.y - t, size.z - t});
+  const Vec3 h{size.x / 2 - t / 2, size.y / 2 - t / 2, size.z / 2 - t / 2};
+  for (float u : {-1.0f, 1.0f})
+    for (float v : {-1.0f, 1.0f}) {
+      b.colour(battens).box({0, u * h.y, v * h.z}, {size.x, t, t});
+      b.colour(battens).box({u * h.x, 0, v * h.z}, {t, size.y, t});
+      b.colour(battens).box({u * h.x, v * h.y, 0}, {t, t, size.z});
+    }
   return b.build();
 }
 

@@ -18,8 +18,6 @@ MeshData wheel(float radius, float width, Colour rim);
 MeshData distant_wheel(float radius, float width, Colour rim);
 /// The two lamps' glowing lenses, at the headlight object's origin.
 MeshData headlamp_glow();
-/// The lamps' beams: two widening cones of light reaching forward and down, seen through.
-MeshData headlamp_beams();
 /// The harvester header on its arm, hinged at the origin, reaching forward along +z.
 MeshData harvester_header();
 /// The plough folded up for the road, and set down to work.

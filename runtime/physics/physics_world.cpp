@@ -171,6 +171,9 @@ struct PhysicsState : SceneListener {
   // What the last filing found, by handle: it resolves to null once the object is gone.
   Handle<GameObject> tractor_handle, walker_handle, rig_handle;
   std::vector<Handle<BoxCollider>> solids;
+  /// The tractor's solid parts, and those of them its body carries now.
+  std::vector<Handle<SolidPart>> tractor_parts;
+  std::vector<std::pair<Vec3, Vec3>> carried_parts;
   /// The solids placed in the Bullet world, by their index there.
   std::vector<Handle<BoxCollider>> placed;
   /// The gates on their hinges.
@@ -280,10 +283,13 @@ struct PhysicsState : SceneListener {
       return graph().handle_of(box);
     };
     // Which body a box of the tractor's subtree belongs to: its trolley's, or the tractor's.
+    tractor_parts.clear();
     const auto carried = [&](auto& self, GameObject& o, GameObject* body) -> void {
       // A trolley's load meets no triggers: a dropped sack is no tractor in the finish.
       if (&o == walker_rig || o.get_component<Cargo>()) return;
       if (&o != tractor && o.get_component<Rigidbody>()) body = &o;
+      if (const auto* part = o.get_component<SolidPart>(); part && body == tractor)
+        tractor_parts.push_back(graph().handle_of(*part));
       for (const auto& component : o.components())
         if (auto* box = dynamic_cast<BoxCollider*>(component.get()))
           movers.push_back({file(*box), graph().handle_of(box->is_trigger() ? o : *body), 0});
@@ -384,12 +390,32 @@ struct PhysicsState : SceneListener {
                   Written::of(tractor->transform())};
       drive = {};
       moved = true;
+      carried_parts.clear();
     } else if (tractor_body->written.moved_since(tractor->transform())) {
       tractor_body->body->teleport(at.position, at.rotation);
       tractor_body->written = Written::of(tractor->transform());
       moved = true;
     }
     tractor_body->body->set_frozen(kinematic);
+    // What the tractor carries changes with the level's work: the folded plough, then the
+    // working one.
+    std::vector<std::pair<Vec3, Vec3>> parts;
+    for (Handle<SolidPart> h : tractor_parts) {
+      const SolidPart* part = graph().resolve(h);
+      if (!part || !part->enabled() || !present(&part->game_object())) continue;
+      const GameObject& o = part->game_object();
+      const auto* box = o.get_component<BoxCollider>();
+      if (!box || !box->enabled() || box->is_trigger()) continue;
+      // Up the objects' own placings to the tractor's frame: the same every step it rides.
+      Vec3 centre = box->center();
+      for (const GameObject* up = &o; up && up != tractor; up = up->parent())
+        centre = up->transform().local_rotation().rotate(centre) + up->transform().local_position();
+      parts.push_back({centre, half_of(*box)});
+    }
+    if (parts != carried_parts) {
+      tractor_body->body->set_parts(parts);
+      carried_parts = std::move(parts);
+    }
     sync_trolley(moved, kinematic);
   }
 
@@ -707,19 +733,46 @@ struct PhysicsState : SceneListener {
     trolley_was_moving = v;
   }
 
-  // A gate swings open once what it is shut while is hidden; its leaves are solid only shut.
+  /// Whether the tractor stands within `hinge`'s reach of its leaf as the leaf hangs shut: from
+  /// the hinge to twice the leaf's middle.
+  bool tractor_near(const GateHinge& hinge) {
+    const GameObject* t = graph().resolve(tractor_handle);
+    if (!present(t)) return false;
+    const GameObject& o = hinge.game_object();
+    for (const GameObject* leaf : o.children()) {
+      if (!leaf->get_component<BoxCollider>()) continue;
+      const Vec3 a = o.transform().position();
+      const Quat shut = o.parent() ? o.parent()->transform().rotation() *
+                                         Quat::angle_axis(hinge.shut_heading, kUp)
+                                   : Quat::angle_axis(hinge.shut_heading, kUp);
+      const Vec3 reach = shut.rotate(leaf->transform().local_position() * 2);
+      const Vec3 p = t->transform().position() - a;
+      const float len2 = reach.x * reach.x + reach.z * reach.z;
+      const float s = len2 > 0 ? std::clamp((p.x * reach.x + p.z * reach.z) / len2, 0.0f, 1.0f) : 0;
+      return std::hypot(p.x - reach.x * s, p.z - reach.z * s) <= hinge.opens_within_m;
+    }
+    return false;
+  }
+
+  // A gate swings open once what it is shut while is hidden, or for good once the tractor came
+  // near a gate on the way; its leaves are solid only shut.
   void swing_gates() {
     for (Handle<GateHinge> h : hinges) {
       GateHinge* hinge = graph().resolve(h);
       if (!hinge || !present(&hinge->game_object())) continue;
       const float step = hinge->seconds > 0 ? kPhysicsStep / hinge->seconds : 1.0f;
-      const float want = present(hinge->shut_while) ? 0.0f : 1.0f;
+      if (hinge->opens_within_m > 0 && !hinge->came_near() && tractor_near(*hinge))
+        hinge->set_came_near();
+      const bool shut =
+          hinge->opens_within_m > 0 ? !hinge->came_near() : present(hinge->shut_while);
+      const float want = shut ? 0.0f : 1.0f;
       const float was = hinge->opened();
       const float now = std::clamp(want, was - step, was + step);
       if (now == was) continue;
       hinge->set_opened(now);
       GameObject& o = hinge->game_object();
-      o.transform().set_local_rotation(Quat::angle_axis(now * hinge->open_degrees, kUp));
+      o.transform().set_local_rotation(
+          Quat::angle_axis(hinge->shut_heading + now * hinge->open_degrees, kUp));
       for (GameObject* leaf : o.children())
         if (auto* box = leaf->get_component<BoxCollider>()) box->set_enabled(now == 0);
     }

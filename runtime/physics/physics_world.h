@@ -83,6 +83,7 @@ class PhysicsWorld {
 
   /// The walker's frame: degrees about the vertical, positive turning ahead towards the right.
   void set_walk_heading(float degrees) { walk_heading_ = degrees; }
+  float walk_heading() const { return walk_heading_; }
 
   /// The tractor and the walking driver as they stand now; nullopt when the scene has none.
   std::optional<GroundPose> tractor_pose() const;

@@ -59,6 +59,7 @@ BodySpec trolley_spec(float mass_kg, const VehicleSpec& wheels, Vec3 box_center,
 struct WheeledBody::Parts {
   btBoxShape box;
   std::vector<std::unique_ptr<btBoxShape>> sides;
+  std::vector<std::unique_ptr<btBoxShape>> parts;
   btCompoundShape shape;
   std::unique_ptr<btRigidBody> body;
   GroundRaycaster raycaster;
@@ -116,6 +117,19 @@ WheeledBody::WheeledBody(BulletWorld& world, const BodySpec& spec, const DriveTu
 WheeledBody::~WheeledBody() {
   if (!frozen_) world_.world().removeAction(parts_->vehicle.get());
   world_.world().removeRigidBody(parts_->body.get());
+}
+
+void WheeledBody::set_parts(const std::vector<std::pair<Vec3, Vec3>>& parts) {
+  Parts& p = *parts_;
+  for (const auto& shape : p.parts) p.shape.removeChildShape(shape.get());
+  p.parts.clear();
+  for (const auto& [centre, half] : parts) {
+    p.parts.push_back(std::make_unique<btBoxShape>(to_bt(half)));
+    p.shape.addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(centre)),
+                          p.parts.back().get());
+  }
+  // The broadphase learns the new reach now, not at the next step's move.
+  world_.world().updateSingleAabb(p.body.get());
 }
 
 void WheeledBody::teleport(Vec3 position, Quat rotation) {

@@ -54,6 +54,11 @@ class WheeledBody {
   WheeledBody(const WheeledBody&) = delete;
   WheeledBody& operator=(const WheeledBody&) = delete;
 
+  /// Makes `parts` (centre and half size in the body's frame) the solid boxes the body carries
+  /// beyond its box and sides, in place of the last ones; like the sides, they count for the
+  /// shape, not for the mass's spread.
+  void set_parts(const std::vector<std::pair<Vec3, Vec3>>& parts);
+
   /// Puts the body there at rest.
   void teleport(Vec3 position, Quat rotation);
   /// A frozen body stands where it is and moves no more (the rigid body's kinematic flag).

@@ -117,13 +117,36 @@ class SceneView {
     int variant = 0;
   };
 
+  // The mesh and chunk cache (scene_view_meshes.cpp).
   const GpuMesh& gpu_mesh(MeshId id);
   GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
   /// A field's patch states, one texel a cell.
   static GLuint new_cells_texture(int cols, int rows, const unsigned char* cells);
+
+  // Route ribbons (scene_view_ribbons.cpp).
   void sync_ribbons(const DrawRegistry& registry);
+  void draw_ribbons();
+
+  // The fields' patches and squares (scene_view_fields.cpp).
+  void draw_fields(const FramePlan& plan, Vec3 eye);
+
+  // The sun's shadow map (scene_view_shadow.cpp).
+  /// Makes the shadow map and the still casters' map; false if the driver cannot draw them.
+  bool init_shadow_maps();
+  /// The sun's view of the box about `target` that its map covers.
+  static Mat4 sun_box(Vec3 target, Vec3 sun_dir);
+  void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
+
+  // The minimap (scene_view_minimap.cpp).
+  void draw_minimap(const DrawRegistry& registry, const FrameTarget& target);
+  /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
+  void draw_map_picture(const DrawRegistry& registry, const Camera& map, Vec3 at, int w, int h);
+  static Lighting map_light();
+  static Mat4 map_view_proj(Vec3 at, float half_side);
+
+  // Programs, passes and the world's draws (scene_view.cpp).
   /// The lit program for `kind` with `variant`, built on first use; nullptr, and the reason in
   /// the error log once, if the driver cannot build it.
   Program* lit_program(shaders::LitKind kind, int variant);
@@ -140,20 +163,12 @@ class SceneView {
   void set_material(Program& p, MaterialId id);
   /// Lit by the current pass, or only depth through `depth_only` (the shadow map).
   void draw_items(std::span<const DrawRange> ranges, Program* depth_only = nullptr);
-  void draw_fields(const FramePlan& plan, Vec3 eye);
-  void draw_ribbons();
   void draw_world(const FramePlan& plan);
   void draw_see_through(const FramePlan& plan);
-  void draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_proj);
   void draw_sky(const Mat4& view_proj, const Lighting& light);
   /// Rain running down the cab's glass, `amount` 0 to 1.
   void draw_drops(float amount, float aspect);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
-  void draw_minimap(const DrawRegistry& registry, const FrameTarget& target);
-  /// Draws the world from above `at` into the minimap's cached picture for a map of `w` x `h`.
-  void draw_map_picture(const DrawRegistry& registry, const Camera& map, Vec3 at, int w, int h);
-  static Lighting map_light();
-  static Mat4 map_view_proj(Vec3 at, float half_side);
   void bind_instances(std::size_t first);
   /// Tells the GPU that the depth of `framebuffer` is not read again: a tiling GPU (a phone's)
   /// then never writes it out to memory. A software driver keeps no tiles to spare: not there.

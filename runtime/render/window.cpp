@@ -215,6 +215,7 @@ WindowInput Window::poll() {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) in.quit = true;
+        if (e.key.keysym.sym == SDLK_F8 && !e.key.repeat) in.keep_replay = true;
         break;
       // A touch screen also sends mouse events made from the first finger; the fingers' own
       // events are the ones used.

@@ -33,6 +33,8 @@ struct WindowInput {
   std::vector<bool> background;
   /// The keys held, as the keyboard drives and walks (runtime/input/keyboard_mapping.h).
   runtime::PlayerInput player;
+  /// F8 was pressed: the player keeps the run's replay, to send with a bug report.
+  bool keep_replay = false;
 };
 
 class Window {

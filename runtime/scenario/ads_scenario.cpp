@@ -88,7 +88,8 @@ void arity(const Words& args, std::size_t min, std::size_t max, std::string_view
 
 Action ads_setup(const Words& args, const std::shared_ptr<Services>& s) {
   constexpr std::string_view usage =
-      "ads auto, ads manual, ads fill FORMAT true/false, ads init_status ok/error or ads seed N";
+      "ads auto, ads manual, ads fill FORMAT true/false, ads init_status ok/error, ads seed N or "
+      "ads show_seconds S";
   if (args.empty()) throw SyntaxError("expected " + std::string(usage));
   const std::string& what = args[0];
   if (what == "auto" || what == "manual") {
@@ -111,6 +112,14 @@ Action ads_setup(const Words& args, const std::shared_ptr<Services>& s) {
     const auto seed = furrow::scenario::parse_int(args[1]);
     if (!seed || *seed < 0) throw SyntaxError("ads seed: expected a whole number of 0 or more");
     return [s, seed = static_cast<std::uint64_t>(*seed)] { s->ads.seed = seed; };
+  }
+  if (what == "show_seconds") {
+    // How long a full-screen ad stays up unclosed: a window's player closes it, so a minute there.
+    arity(args, 2, 2, "ads show_seconds S");
+    const auto seconds = furrow::scenario::parse_decimal(args[1]);
+    if (!seconds || !(*seconds > 0 && *seconds <= 3600))
+      throw SyntaxError("ads show_seconds: expected seconds above 0, at most 3600");
+    return [s, seconds = *seconds] { s->ads.show_seconds = seconds; };
   }
   throw SyntaxError("unknown ads set-up " + furrow::scenario::in_quotes(what) + "; expected " +
                     std::string(usage));

@@ -209,11 +209,11 @@ Command contact(const Args& a, CommandContext& ctx, bool enter) {
   Command c;
   c.run = [&st = ctx.state, t = tw.target, count, character, enter, where = ctx.where] {
     runtime::Runtime& rt = st.rt;
-    GameObject* who =
-        character ? find_carrier(rt, {"character"}) : find_carrier(rt, {"gameplay", "forcrops"});
+    const LevelPlan* plan = find_level_plan(rt);
+    GameObject* who = !plan ? nullptr : character ? plan->driver : plan->tractor;
     if (!who)
-      throw Failure(character ? "no object carries the character script"
-                              : "no object carries both gameplay and forcrops (the tractor)");
+      throw Failure(std::string("there is no ") + (character ? "driver on foot" : "tractor") +
+                    " in the scene" + (plan ? "" : " (it publishes no level plan)"));
     if (count) {
       const std::vector<GameObject*> targets = tagged_objects(rt, t.name, *count);
       if (static_cast<int>(targets.size()) < *count)

@@ -29,21 +29,15 @@ PathPoint ground(const GameObject& o) {
   return {p.x, p.z};
 }
 
-void each_below(GameObject& root, const std::function<void(GameObject&)>& fn) {
+void each_below(const GameObject& root, const std::function<void(const GameObject&)>& fn) {
   fn(root);
-  for (GameObject* child : root.children()) each_below(*child, fn);
+  for (const GameObject* child : root.children()) each_below(*child, fn);
 }
 
-BoxCollider* usable_box(GameObject& o) {
+BoxCollider* usable_box(const GameObject& o) {
   if (!o.active_in_hierarchy() || o.pending_destroy()) return nullptr;
   auto* box = o.get_component<BoxCollider>();
   return box && box->enabled() ? box : nullptr;
-}
-
-GameObject* named_child(GameObject& parent, std::string_view name) {
-  for (GameObject* child : parent.children())
-    if (child->name() == name) return child;
-  return nullptr;
 }
 
 /// The ground the field's standing patches cover (their triggers enabled), and how many stand.
@@ -52,20 +46,21 @@ struct StandingPatches {
   int count = 0;
 };
 
-StandingPatches standing_patches(GameObject& level) {
+StandingPatches standing_patches(const LevelPlan::Goal& level) {
   StandingPatches out;
-  each_below(level, [&](GameObject& o) {
-    BoxCollider* box = usable_box(o);
-    if (!box || !box->is_trigger() || o.tag() == "Plow") return;
-    const Vec3 at = o.transform().position() + box->center();
-    const Vec3 half = box->size() * 0.5f;
-    FieldArea& a = out.area;
-    if (out.count++ == 0) a = {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
-    a.min_x = std::min(a.min_x, at.x - half.x);
-    a.max_x = std::max(a.max_x, at.x + half.x);
-    a.min_z = std::min(a.min_z, at.z - half.z);
-    a.max_z = std::max(a.max_z, at.z + half.z);
-  });
+  for (const GameObject* field : level.fields)
+    each_below(*field, [&](const GameObject& o) {
+      BoxCollider* box = usable_box(o);
+      if (!box || !box->is_trigger()) return;
+      const Vec3 at = o.transform().position() + box->center();
+      const Vec3 half = box->size() * 0.5f;
+      FieldArea& a = out.area;
+      if (out.count++ == 0) a = {at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z};
+      a.min_x = std::min(a.min_x, at.x - half.x);
+      a.max_x = std::max(a.max_x, at.x + half.x);
+      a.min_z = std::min(a.min_z, at.z - half.z);
+      a.max_z = std::max(a.max_z, at.z + half.z);
+    });
   return out;
 }
 
@@ -93,28 +88,28 @@ std::vector<PathPoint> route_ahead(const std::vector<PathPoint>& route, PathPoin
 }  // namespace
 
 LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
-  GameObject* tractor = find_carrier(rt, {"gameplay", "forcrops"});
+  const LevelPlan* plan = find_level_plan(rt);
+  GameObject* tractor = plan ? plan->tractor : nullptr;
   if (!tractor) throw Failure("autopilot: there is no tractor in the scene");
   tractor_ = rt.graph().handle_of(*tractor);
-  GameObject* goal = nullptr;
-  if (const auto finish = tagged_objects(rt, "Finish", 1); !finish.empty()) {
-    goal = finish[0];
+  const LevelPlan::Goal* level = plan->open_level();
+  const GameObject* goal = nullptr;
+  if (level && level->finish) {
+    goal = level->finish;
     leg_ = Leg::route;
-  } else if (const auto plow = tagged_objects(rt, "Plow", 1); !plow.empty()) {
-    goal = plow[0];
+  } else if (level && level->plough_zone) {
+    goal = level->plough_zone;
     leg_ = Leg::to_plow;
   } else {
     throw Failure("autopilot: no level is open (no finish zone and no plough zone)");
   }
-  GameObject& level = goal->parent() ? *goal->parent() : *goal;
-  level_ = rt.graph().handle_of(level);
+  plan_ = rt.graph().handle_of(*plan);
+  level_ = static_cast<std::size_t>(level - plan->levels.data());
 
   const PathPoint from = ground(*tractor);
   if (leg_ == Leg::route) {
-    GameObject* route = named_child(level, "route");
     std::vector<PathPoint> points;
-    if (route)
-      for (GameObject* p : route->children()) points.push_back(ground(*p));
+    for (const GameObject* p : level->route) points.push_back(ground(*p));
     if (points.empty()) throw Failure("autopilot: the level has no route to drive");
     const PathPoint end = ground(*goal);
     if (std::hypot(points.back().x - end.x, points.back().z - end.z) > 0.5f) points.push_back(end);
@@ -130,7 +125,7 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
   const float sign = towards < 0 ? -1.0f : 1.0f;
   // A tractor already through the gate, on the field's side of it, has had the arm handed
   // over: turning back through the gate would only lead it out of the field.
-  if (const StandingPatches field = standing_patches(level); field.count > 0) {
+  if (const StandingPatches field = standing_patches(*level); field.count > 0) {
     const FieldArea& a = field.area;
     const float middle = across_z ? (a.min_z + a.max_z) / 2 : (a.min_x + a.max_x) / 2;
     const float gate_at = across_z ? plow.z : plow.x;
@@ -152,7 +147,7 @@ LevelAutopilot::LevelAutopilot(runtime::Runtime& rt) : rt_(rt) {
   pilot_.emplace(std::move(path));
 }
 
-void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
+void LevelAutopilot::plan_lanes_from(const LevelPlan::Goal& level, const GameObject& tractor,
                                      const runtime::GroundPose& pose) {
   const StandingPatches field = standing_patches(level);
   if (field.count == 0) {
@@ -172,7 +167,7 @@ void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
   standing_before_ = field.count;
   LaneTuning lanes;
   float sweep = 0;
-  each_below(tractor, [&](GameObject& o) {
+  each_below(tractor, [&](const GameObject& o) {
     if (BoxCollider* box = usable_box(o); box && !box->is_trigger())
       sweep = std::max(sweep, box->size().x);
   });
@@ -185,14 +180,14 @@ void LevelAutopilot::plan_lanes_from(GameObject& level, GameObject& tractor,
 void LevelAutopilot::drive(const runtime::GroundPose& tractor, float dt,
                            runtime::PlayerInput& input) {
   GameObject* body = rt_.graph().resolve(tractor_);
-  GameObject* level = rt_.graph().resolve(level_);
-  if (!body || !level || !body->active_in_hierarchy() || body->pending_destroy()) {
+  const LevelPlan* plan = rt_.graph().resolve(plan_);
+  if (!body || !plan || !body->active_in_hierarchy() || body->pending_destroy()) {
     done_ = true;
   } else if (const auto* rigid = body->get_component<Rigidbody>(); rigid && rigid->is_kinematic()) {
     done_ = true;
   }
   if (!done_ && leg_ != Leg::route && (!pilot_ || pilot_->finished()))
-    plan_lanes_from(*level, *body, tractor);
+    plan_lanes_from(plan->levels[level_], *body, tractor);
   if (done_ || !pilot_) {
     input.throttle = input.steer = input.brake = 0;
     return;

@@ -1,22 +1,22 @@
 #pragma once
 // The scenario's `autopilot`: drives the open level's goal the way a player would, reading the
-// level from the scene as it stands.
+// level from the plan the scene publishes (platform/level_plan.h) and the scene as it stands.
 //
-// - A trolley level (one with a "Finish" zone) is driven along its route, the children of the
-//   level's `route` object in order, from the route's point nearest the tractor on, into the
-//   middle of the finish zone. The level's arrows and checkpoints stand on the route.
-// - A field level (one with a "Plow" zone) is driven first through the plough zone, the field's
+// - A trolley level (one with a finish zone) is driven along its route, the plan's route points
+//   in order, from the route's point nearest the tractor on, into the middle of the finish
+//   zone. The level's arrows and checkpoints stand on the route.
+// - A field level (one with a plough zone) is driven first through the plough zone, the field's
 //   gate, where the game hands over the arm: lined up 10 m before it and across it along its
-//   short side. Then over the field in lanes (see field_lanes.h), one implement's sweep apart;
-//   the sweep is the widest solid box the tractor carries once past the plough zone. When the
-//   lanes are done and the level goes on, the patches still standing (their trigger enabled)
-//   are driven over again in lanes of their own. A tractor already through the plough zone
-//   (on the field's side of it, the arm handed over) goes straight to the lanes. A whole pass
-//   of lanes that takes no patch (the arm raised) is logged as an error and ends the drive.
+//   short side. Then over the plan's fields in lanes (see field_lanes.h), one implement's sweep
+//   apart; the sweep is the widest solid box the tractor carries once past the plough zone.
+//   When the lanes are done and the level goes on, the patches still standing (their trigger
+//   enabled) are driven over again in lanes of their own. A tractor already through the plough
+//   zone (on the field's side of it, the arm handed over) goes straight to the lanes. A whole
+//   pass of lanes that takes no patch (the arm raised) is logged as an error and ends the drive.
 // - It ends when the tractor's body turns kinematic: the level-complete sequence of either kind
 //   of level starts by freezing the tractor.
 //
-// It holds the tractor and the level by handle: should the scene be left while it drives (a
+// It holds the tractor and the plan by handle: should the scene be left while it drives (a
 // restart, the menu), it is done.
 //
 // It presses no button; climbing in, starting the engine and lowering the arm are the
@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/level_plan.h"
 #include "runtime/core/handle.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/player_input.h"
@@ -49,10 +50,13 @@ class LevelAutopilot {
  private:
   enum class Leg { route, to_plow, lanes };
 
-  void plan_lanes_from(GameObject& level, GameObject& tractor, const runtime::GroundPose& pose);
+  void plan_lanes_from(const LevelPlan::Goal& level, const GameObject& tractor,
+                       const runtime::GroundPose& pose);
 
   runtime::Runtime& rt_;
-  runtime::Handle<GameObject> level_;
+  /// The scene's plan, and which of its levels is driven.
+  runtime::Handle<LevelPlan> plan_;
+  std::size_t level_ = 0;
   runtime::Handle<GameObject> tractor_;
   Leg leg_ = Leg::route;
   std::optional<Autopilot> pilot_;

@@ -1,11 +1,16 @@
 #include "runtime/scenario/replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -55,7 +60,8 @@ std::uint32_t bits(float v) {
   return u;
 }
 
-/// The input's parts as an input record names them; a record lists those that changed.
+/// The input's parts as an input record names them; a record lists those that changed. The
+/// walk's heading (`h`) is the one part kept beside the hub's input.
 struct Field {
   std::string_view name;
   float runtime::PlayerInput::*number;
@@ -71,14 +77,22 @@ constexpr Field kFields[] = {
     {"to", nullptr, &runtime::PlayerInput::walk_to_target},
     {"tx", &runtime::PlayerInput::target_x, nullptr},
     {"tz", &runtime::PlayerInput::target_z, nullptr},
+    {"h", nullptr, nullptr},
 };
 
-/// Bit for bit: a zero's sign counts.
-bool same(const Field& f, const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
-  return f.number ? bits(a.*f.number) == bits(b.*f.number) : a.*f.flag == b.*f.flag;
+float& value_of(const Field& f, Replay::Input& i) {
+  return f.number ? i.input.*f.number : i.walk_heading;
+}
+float value_of(const Field& f, const Replay::Input& i) {
+  return f.number ? i.input.*f.number : i.walk_heading;
 }
 
-bool same(const runtime::PlayerInput& a, const runtime::PlayerInput& b) {
+/// Bit for bit: a zero's sign counts.
+bool same(const Field& f, const Replay::Input& a, const Replay::Input& b) {
+  return f.flag ? a.input.*f.flag == b.input.*f.flag : bits(value_of(f, a)) == bits(value_of(f, b));
+}
+
+bool same(const Replay::Input& a, const Replay::Input& b) {
   for (const Field& f : kFields)
     if (!same(f, a, b)) return false;
   return true;
@@ -110,19 +124,19 @@ std::string Replay::to_text() const {
     else
       out << "at " << l.frame << ' ' << l.text << '\n';
   }
-  runtime::PlayerInput before;
+  Input before{};
   for (const Input& i : inputs) {
     out << "input " << i.frame;
     for (const Field& f : kFields) {
-      if (same(f, i.input, before)) continue;
+      if (same(f, i, before)) continue;
       out << ' ' << f.name << '=';
-      if (f.number)
-        out << hex_float(i.input.*f.number);
-      else
+      if (f.flag)
         out << (i.input.*f.flag ? 1 : 0);
+      else
+        out << hex_float(value_of(f, i));
     }
     out << '\n';
-    before = i.input;
+    before = i;
   }
   out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
   std::string text = out.str();
@@ -208,7 +222,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       std::istringstream words(rest);
       std::string frame;
       words >> frame;
-      Input i{-1, r.inputs.empty() ? runtime::PlayerInput{} : r.inputs.back().input};
+      Input i = r.inputs.empty() ? Input{} : r.inputs.back();
+      i.frame = -1;
       if (!parse_long(frame, i.frame)) return bad("expected input FRAME NAME=VALUE...");
       for (std::string word; words >> word;) {
         const std::size_t eq = word.find('=');
@@ -217,8 +232,8 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
         for (const Field& field : kFields)
           if (eq != std::string::npos && field.name == name) f = &field;
         if (!f) return bad("unknown input part " + word);
-        if (f->number) {
-          if (!parse_float(value, i.input.*f->number)) return bad("bad number " + word);
+        if (!f->flag) {
+          if (!parse_float(value, value_of(*f, i))) return bad("bad number " + word);
         } else {
           if (value != "0" && value != "1") return bad("expected 0 or 1 in " + word);
           i.input.*f->flag = value == "1";
@@ -264,20 +279,68 @@ std::string Replay::to_scenario() const {
   return text;
 }
 
-ReplayRecorder::ReplayRecorder(runtime::GameSession& session, Runner& runner, std::string build,
-                               int width, int height)
+ReplayRecorder::ReplayRecorder(runtime::GameSession& session, std::string build, int width,
+                               int height)
     : session_(session) {
   replay_.build = std::move(build);
   replay_.screen_width = width;
   replay_.screen_height = height;
-  runner.watch_lines([this](const Command& c, bool before_boot) {
-    if (!replayed(c.keyword)) return;
-    replay_.lines.push_back({before_boot ? -1 : session_.runtime().frame_count(), c.text});
-  });
+  // The progress the run starts from, so that its replay plays over the same. A key that is not
+  // one word was never written by the game, which cannot read it either.
+  for (const auto& [key, value] : session.runtime().prefs().entries()) {
+    const bool one_word = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+    });
+    if (one_word) note("set pref " + key + ' ' + std::to_string(value), true);
+  }
   session.input().watch([this](const runtime::PlayerInput& in) {
-    if (!replay_.inputs.empty() && same(replay_.inputs.back().input, in)) return;
-    replay_.inputs.push_back({session_.runtime().frame_count(), in});
+    const Replay::Input now{session_.runtime().frame_count(), in,
+                            session_.physics().walk_heading()};
+    if (!replay_.inputs.empty() && same(replay_.inputs.back(), now)) return;
+    replay_.inputs.push_back(now);
   });
+}
+
+void ReplayRecorder::watch(Runner& runner) {
+  runner.watch_lines([this](const Command& c, bool before_boot) {
+    if (replayed(c.keyword)) note(c.text, before_boot);
+  });
+}
+
+void ReplayRecorder::note(const std::string& line, bool before_boot) {
+  replay_.lines.push_back({before_boot ? -1 : session_.runtime().frame_count(), line});
+}
+
+namespace {
+
+/// The fraction of `size` that a finger line turns back into `pixel` exactly, as near as a float
+/// allows: the nearest float to the quotient, or one a step or two from it.
+float fraction_of(float pixel, int size) {
+  const float whole = static_cast<float>(size);
+  const float guess = std::clamp(pixel / whole, 0.0f, 1.0f);
+  float down = guess, up = guess;
+  for (int step = 0; step < 4; ++step) {
+    if (down * whole == pixel) return down;
+    if (up * whole == pixel) return up;
+    down = std::nextafter(down, 0.0f);
+    up = std::nextafter(up, 1.0f);
+  }
+  return guess;
+}
+
+}  // namespace
+
+void ReplayRecorder::note_finger(int slot, char phase, float x, float y) {
+  std::string line = slot == 2 ? "finger2 " : "finger ";
+  if (phase == 'u') {
+    note(line + "up");
+    return;
+  }
+  char where[64];
+  std::snprintf(where, sizeof where, " %.9g %.9g",
+                static_cast<double>(fraction_of(x, replay_.screen_width)),
+                static_cast<double>(fraction_of(y, replay_.screen_height)));
+  note(line + (phase == 'd' ? "down" : "move") + where);
 }
 
 Replay ReplayRecorder::finish() const {
@@ -288,32 +351,52 @@ Replay ReplayRecorder::finish() const {
 }
 
 void play_back(runtime::GameSession& session, const Replay& replay) {
-  session.input().play_back([&rt = session.runtime(), inputs = replay.inputs, next = std::size_t{0},
-                             now = runtime::PlayerInput{}]() mutable {
-    while (next < inputs.size() && inputs[next].frame <= rt.frame_count())
-      now = inputs[next++].input;
-    return now;
+  session.input().play_back([&rt = session.runtime(), &physics = session.physics(),
+                             inputs = replay.inputs, next = std::size_t{0},
+                             now = Replay::Input{}]() mutable {
+    while (next < inputs.size() && inputs[next].frame <= rt.frame_count()) now = inputs[next++];
+    physics.set_walk_heading(now.walk_heading);
+    return now.input;
   });
 }
 
 bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
                            std::string& why) {
+  // Written whole to a scratch file, synced, renamed over the old one and the folder synced:
+  // a crash at any moment leaves the old file or the new one, never half of either.
   const std::filesystem::path scratch = path.string() + ".partial";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      why = "cannot write " + scratch.string();
-      return false;
-    }
+  const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot write " + scratch.string() + ": " + std::strerror(errno);
+    return false;
   }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
   std::error_code ec;
+  if (!written) {
+    why = "cannot write " + scratch.string() + ": " + std::strerror(error);
+    std::filesystem::remove(scratch, ec);
+    return false;
+  }
   std::filesystem::rename(scratch, path, ec);
   if (ec) {
     why = "cannot put the replay at " + path.string() + ": " + ec.message();
     std::filesystem::remove(scratch, ec);
     return false;
+  }
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

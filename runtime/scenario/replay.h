@@ -5,9 +5,13 @@
 // What is recorded is what reaches the game from outside: the set-up lines and the scene the
 // run starts in, each line that acts on the game (a tap, a finger, a `set`, a reported contact,
 // an ad delivered ...) with the frame it ran before, and the input hub's one input of every frame
-// in which it changed. Lines that only look or wait (`expect`, `print`, `until`, `frames` ...) are
+// in which it changed, with the heading the driver on foot walks along (a window's camera turns
+// it). Lines that only look or wait (`expect`, `print`, `until`, `frames` ...) are
 // left out, and so are the lines that drive (`drive`, `walk`, `autopilot`): the hub's recorded
-// input stands for them. A replay plays over a fresh store, as the run it was recorded from.
+// input stands for them. A replay plays over a fresh store that its first set-up lines fill with
+// the progress the run started from (`set pref`), so that a window run over a player's progress
+// plays again headless without touching it. A window run's fingers are `finger` lines in
+// fractions of the screen, and its trips to the background `background` and `foreground`.
 //
 // The file is text, one record a line:
 //   furrow replay 1
@@ -17,7 +21,8 @@
 //   at FRAME LINE      a line run after FRAME frames
 //   input FRAME NAME=VALUE...   the input from FRAME on: the parts that changed since the record
 //                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
-//                      point at tx tz; numbers as hexadecimal floats, bit for bit)
+//                      point at tx tz, h the heading the walk is taken along; numbers as
+//                      hexadecimal floats, bit for bit)
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with
@@ -49,6 +54,8 @@ struct Replay {
   struct Input {
     long frame;
     runtime::PlayerInput input;
+    /// The walker's frame (PhysicsWorld::set_walk_heading), degrees.
+    float walk_heading = 0;
   };
   std::vector<Input> inputs;
   long end_frame = 0;
@@ -65,11 +72,19 @@ struct Replay {
   std::string to_scenario() const;
 };
 
-/// Records `session`'s run under `runner` from now on. Keep it until the run has ended.
+/// Records `session`'s run from now on, before the game boots: the store's progress first, then
+/// every frame's input. Keep it until the run has ended.
 class ReplayRecorder {
  public:
-  ReplayRecorder(runtime::GameSession& session, Runner& runner, std::string build, int width,
-                 int height);
+  ReplayRecorder(runtime::GameSession& session, std::string build, int width, int height);
+  /// Also keeps the lines of `runner` that act on the game.
+  void watch(Runner& runner);
+  /// Keeps `line` (a scenario line that acts on the game) to run before the next frame, or
+  /// before the game boots with `before_boot`.
+  void note(const std::string& line, bool before_boot = false);
+  /// A finger of a window: `finger down|move|up` of finger slot 1 or 2 at pixel (x, y) of the
+  /// `width` x `height` screen recorded, in fractions that give back the same pixel.
+  void note_finger(int slot, char phase, float x, float y);
   /// The run as recorded so far, ended now.
   Replay finish() const;
 

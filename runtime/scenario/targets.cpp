@@ -163,21 +163,10 @@ std::vector<GameObject*> tagged_objects(runtime::Runtime& rt, std::string_view t
   return out;
 }
 
-bool carries_script(const GameObject& object, std::string_view class_name) {
-  for (const auto& c : object.components())
-    if (auto* s = dynamic_cast<const Script*>(c.get());
-        s && s->script_info().class_name == class_name)
-      return true;
-  return false;
-}
-
-GameObject* find_carrier(runtime::Runtime& rt, std::initializer_list<std::string_view> classes) {
-  GameObject* found = nullptr;
+LevelPlan* find_level_plan(runtime::Runtime& rt) {
+  LevelPlan* found = nullptr;
   rt.for_each_object([&](GameObject& o) {
-    if (found || o.pending_destroy()) return;
-    for (auto c : classes)
-      if (!carries_script(o, c)) return;
-    found = &o;
+    if (!found && !o.pending_destroy()) found = o.get_component<LevelPlan>();
   });
   return found;
 }

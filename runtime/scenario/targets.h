@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/level_plan.h"
 #include "runtime/core/runtime.h"
 
 namespace furrow::scenario {
@@ -61,10 +62,7 @@ Resolved resolve(const Target& target, runtime::Runtime& rt);
 /// The first `count` objects active in the hierarchy with `tag`, in hierarchy order.
 std::vector<GameObject*> tagged_objects(runtime::Runtime& rt, std::string_view tag, int count);
 
-/// Whether a script of that class hangs off the object.
-bool carries_script(const GameObject& object, std::string_view class_name);
-
-/// The first object, in hierarchy order, that carries every one of the classes, or null.
-GameObject* find_carrier(runtime::Runtime& rt, std::initializer_list<std::string_view> classes);
+/// The plan the open scene publishes (the first in hierarchy order), or null.
+LevelPlan* find_level_plan(runtime::Runtime& rt);
 
 }  // namespace furrow::scenario

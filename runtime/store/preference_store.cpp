@@ -1,518 +1,170 @@
 #include "runtime/store/preference_store.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <optional>
-#include <set>
-#include <string>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
-#include <vector>
 
-#include "runtime/store/store_db.h"
-#include "runtime/store/store_files.h"
+#include "runtime/store/store_disk.h"
 
-// The good copy. Every open that finds the store sound (it passed the whole check and holds every
-// key of the good copy) copies it to prefs.good.sqlite3 with the online backup API, and so does a
-// clean shutdown after a run that changed something; each copy is checked whole first, so a file
-// with a damaged index never replaces the one clean copy. Writes themselves do not refresh it: a
-// write already waits for one sync on the main thread, and a copy costs several more (copy, file,
-// rename), a visible hitch each time coins change. The price is that a run which ends in a kill
-// and then damages the store loses that run's changes, never anything older.
-//
-// The game never removes a key, so a store file that lacks a key its good copy holds has lost
-// progress: it is damaged, however sound SQLite finds it, and the good copy is never refreshed
-// from it. A missing or empty store file beside a good copy is the extreme of that, never a fresh
-// install.
-//
-// Damage met by a write (SQLite finds the file malformed, or a file the game may write refuses
-// it) is mended there and then: the good copy is restored and the run's values written to it
-// again, or, with no good copy, a new file is built from the run's values. A store that reads but
-// refuses writes at open, with no good copy, is rebuilt the same way from what it still reads.
-// The damaged file is kept aside either way.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+// Saves off the game's thread. set_int changes the values the game reads at once and hands the
+// change to the store's writer thread, which saves everything handed to it since its last save
+// in one durable transaction: the file always holds the values of some moment of the run, in the
+// order they were set. What the writer has to tell (errors, causes, saves) waits for the game's
+// thread to take it, once a frame or at flush. The web's single thread writes as it is asked.
 
 namespace furrow::runtime {
-namespace fs = std::filesystem;
-using store_db::OpenedFile;
-using store_db::Values;
-using store_db::Verdict;
 
 namespace {
 
-constexpr const char* kStoreFile = "prefs.sqlite3";
-constexpr const char* kGoodCopyFile = "prefs.good.sqlite3";
-constexpr const char* kForThisRun = "; preferences are kept for this run only.";
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
 
-// Why progress is not being kept, as the player is told it.
-constexpr const char* kFolderUnwritable = "the save folder cannot be written";
-constexpr const char* kInUse = "another copy of the game is running";
-constexpr const char* kCannotOpen = "the save file cannot be opened";
-constexpr const char* kDamaged = "the save file is damaged and cannot be mended";
-constexpr const char* kDiskFull = "the disk is full";
-constexpr const char* kSaveFailed = "a save failed";
+// Linux gives each thread a nice value of its own.
+constexpr int kWriterNice = 10;
 
-// A full disk is told as such, whatever step met it.
-std::string cause_of(const std::string& reason, const char* otherwise) {
-  return reason.find(kDiskFull) != std::string::npos ||
-                 reason.find(std::generic_category().message(ENOSPC)) != std::string::npos
-             ? kDiskFull
-             : otherwise;
-}
-
-std::string quoted(const fs::path& path) {
-  std::string text = "\"";
-  text += path.string();
-  text += '"';
-  return text;
-}
-
-std::string kept_as(const fs::path& aside) {
-  return aside.empty() ? std::string() : "; it was kept as " + quoted(aside.filename());
+void add_news(StoreNews& to, StoreNews&& from) {
+  for (auto& message : from.messages) to.messages.push_back(std::move(message));
+  for (auto& cause : from.causes) to.causes.push_back(std::move(cause));
+  to.saves += from.saves;
 }
 
 }  // namespace
 
 struct PreferenceStore::Impl {
-  Impl(ErrorSink sink, FileStepHook hook)
-      : errors(std::move(sink)), before_file_step(std::move(hook)) {}
+  explicit Impl(ErrorSink sink) : errors(std::move(sink)) {}
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  void report(const std::string& message) const {
-    if (errors) errors(message);
-  }
-  void adopt(OpenedFile&& opened) {
-    db = std::move(opened.db);
-    upsert = std::move(opened.upsert);
-    values = std::move(opened.values);
-  }
-  fs::path store_file() const { return dir / kStoreFile; }
-  fs::path good_copy() const { return dir / kGoodCopyFile; }
-
-  static std::unique_ptr<Impl> open(const fs::path& dir, ErrorSink errors, FileStepHook hook);
-  bool finish_interrupted_restore();
-  // Why the store file cannot be trusted, or empty when it was opened and adopted; false from
-  // `usable` means the store stays in memory for the run (already reported).
-  std::string open_or_find_damage(bool& usable);
-  // Puts the good copy in place of the damaged store file and opens it; with `replay`, the run's
-  // values are written to it again, else its values become the run's.
-  bool repair(const std::string& what, bool replay);
-  // Builds a new store file from `from` in place of the damaged one and opens it.
-  bool rebuild(const std::string& what, const Values& from);
-  void start_empty(const std::string& what);
-  // After a write met damage: the store is mended and every value of the run saved again.
-  void mend_during_run(const std::string& what);
-  // Saves the unsaved values; damage met on the way is mended. False when they are not on disk.
-  bool save(std::string& reason);
-  // What a store that cannot be written still shows: the store file, or the good copy when the
-  // store file cannot be read or has lost keys.
-  void read_stored();
-  int save_unsaved(std::string& reason);
-  void refresh_good_copy();
-  void note_cause(const std::string& cause) {
-    if (std::find(causes.begin(), causes.end(), cause) == causes.end()) causes.push_back(cause);
-  }
-  void keep_for_the_run(const std::string& what, const std::string& cause) {
-    report(what + kForThisRun);
-    note_cause(cause);
-    upsert.reset();
-    db.reset();
-  }
+  // The game's thread: what the store shows and has told.
+  void tell(StoreNews&& news);
+  void adopt(std::unique_ptr<StoreDisk> opened);
+  void take_writer_news();
+  void run_writer();
 
   ErrorSink errors;
-  FileStepHook before_file_step;
-  fs::path dir;
-  Values values;
-  // Keys whose latest value has not reached the file; each write tries them all again.
-  std::set<std::string, std::less<>> unsaved;
-  bool changed_this_run = false;
   std::function<void()> saved;
-  std::vector<std::string> causes;              // why progress is not kept, each once
-  std::optional<store_files::FolderLock> lock;  // held while the store's files are in use
-  store_db::Db db;                              // null while the store lives in memory only
-  store_db::Statement upsert;
+  store_db::Values values;  // every value set, as get_int reads it
+  std::vector<std::string> causes;
+  bool persistent = false;
+  // The disk side: the game's thread's while it opens and closes, the writer's in between.
+  std::unique_ptr<StoreDisk> disk;
+
+  // Shared with the writer, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable changes_waiting;
+  std::condition_variable batch_done;
+  store_db::Values pending;  // set since the writer last took them, the latest value of each
+  std::uint64_t asked = 0;   // changes handed over so far
+  std::uint64_t tried = 0;   // of those, how many the writer has tried to save
+  bool stopping = false;
+  StoreNews writer_news;
+  bool writer_persistent = false;
+  std::thread writer;
 };
 
+void PreferenceStore::Impl::tell(StoreNews&& news) {
+  for (const auto& message : news.messages) {
+    if (errors) errors(message);
+  }
+  for (auto& cause : news.causes) {
+    if (std::find(causes.begin(), causes.end(), cause) == causes.end()) {
+      causes.push_back(std::move(cause));
+    }
+  }
+  for (int i = 0; i < news.saves; ++i) {
+    if (saved) saved();
+  }
+}
+
+void PreferenceStore::Impl::adopt(std::unique_ptr<StoreDisk> opened) {
+  disk = std::move(opened);
+  values = disk->values;
+  persistent = disk->persistent();
+  tell(disk->take_news());
+  if (!persistent || !kThreadsAvailable) return;
+  writer_persistent = true;
+  try {
+    writer = std::thread([this] { run_writer(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the game's thread writes as it is asked, as on the web.
+  }
+}
+
+void PreferenceStore::Impl::take_writer_news() {
+  StoreNews news;
+  {
+    std::lock_guard lock(mutex);
+    news = std::exchange(writer_news, {});
+    persistent = writer_persistent;
+  }
+  tell(std::move(news));
+}
+
+void PreferenceStore::Impl::run_writer() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Below the game's thread, so that the wake of a save never takes the game's core from it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWriterNice);
+#endif
+  std::unique_lock lock(mutex);
+  for (;;) {
+    changes_waiting.wait(lock, [this] { return stopping || !pending.empty(); });
+    if (pending.empty()) return;
+    const store_db::Values batch = std::exchange(pending, {});
+    const std::uint64_t through = asked;
+    lock.unlock();
+    disk->write(batch);
+    StoreNews news = disk->take_news();
+    const bool still_persistent = disk->persistent();
+    lock.lock();
+    add_news(writer_news, std::move(news));
+    writer_persistent = still_persistent;
+    tried = through;
+    batch_done.notify_all();
+  }
+}
+
 PreferenceStore::Impl::~Impl() {
-  if (!db) return;
-  std::string reason;
-  if (!unsaved.empty() && !save(reason)) {
-    report(std::to_string(unsaved.size()) + " preference change(s) could not be saved (" + reason +
-           ") and are lost.");
-    return;
-  }
-  if (changed_this_run && db) refresh_good_copy();
-}
-
-int PreferenceStore::Impl::save_unsaved(std::string& reason) {
-  sqlite3* raw = db.get();
-  int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (auto key = unsaved.begin(); rc == SQLITE_OK && key != unsaved.end(); ++key) {
-    sqlite3_stmt* statement = upsert.get();
-    sqlite3_bind_text(statement, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    sqlite3_bind_int(statement, 2, values.find(*key)->second);
-    rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    reason = store_db::describe(raw, rc);
-    if (sqlite3_get_autocommit(raw) == 0) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
-  }
-  unsaved.clear();
-  return SQLITE_OK;
-}
-
-bool PreferenceStore::Impl::save(std::string& reason) {
-  const int rc = save_unsaved(reason);
-  if (rc == SQLITE_OK) return true;
-  if (store_db::classify(db.get(), rc, store_file()) != Verdict::kDamaged) return false;
-  mend_during_run("Preference store " + quoted(store_file()) + " was damaged (" + reason + ")");
-  return db && unsaved.empty();
-}
-
-void PreferenceStore::Impl::mend_during_run(const std::string& what) {
-  // The connection goes first: the file it holds is about to be kept aside.
-  upsert.reset();
-  db.reset();
-  Values in_good;
-  std::string reason;
-  const Verdict good = store_db::read_values(good_copy(), in_good, reason);
-  if (good == Verdict::kUsable) {
-    repair(what, true);
-  } else if (good == Verdict::kUnusable) {
-    keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")", kDamaged);
-  } else if (rebuild(what, values)) {
-    // Every value of the run is in the new file already.
-    unsaved.clear();
-  }
-}
-
-void PreferenceStore::Impl::refresh_good_copy() {
-  const std::string where = " of the preference store in " + quoted(dir);
-  std::string reason;
-  if (store_db::integrity_check(db.get(), reason) != SQLITE_OK) {
-    report("The good copy" + where + " is not refreshed: the store fails its check (" + reason +
-           ").");
-    return;
-  }
-  Values in_store;
-  if (store_db::load_values(db.get(), in_store) != SQLITE_OK) {
-    report("Could not refresh the good copy" + where + " (" + sqlite3_errmsg(db.get()) +
-           "); the previous copy is kept.");
-    return;
-  }
-  std::error_code error;
-  const fs::path good = good_copy();
-  Values in_good;
-  const Verdict good_read =
-      fs::exists(good, error) ? store_db::read_values(good, in_good, reason) : Verdict::kUsable;
-  if (good_read == Verdict::kUnusable) {
-    // Not ours to replace: it may hold progress that this store lacks.
-    report("The good copy" + where + " cannot be opened (" + reason + "); it is not refreshed.");
-    return;
-  }
-  if (good_read == Verdict::kDamaged) {
-    const auto aside = store_files::set_aside(good, before_file_step, error);
-    if (!aside) {
-      report("The good copy" + where + " is damaged (" + reason +
-             ") and could not be moved aside (" + error.message() + "); it is not refreshed.");
-      return;
+  if (writer.joinable()) {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
     }
-    report("The good copy" + where + " was damaged (" + reason + ")" + kept_as(*aside) +
-           ", and a new one is made.");
+    changes_waiting.notify_one();
+    writer.join();
+    take_writer_news();
   }
-  if (const auto lost = store_db::missing_keys(in_good, in_store); lost > 0) {
-    report("The good copy" + where + " is not refreshed: the store lacks " + std::to_string(lost) +
-           " key(s) that the copy holds.");
-    return;
-  }
-  const fs::path scratch = store_files::scratch_for(good);
-  // A leftover of an interrupted refresh: written without a journal, so it has no side files.
-  fs::remove(scratch, error);
-  if (store_db::write_copy(db.get(), scratch, reason) && store_files::sync_file(scratch, error) &&
-      store_files::rename_durably(scratch, good, before_file_step, error)) {
-    return;
-  }
-  if (error) reason = error.message();
-  fs::remove(scratch, error);
-  report("Could not refresh the good copy" + where + " (" + reason +
-         "); the previous copy is kept.");
-}
-
-void PreferenceStore::Impl::read_stored() {
-  std::string reason;
-  Values in_store;
-  Values in_good;
-  bool log_unread = false;
-  const bool store_read =
-      store_db::read_values(store_file(), in_store, reason, &log_unread) == Verdict::kUsable;
-  const std::string log_failure = reason;
-  const bool good_read = store_db::read_values(good_copy(), in_good, reason) == Verdict::kUsable;
-  if (store_read && (!good_read || store_db::missing_keys(in_good, in_store) == 0)) {
-    values = std::move(in_store);
-    if (log_unread) {
-      report("The latest changes of preference store " + quoted(store_file()) +
-             " cannot be read (" + log_failure + "); the progress saved before them is shown.");
-    }
-  } else if (good_read) {
-    values = std::move(in_good);
-  }
-}
-
-bool PreferenceStore::Impl::finish_interrupted_restore() {
-  const fs::path file = store_file();
-  std::error_code error;
-  if (!fs::exists(store_files::pending_restore(file), error)) return true;
-  const std::string what = "Preference store " + quoted(file) +
-                           " was being restored from its last good copy when the game stopped";
-  const auto aside = store_files::finish_restore(file, before_file_step, error);
-  if (!aside) {
-    keep_for_the_run(what + ", and the restore cannot be finished (" + error.message() + ")",
-                     cause_of(error.message(), kDamaged));
-    return false;
-  }
-  report(what + "; the restore was finished" + kept_as(*aside) + ".");
-  return true;
-}
-
-std::string PreferenceStore::Impl::open_or_find_damage(bool& usable) {
-  usable = true;
-  const fs::path file = store_file();
-  std::error_code error;
-  const bool present = fs::exists(file, error);
-  if (!present || fs::file_size(file, error) == 0) {
-    if (fs::exists(good_copy(), error) || store_files::has_side_files(file)) {
-      return present ? "the file is empty" : "the file is missing";
-    }
-  }
-  OpenedFile opened = store_db::open_file(file);
-  if (opened.verdict == Verdict::kUnusable) {
-    keep_for_the_run("Preference store " + quoted(file) + " cannot be used (" + opened.reason + ")",
-                     cause_of(opened.reason, kCannotOpen));
-    usable = false;
-    return {};
-  }
-  if (opened.verdict == Verdict::kDamaged) return opened.reason;
-  Values in_good;
-  std::string reason;
-  if (store_db::read_values(good_copy(), in_good, reason) == Verdict::kUsable) {
-    if (const auto lost = store_db::missing_keys(in_good, opened.values); lost > 0) {
-      return "it lacks " + std::to_string(lost) + " key(s) that its last good copy holds";
-    }
-  }
-  adopt(std::move(opened));
-  return {};
-}
-
-bool PreferenceStore::Impl::repair(const std::string& what, bool replay) {
-  const fs::path file = store_file();
-  std::error_code error;
-  const auto aside = store_files::restore(good_copy(), file, before_file_step, error);
-  if (!aside) {
-    keep_for_the_run(
-        what + " and its last good copy could not be restored (" + error.message() + ")",
-        cause_of(error.message(), kDamaged));
-    if (!replay) read_stored();
-    return false;
-  }
-  OpenedFile opened = store_db::open_file(file);
-  if (opened.verdict != Verdict::kUsable) {
-    keep_for_the_run(
-        what + kept_as(*aside) + "; the restored store cannot be opened (" + opened.reason + ")",
-        cause_of(opened.reason, kDamaged));
-    if (!replay) read_stored();
-    return false;
-  }
-  if (!replay) {
-    adopt(std::move(opened));
-    report(what + kept_as(*aside) + " and the last good copy was restored.");
-    return true;
-  }
-  for (const auto& [key, value] : values) {
-    const auto found = opened.values.find(key);
-    if (found == opened.values.end() || found->second != value) unsaved.insert(key);
-  }
-  db = std::move(opened.db);
-  upsert = std::move(opened.upsert);
-  std::string reason;
-  if (save_unsaved(reason) != SQLITE_OK) {
-    keep_for_the_run(
-        what + kept_as(*aside) +
-            "; the last good copy was restored, and this run's progress cannot be saved "
-            "to it (" +
-            reason + ")",
-        cause_of(reason, kSaveFailed));
-    return false;
-  }
-  report(what + kept_as(*aside) +
-         "; the last good copy was restored and this run's progress saved to it again.");
-  return true;
-}
-
-bool PreferenceStore::Impl::rebuild(const std::string& what, const Values& from) {
-  const fs::path file = store_file();
-  const fs::path pending = store_files::pending_restore(file);
-  const fs::path scratch = store_files::scratch_for(pending);
-  std::error_code error;
-  std::string reason;
-  // Built complete under a scratch name, then handed to the restore's last steps: a run stopped
-  // at any point leaves either the damaged store or the new one, which the next open finishes.
-  fs::remove(scratch, error);
-  const bool built = store_db::write_values(from, scratch, reason) &&
-                     store_files::sync_file(scratch, error) &&
-                     store_files::rename_durably(scratch, pending, before_file_step, error);
-  if (!built) {
-    if (error) reason = error.message();
-    fs::remove(scratch, error);
-    values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + reason + ")",
-                     cause_of(reason, kDamaged));
-    return false;
-  }
-  const auto aside = store_files::finish_restore(file, before_file_step, error);
-  if (!aside) {
-    values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + error.message() + ")",
-                     cause_of(error.message(), kDamaged));
-    return false;
-  }
-  OpenedFile opened = store_db::open_file(file);
-  if (opened.verdict != Verdict::kUsable) {
-    values = from;
-    keep_for_the_run(what + " and could not be rebuilt (" + opened.reason + ")",
-                     cause_of(opened.reason, kDamaged));
-    return false;
-  }
-  db = std::move(opened.db);
-  upsert = std::move(opened.upsert);
-  values = from;
-  report(what + kept_as(*aside) + "; it was rebuilt from the " + std::to_string(from.size()) +
-         " value(s) it still gave, and no good copy was there to restore.");
-  refresh_good_copy();
-  return true;
-}
-
-void PreferenceStore::Impl::start_empty(const std::string& what) {
-  const fs::path file = store_file();
-  const fs::path good = good_copy();
-  std::error_code error;
-  std::string kept;
-  if (fs::exists(file, error) || store_files::has_side_files(file)) {
-    const auto aside = store_files::set_aside(file, before_file_step, error);
-    if (!aside) {
-      keep_for_the_run(what + " and could not be moved aside (" + error.message() + ")",
-                       cause_of(error.message(), kDamaged));
-      return;
-    }
-    kept = kept_as(*aside);
-  }
-  std::string how = " and no good copy was found, so preferences start empty.";
-  std::string reason;
-  Values unused;
-  if (fs::exists(good, error) && store_db::read_values(good, unused, reason) == Verdict::kDamaged) {
-    const auto good_aside = store_files::set_aside(good, before_file_step, error);
-    how = "; its good copy was damaged too (" + reason + ")" +
-          (good_aside ? ", kept as " + quoted(good_aside->filename()) : std::string()) +
-          ", so preferences start empty.";
-  }
-  OpenedFile opened = store_db::open_file(file);
-  if (opened.verdict != Verdict::kUsable) {
-    keep_for_the_run(what + kept + "; the store cannot be opened again (" + opened.reason + ")",
-                     cause_of(opened.reason, kDamaged));
-    return;
-  }
-  adopt(std::move(opened));
-  report(what + kept + how);
-  refresh_good_copy();
-}
-
-auto PreferenceStore::Impl::open(const fs::path& dir, ErrorSink errors, FileStepHook hook)
-    -> std::unique_ptr<Impl> {
-  auto impl = std::make_unique<Impl>(std::move(errors), std::move(hook));
-  impl->dir = dir;
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error || !store_files::is_writable_directory(dir)) {
-    const std::string why = error ? error.message() : std::string("read-only");
-    impl->keep_for_the_run(
-        "Preference store location " + quoted(dir) + " cannot be written (" + why + ")",
-        cause_of(why, kFolderUnwritable));
-    impl->read_stored();
-    return impl;
-  }
-  impl->lock = store_files::FolderLock::take(dir, error);
-  if (!impl->lock) {
-    const bool in_use = error == std::errc::operation_would_block;
-    impl->keep_for_the_run("Preference store location " + quoted(dir) +
-                               (in_use ? " is in use by another copy of the game"
-                                       : " cannot be held (" + error.message() + ")"),
-                           in_use ? kInUse : cause_of(error.message(), kCannotOpen));
-    impl->read_stored();
-    return impl;
-  }
-  if (!impl->finish_interrupted_restore()) {
-    impl->read_stored();
-    return impl;
-  }
-  // Leftovers of a copy stopped part-way: ours alone, never a file SQLite writes beside a store.
-  fs::remove(store_files::scratch_for(store_files::pending_restore(impl->store_file())), error);
-
-  bool usable = true;
-  const std::string damage = impl->open_or_find_damage(usable);
-  if (!usable) {
-    impl->read_stored();
-    return impl;
-  }
-  if (damage.empty()) {
-    impl->refresh_good_copy();
-    return impl;
-  }
-  const std::string what =
-      "Preference store " + quoted(impl->store_file()) + " was damaged (" + damage + ")";
-  std::string reason;
-  Values good_values;
-  Values salvaged;
-  const Verdict good = store_db::read_values(impl->good_copy(), good_values, reason);
-  if (good == Verdict::kUsable) {
-    impl->repair(what, false);
-  } else if (good == Verdict::kUnusable) {
-    // A good copy that cannot be opened may hold the only progress: nothing is moved or written
-    // until the player can let the game read it again.
-    impl->keep_for_the_run(what + ", and its last good copy cannot be opened (" + reason + ")",
-                           kDamaged);
-    store_db::salvage_values(impl->store_file(), impl->values, reason);
-  } else if (store_db::salvage_values(impl->store_file(), salvaged, reason) == Verdict::kUsable) {
-    impl->rebuild(what, salvaged);
-  } else {
-    impl->start_empty(what);
-  }
-  return impl;
+  if (!disk) return;
+  disk->close();
+  tell(disk->take_news());
 }
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferenceStore::~PreferenceStore() = default;
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, ErrorSink errors,
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& dir,
+                                                       ErrorSink errors,
                                                        FileStepHook before_file_step) {
-  try {
-    return std::unique_ptr<PreferenceStore>(
-        new PreferenceStore(Impl::open(dir, errors, std::move(before_file_step))));
-  } catch (const std::exception& failure) {
-    auto store = in_memory(std::move(errors));
-    store->impl_->keep_for_the_run(
-        std::string("Preference store could not be opened (") + failure.what() + ")", kCannotOpen);
-    return store;
-  }
+  auto impl = std::make_unique<Impl>(std::move(errors));
+  impl->adopt(StoreDisk::open(dir, std::move(before_file_step)));
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::in_memory(ErrorSink errors) {
   return std::unique_ptr<PreferenceStore>(
-      new PreferenceStore(std::make_unique<Impl>(std::move(errors), FileStepHook{})));
+      new PreferenceStore(std::make_unique<Impl>(std::move(errors))));
 }
 
 int PreferenceStore::get_int(std::string_view key) const {
@@ -523,20 +175,37 @@ int PreferenceStore::get_int(std::string_view key) const {
 void PreferenceStore::set_int(std::string_view key, int value) {
   Impl& impl = *impl_;
   impl.values.insert_or_assign(std::string(key), value);
-  if (!impl.db) return;
-  impl.unsaved.emplace(key);
-  impl.changed_this_run = true;
-  std::string reason;
-  if (!impl.save(reason)) {
-    // A store that could not be mended has said so, and keeps every value for the run.
-    if (impl.db) {
-      impl.report("Could not save preference \"" + std::string(key) + "\" (" + reason +
-                  "); it is kept for this run and saved again with the next change.");
-      impl.note_cause(cause_of(reason, kSaveFailed));
+  if (impl.writer.joinable()) {
+    {
+      std::lock_guard lock(impl.mutex);
+      impl.pending.insert_or_assign(std::string(key), value);
+      ++impl.asked;
     }
+    impl.changes_waiting.notify_one();
     return;
   }
-  if (impl.saved) impl.saved();
+  if (!impl.disk || !impl.disk->persistent()) return;
+  impl.disk->write({{std::string(key), value}});
+  impl.persistent = impl.disk->persistent();
+  impl.tell(impl.disk->take_news());
+}
+
+void PreferenceStore::flush() {
+  Impl& impl = *impl_;
+  if (!impl.writer.joinable()) return;
+  {
+    std::unique_lock lock(impl.mutex);
+    impl.batch_done.wait(lock, [&impl] { return impl.tried == impl.asked; });
+  }
+  impl.take_writer_news();
+}
+
+void PreferenceStore::tell_news() {
+  if (impl_->writer.joinable()) impl_->take_writer_news();
+}
+
+std::vector<std::pair<std::string, int>> PreferenceStore::entries() const {
+  return {impl_->values.begin(), impl_->values.end()};
 }
 
 const std::vector<std::string>& PreferenceStore::unsaved_causes() const {
@@ -544,7 +213,7 @@ const std::vector<std::string>& PreferenceStore::unsaved_causes() const {
 }
 
 bool PreferenceStore::is_persistent() const {
-  return impl_->db != nullptr;
+  return impl_->persistent;
 }
 
 void PreferenceStore::on_saved(std::function<void()> fn) {

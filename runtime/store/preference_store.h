@@ -1,8 +1,15 @@
 #pragma once
 // The preference store: integers under string keys, kept in SQLite.
 //
-// Every write is one durable transaction (WAL, synchronous=FULL): a value that set_int returned
-// for survives the process being killed at any moment after. Opening detects a damaged file (not
+// get_int reads every value set so far at once; set_int hands the change to the store's writer
+// thread and returns without waiting for the disk. The writer saves the changes in the order they
+// were set, each batch one durable transaction (WAL, synchronous=FULL), so a killed game's file
+// holds the values of some moment of its run, never a later value under an earlier one. A write
+// is on the disk once on_saved told of it, or once flush() returned with no error told: after
+// that it survives the process being killed at any moment. Closing the store saves everything
+// set. The web build's single thread saves as it is asked, inside set_int.
+//
+// Opening detects a damaged file (not
 // a database, a failed integrity check, a trial write refused, a key of the good copy gone, or a
 // missing or empty file beside a good copy), keeps it aside for inspection, and restores the last
 // good copy, a backup the store keeps up to date from files that pass the check; with no good copy
@@ -14,7 +21,8 @@
 // taken for damage: it gives an in-memory store for the run that starts with whatever progress
 // can still be read there, the log of the last writes included; a write that fails keeps its
 // value for the run and is tried again with the next write. Every such event is reported through
-// the error sink; nothing here throws or aborts.
+// the error sink, on the thread that uses the store (the game's), when it opens and closes, at
+// flush() and at tell_news(); nothing here throws or aborts.
 //
 // Files in the store's directory: prefs.sqlite3 (with SQLite's -wal and -shm beside it), the good
 // copy prefs.good.sqlite3, a restore under way as prefs.sqlite3.restore, and damaged files kept
@@ -26,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace furrow::runtime {
@@ -51,14 +60,25 @@ class PreferenceStore {
   /// 0 when the key was never written.
   int get_int(std::string_view key) const;
   void set_int(std::string_view key, int value);
-  /// False for an in-memory store, including the fallback after an unwritable location.
+  /// Every key written and its value, in key order: what a replay must start from to play a run
+  /// that began over this progress.
+  std::vector<std::pair<std::string, int>> entries() const;
+  /// Waits until the writer has tried to save every change set so far, then tells its news as
+  /// tell_news() does.
+  void flush();
+  /// Tells what the writer did since the last time: its messages to the error sink, new unsaved
+  /// causes, on_saved for each save. The game's frame calls it once a frame.
+  void tell_news();
+  /// False for an in-memory store, including the fallback after an unwritable location, and once
+  /// the writer found the disk can no longer be used (as told by tell_news or flush).
   bool is_persistent() const;
   /// Why progress is not being kept on disk, one short phrase for the player per cause, each once,
   /// in the order they arose ("the disk is full"); empty while every write reached the file. An
   /// in-memory store by choice has none.
   const std::vector<std::string>& unsaved_causes() const;
-  /// Called after each write that reached the file: a browser's file system copies the file to
-  /// the browser's own storage then.
+  /// Called after each save that reached the file (one save may hold several changes), on the
+  /// store's user's thread: a browser's file system copies the file to the browser's own storage
+  /// then.
   void on_saved(std::function<void()> fn);
 
  private:

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace furrow::runtime::store_files {
@@ -27,16 +28,22 @@ void step(const StepHook& before_step, std::string_view name) {
   if (before_step) before_step(name);
 }
 
+SyncOperation& sync_operation() {
+  static SyncOperation operation;
+  return operation;
+}
+
 bool sync_path(const fs::path& path, int flags, std::error_code& error) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
     error.assign(errno, std::generic_category());
     return false;
   }
-  const bool ok = ::fsync(fd) == 0;
-  if (!ok) error.assign(errno, std::generic_category());
+  const SyncOperation& sync = sync_operation();
+  const int failure = sync ? sync(fd, path) : (::fsync(fd) == 0 ? 0 : errno);
+  if (failure != 0) error.assign(failure, std::generic_category());
   ::close(fd);
-  return ok;
+  return failure == 0;
 }
 
 bool sync_directory_of(const fs::path& file, std::error_code& error) {
@@ -228,6 +235,10 @@ bool rename_durably(const fs::path& from, const fs::path& to, const StepHook& be
 
 bool sync_file(const fs::path& file, std::error_code& error) {
   return sync_path(file, O_RDONLY, error);
+}
+
+SyncOperation replace_sync(SyncOperation sync) {
+  return std::exchange(sync_operation(), std::move(sync));
 }
 
 fs::path pending_restore(const fs::path& file) {

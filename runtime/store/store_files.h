@@ -67,6 +67,15 @@ bool rename_durably(const std::filesystem::path& from, const std::filesystem::pa
 /// Flushes a closed file's content to the disk.
 bool sync_file(const std::filesystem::path& file, std::error_code& error);
 
+/// How an open file or folder `fd`, named `path`, is flushed to the disk: 0 when it was, else the
+/// errno of the failure.
+using SyncOperation = std::function<int(int fd, const std::filesystem::path& path)>;
+
+/// Puts `sync` in place of fsync for every file and folder sync made here, and returns the one it
+/// replaces (empty for fsync); an empty `sync` puts fsync back. Changed only while no store is
+/// open: tests watch through it what a repair leaves for the disk, and make the disk refuse.
+SyncOperation replace_sync(SyncOperation sync);
+
 /// Where a restore keeps its complete copy until it takes the store's name:
 /// prefs.sqlite3.restore. Its presence means a restore was stopped part-way.
 std::filesystem::path pending_restore(const std::filesystem::path& file);

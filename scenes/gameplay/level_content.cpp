@@ -76,14 +76,16 @@ Quat along_route(const std::vector<GroundPoint>& route, GroundPoint p) {
   return Quat::angle_axis(heading, {0, 1, 0});
 }
 
-void build_route(const LevelLayout& layout, const Land& land, GameObject& root) {
+void build_route(const LevelLayout& layout, const Land& land, GameObject& root,
+                 LevelPlan::Goal& goal) {
   GameObject& route = root.create_child("route");
   route.add_component<LineRenderer>();
   route.add_component<path>();
-  for (std::size_t i = 0; i < layout.route.size(); ++i)
-    route.create_child("point_" + std::to_string(i))
-        .transform()
-        .set_local_position(land.on_way(layout.route[i].x, layout.route[i].z));
+  for (std::size_t i = 0; i < layout.route.size(); ++i) {
+    GameObject& point = route.create_child("point_" + std::to_string(i));
+    point.transform().set_local_position(land.on_way(layout.route[i].x, layout.route[i].z));
+    goal.route.push_back(&point);
+  }
   for (std::size_t i = 0; i < layout.arrows.size(); ++i) {
     const GroundPoint& p = layout.arrows[i];
     GameObject& arrow = trigger(root, "arrow_" + std::to_string(i), "arrow1", land.on_way(p.x, p.z),
@@ -101,8 +103,10 @@ void build_route(const LevelLayout& layout, const Land& land, GameObject& root) 
     checkpoint.add_component<MeshRenderer>();
   }
   const GroundBox& f = *layout.finish;
-  trigger(root, "finish", "Finish", land.on_way(f.x, f.z), {f.width, kZoneHeight, f.depth})
-      .add_component<MeshRenderer>();
+  GameObject& finish =
+      trigger(root, "finish", "Finish", land.on_way(f.x, f.z), {f.width, kZoneHeight, f.depth});
+  finish.add_component<MeshRenderer>();
+  goal.finish = &finish;
 }
 
 // One object per patch, with its trigger and the renderer its harvest switches: the ploughed
@@ -125,9 +129,11 @@ void build_field(const FieldGrid& grid, GameObject& group) {
     }
 }
 
-void build_fields(const LevelLayout& layout, const Land& land, GameObject& root) {
+void build_fields(const LevelLayout& layout, const Land& land, GameObject& root,
+                  LevelPlan::Goal& goal) {
   const GroundBox& p = *layout.plow;
-  trigger(root, "plow", "Plow", land.at(p.x, p.z), {p.width, kZoneHeight, p.depth});
+  goal.plough_zone =
+      &trigger(root, "plow", "Plow", land.at(p.x, p.z), {p.width, kZoneHeight, p.depth});
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const FieldGrid& grid = layout.fields[i];
     GameObject& group = root.create_child(i == 0 ? "field" : "field" + std::to_string(i + 1));
@@ -136,6 +142,7 @@ void build_fields(const LevelLayout& layout, const Land& land, GameObject& root)
         land.at(grid.x + grid.step * (grid.cols - 1) / 2, grid.z + grid.step * (grid.rows - 1) / 2);
     group.transform().set_local_position({grid.x, middle.y, grid.z});
     build_field(grid, group);
+    goal.fields.push_back(&group);
   }
 }
 
@@ -246,21 +253,10 @@ void build_pond(const Pond& p, const Land& land, GameObject& root, int number, i
   }
 }
 
-/// The lowest the land lies under a block's corners and middle.
-float footing(const Land& land, const Block& b) {
-  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
-  float low = land.ground.height(b.base.x, b.base.z);
-  for (float u : {-0.5f, 0.5f})
-    for (float v : {-0.5f, 0.5f}) {
-      const float x = u * b.base.width, z = v * b.base.depth;
-      low = std::min(low, land.ground.height(b.base.x + x * c + z * s, b.base.z - x * s + z * c));
-    }
-  return low - kFooting;
-}
-
 }  // namespace
 
-void build_level_content(const LevelLayout& layout, const LevelGround& ground, GameObject& root) {
+LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround& ground,
+                                    GameObject& root) {
   const Land land{ground};
   GameObject& earth = root.create_child("ground");
   auto& shape = earth.add_component<GroundShape>();
@@ -268,10 +264,12 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
   // In the rain every puddle on the way splashes.
   shape.wet = layout.weather == Weather::rain;
   std::vector<GroundPatch> patches;
+  LevelPlan::Goal goal;
+  goal.root = &root;
   if (layout.plow) {
-    build_fields(layout, land, root);
+    build_fields(layout, land, root, goal);
   } else {
-    build_route(layout, land, root);
+    build_route(layout, land, root, goal);
     build_stretches(layout, land, root, patches);
   }
   // Fords and grids hold the wheels after the stretches, so that theirs holds where they meet.
@@ -295,7 +293,7 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
                                           std::to_string(numbers[kind]++));
-    block.transform().set_local_position({b.base.x, footing(land, b), b.base.z});
+    block.transform().set_local_position({b.base.x, block_footing(ground, b), b.base.z});
     if (b.angle != 0) block.transform().set_local_rotation(Quat::angle_axis(b.angle, {0, 1, 0}));
     block.add_component<BoxCollider>().set_size({b.base.width, b.height, b.base.depth});
     auto& surface = block.add_component<ContactSurface>();
@@ -303,6 +301,7 @@ void build_level_content(const LevelLayout& layout, const LevelGround& ground, G
     surface.set_gives(b.kind == BlockKind::fence);
     block.add_component<MeshRenderer>();
   }
+  return goal;
 }
 
 }  // namespace furrow::scenes

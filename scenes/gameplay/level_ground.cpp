@@ -406,6 +406,19 @@ HeightField LevelLand::make_frame() const {
   return f;
 }
 
+float block_footing(const LevelGround& ground, const Block& b) {
+  // Sunk this far below the land, metres.
+  constexpr float kFooting = 0.05f;
+  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
+  float low = ground.height(b.base.x, b.base.z);
+  for (float u : {-0.5f, 0.5f})
+    for (float v : {-0.5f, 0.5f}) {
+      const float x = u * b.base.width, z = v * b.base.depth;
+      low = std::min(low, ground.height(b.base.x + x * c + z * s, b.base.z - x * s + z * c));
+    }
+  return low - kFooting;
+}
+
 LevelGround level_ground(const LevelLayout& l) {
   // What the land is made from, hashed: the same layout meets its land of the last load.
   std::uint64_t h = 1469598103934665603ull;

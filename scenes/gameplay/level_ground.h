@@ -107,4 +107,8 @@ struct LevelGround {
 };
 LevelGround level_ground(const LevelLayout& layout);
 
+/// Where a block standing on `ground` has its foot: a little below the lowest of the land under
+/// its corners and middle, so that a slope shows no gap under it.
+float block_footing(const LevelGround& ground, const Block& b);
+
 }  // namespace furrow::scenes

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/gameplay/level_scenery.h"
 #include "state/level_kinds.h"
 
 namespace furrow::scenes {
@@ -120,6 +121,8 @@ struct LevelLayout {
   /// Seconds a play may take and still earn the par star: one per trolley, trolley 1 first, on a
   /// trolley level (never shorter for a heavier one); one on a field level.
   std::vector<float> par_seconds;
+  /// Gates, parked machines, village streets, orchards and the barn yard.
+  Scenery scenery;
 };
 
 struct LayoutFile {

@@ -18,6 +18,7 @@
 #include "scenes/gameplay/level_crossings.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "scenes/gameplay/level_sky.h"
+#include "scenes/gameplay/scenery_places.h"
 #include "scenes/look_parts.h"
 #include "state/crop_kinds.h"
 #include "state/statics.h"
@@ -95,12 +96,10 @@ void dress_tractor(gameplay& g) {
   steering.max_degrees = 200;
   tractor_wheels(t, g.eng);
 
-  // The headlights: glowing lenses and two spot lights tipped to light the ground ahead.
+  // The headlights: glowing lenses and two spot lights tipped to light the ground ahead. The
+  // beams are light alone, no model of their own, so nothing of them pokes through a fence.
   GameObject& lamps = *g.headlight;
   part(lamps, "lenses", {0, 0, -0.15f}, kit.headlamp_glow, kit.lamp)
-      .get_component<MeshRenderer>()
-      ->set_casts_shadow(false);
-  part(lamps, "beams", {0, 0, 0}, kit.headlamp_beams, kit.beam)
       .get_component<MeshRenderer>()
       ->set_casts_shadow(false);
   for (float x : {-0.45f, 0.45f}) {
@@ -336,7 +335,8 @@ void dress_block(GameObject& block) {
 }
 
 /// Whether a tree at (x, z) would stand in the level's way or hide what the player needs.
-bool in_the_way(const LevelLayout& layout, float x, float z) {
+bool in_the_way(const LevelLayout& layout, const std::vector<GroundBox>& scenery, float x,
+                float z) {
   auto near_box = [&](float bx, float bz, float w, float d, float margin) {
     return std::fabs(x - bx) < w / 2 + margin && std::fabs(z - bz) < d / 2 + margin;
   };
@@ -362,6 +362,8 @@ bool in_the_way(const LevelLayout& layout, float x, float z) {
   }
   for (const Block& b : layout.blocks)
     if (near_box(b.base.x, b.base.z, b.base.width, b.base.depth, 4)) return true;
+  for (const GroundBox& b : scenery)
+    if (near_box(b.x, b.z, b.width, b.depth, 0)) return true;
   return false;
 }
 
@@ -385,11 +387,12 @@ void plant_trees(const LevelLayout& layout, const LevelGround& ground, GameObjec
     return ((seed >> 8) & 0xffff) / 65535.0f;
   };
   const auto& kit = look_kit();
+  const std::vector<GroundBox> scenery = scenery_areas(layout);
   int planted = 0;
   for (int attempt = 0; attempt < 900 && planted < 160; ++attempt) {
     const float x = lo_x + (hi_x - lo_x) * random(), z = lo_z + (hi_z - lo_z) * random();
     const int variant = static_cast<int>(random() * 4) % 4;
-    if (in_the_way(layout, x, z) || ground.shape->from_channel(x, z) < 3) continue;
+    if (in_the_way(layout, scenery, x, z) || ground.shape->from_channel(x, z) < 3) continue;
     // Its foot a little into the land, so that a slope shows no gap under it.
     tree(grove, {x, ground.height(x, z) - 0.15f, z}, kit.trees[variant])
         .transform()

@@ -20,16 +20,17 @@ using namespace kit;
 
 namespace {
 
-// The pulse: about one and a half beats a second, growing the ring by a fifth.
+// The ring's pulse: about one and a half beats a second.
 float beat() {
-  return 1.1f + 0.1f * static_cast<float>(std::sin(time::real_time() * 2 * std::numbers::pi * 1.5));
+  const double wave = std::sin(time::real_time() * 2 * std::numbers::pi * 1.5);
+  return 1 + (kHintRingMostBeat - 1) * static_cast<float>(0.5 + 0.5 * wave);
 }
 
 void pulse_on(const hints& h, GameObject* control) {
   if (!control) return;
   GameObject& ring = control->create_child("hint_pulse");
   ring.add_component<Image>().set_sprite({"ring"});
-  fill(ring, -10);
+  fill(ring, -kHintRingOutset);
   look(ring).tint = kGold;
   auto& r = ring.add_component<ui::UiReadout>();
   r.shown = [&h, control] { return h.target() == control; };
@@ -37,11 +38,12 @@ void pulse_on(const hints& h, GameObject* control) {
 }
 
 // The gap between the card and what shows above it, and the card's height.
-constexpr float kCardGap = 4;
+constexpr float kCardGap = 8;
 constexpr float kCardHeight = 44;
 
 /// How far down the screen the elements along the middle of `hud`'s top edge reach now, in
-/// reference units, `card` aside.
+/// reference units, `card` aside; one a hint can ring (the pointer) as far as its ring reaches at
+/// its largest, so the card keeps its place whichever hint it tells.
 float top_band_bottom(const GameObject& hud, const GameObject& card) {
   float bottom = 0;
   for (const GameObject* c : hud.children()) {
@@ -51,7 +53,10 @@ float top_band_bottom(const GameObject& hud, const GameObject& card) {
     if (const auto* readout = c->get_component<ui::UiReadout>();
         readout && readout->shown && !readout->shown())
       continue;
-    bottom = std::max(bottom, r->position.y + r->size.y);
+    float reach = r->position.y + r->size.y;
+    if (c->find_child("hint_pulse"))
+      reach = r->position.y + r->size.y / 2 + (r->size.y / 2 + kHintRingOutset) * kHintRingMostBeat;
+    bottom = std::max(bottom, reach);
   }
   return bottom;
 }
@@ -89,8 +94,9 @@ void lay_out_hints(hints& h, GameObject& foot_canvas) {
   gameplay& g = *h.game;
   h.stick = foot_canvas.find_child("joystick");
   h.pointer = g.simple_canvus->find_child("pointer");
+  h.lights = g.rc_canvas->find_child("headlight_button");
   for (GameObject* control :
-       {h.stick, g.entring_button, g.engine_start_btn, g.crawbutton, h.pointer})
+       {h.stick, g.entring_button, g.engine_start_btn, h.lights, g.crawbutton, h.pointer})
     pulse_on(h, control);
 
   for (GameObject* pause : {g.pasuse_pnl, h.driver->pasuse_pnl})

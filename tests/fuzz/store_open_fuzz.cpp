@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (store->get_int(key) != value) std::abort();
       written[key] = value;
     }
+    store->flush();
     kept = store->is_persistent() && !write_failed;
   }
   if (write_failed && !open_reported) std::abort();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/level_plan.h"
 #include "state/crop_kinds.h"
 #include "state/level_kinds.h"
 #include "tests/level/level_scene.h"
@@ -52,8 +53,9 @@ const Camera kTrolleyCameras[] = {{27.74f, 9.8f, 30.0f, 27.74f, 9.8f},
                                   {28.5f, 10.34f, 35.26f, 28.5f, 10.34f},
                                   {28.0f, 7.73f, 26.56f, 28.0f, 7.73f}};
 
-// Every level with a trolley cycling through 1 to 5: exactly its own root shows, and either the
-// trolley with its camera row or the field's slider, implement and close camera.
+// Every level with a trolley cycling through 1 to 5: exactly its own root shows (and is the
+// level plan's open one), and either the trolley with its camera row or the field's slider,
+// implement and close camera.
 TEST_F(SetupTest, EachLevelShowsItsRootAndItsKindOfSetUp) {
   for (int level = 1; level <= 20; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -62,6 +64,10 @@ TEST_F(SetupTest, EachLevelShowsItsRootAndItsKindOfSetUp) {
     gameplay& g = game();
     for (int other = 1; other <= 20; ++other)
       EXPECT_EQ(root_of(g, other)->active_self(), other == level) << "levelno" << other;
+    // The plan tells the runtime's drivers the same level.
+    const LevelPlan::Goal* open = g.game_object().get_component<LevelPlan>()->open_level();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->root, root_of(g, level));
     if (state::is_field_level(level)) {
       expect_camera(camera_of(g), kFieldCamera);
       EXPECT_TRUE(slider_of(g, *field_tag_of_level(level))->active_self());

@@ -110,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 }  // namespace furrow::render
 
-#include "platform/look_kit.h"
 #include "runtime/looks/cab_models.h"
-#include "runtime/looks/models.h"
 
 namespace furrow::render {
 namespace {
@@ -121,17 +119,10 @@ namespace {
 // tractor), which is what stops it at a fence.
 constexpr float kBodyHalfWidth = 1.5f, kBodyHalfLength = 2.5f;
 
-// Nothing of the tractor or its cab reaches out of the box that stops it at a fence, so that
-// standing nose against one nothing pokes through it; and the cab's eye sits so far inside it
-// that the near plane's corners stay inside too.
-TEST(CabView, TheModelStaysInsideTheBodyBoxAndTheEyeWellInsideIt) {
-  const looks::MeshData meshes[] = {looks::tractor_body(), looks::tractor_glass(),
-                                    looks::cab_interior()};
-  for (const looks::MeshData& m : meshes)
-    for (const looks::Vertex& v : m.vertices) {
-      EXPECT_LE(std::fabs(v.position.x), kBodyHalfWidth);
-      EXPECT_LE(std::fabs(v.position.z), kBodyHalfLength);
-    }
+// The cab's eye sits so far inside the box that stops the tractor at a fence that the near
+// plane's corners stay inside too, nose against a fence (that nothing drawn on the tractor
+// reaches out of what stops it, the level scene's tests check).
+TEST(CabView, TheEyeSitsWellInsideTheBodyBox) {
   // The near plane's corner at the cab's 70 degrees, on the widest screen, 20:9.
   const float near = 0.1f, tan_half = std::tan(35 * 3.14159265f / 180);
   const float corner = near * std::sqrt(1 + tan_half * tan_half * (1 + 20.0f * 20 / 81));

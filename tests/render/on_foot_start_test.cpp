@@ -1,7 +1,9 @@
 // A level starts with the driver on foot, told to walk to the tractor: the first view shows the
 // tractor whole, beside the driver rather than behind him, and the hint card over the top of the
 // picture covers none of it, on a 16:9 window, a 20:9 phone and a 4:3 screen, on a trolley
-// level and on a field level. Each case prints its figures.
+// level and on a field level. Driving, the card has room under what shows at the top (the
+// pointer's ring at its largest) and clear of every control, the speedometer and the minimap. The
+// box the driver carries shows from behind him. Each case prints its figures.
 
 #include <gtest/gtest.h>
 
@@ -10,16 +12,19 @@
 #include <memory>
 #include <utility>
 
+#include "level/anim.h"
 #include "level/character.h"
 #include "level/gameplay.h"
 #include "level/hints.h"
 #include "platform/vehicle.h"
 #include "runtime/core/runtime.h"
+#include "runtime/looks/asset_registry.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/chase_framing.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/ui/ui_layout.h"
 #include "scenes/scenes.h"
+#include "scenes/ui/layouts.h"
 #include "state/statics.h"
 
 namespace furrow::render {
@@ -42,13 +47,23 @@ ui::Rect screen_box(const CameraView& view, int w, int h, const std::vector<Vec3
   return {lo_x, lo_y, hi_x - lo_x, hi_y - lo_y};
 }
 
+/// The 16:9 window, the 20:9 phone and the 4:3 screen.
+constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+
+/// The level scene of `level`, its first frame played.
+std::unique_ptr<runtime::Runtime> level_scene(int level) {
+  mainmanu_statics::levelno = level;
+  auto rt = std::make_unique<runtime::Runtime>();
+  rt->register_scene({3, "gameplay", &scenes::build_gameplay});
+  EXPECT_TRUE(rt->load_scene_now("gameplay"));
+  rt->step_frame();
+  return rt;
+}
+
 TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
   for (const int level : {1, 2}) {
-    mainmanu_statics::levelno = level;
-    runtime::Runtime rt;
-    rt.register_scene({3, "gameplay", &scenes::build_gameplay});
-    ASSERT_TRUE(rt.load_scene_now("gameplay"));
-    rt.step_frame();
+    const auto scene = level_scene(level);
+    runtime::Runtime& rt = *scene;
     auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
     auto& told = *static_cast<hints*>(rt.find_script("hints"));
     const GameObject* foot_canvas =
@@ -63,7 +78,7 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
         {t.position() + t.rotation().rotate(body->center()), body->size() * 0.5f, t.rotation()});
     DrawRegistry registry(rt.graph());
     registry.refresh();
-    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}}) {
+    for (auto [w, h] : kScreens) {
       CameraRig rig;
       const CameraView view =
           rig.update(registry, 1.0f / 60, 0, static_cast<float>(w) / static_cast<float>(h));
@@ -99,6 +114,118 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
       EXPECT_FALSE(card.overlaps(seen))
           << "the hint covers the tractor, level " << level << " at " << w << "x" << h;
     }
+  }
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+ui::Rect widened(ui::Rect r, float by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+TEST(OnFootStart, TheDrivingHintCardHasRoomClearOfTheHud) {
+  // The first hint once the engine runs: on a trolley level it names the pointer, which rings.
+  for (const auto& [level, words] :
+       {std::pair{1, "Follow the arrow to the finish"}, {2, "Drive into the striped zone"}}) {
+    character::character_enter_count = 1;
+    const auto scene = level_scene(level);
+    runtime::Runtime& rt = *scene;
+    auto& game = *static_cast<gameplay*>(rt.find_script("gameplay"));
+    auto& told = *static_cast<hints*>(rt.find_script("hints"));
+    static_cast<character*>(rt.find_script("character"))->entr_exit_btn();
+    rt.step_frame();
+    game.start_engine();
+    rt.step_frame();
+    ASSERT_EQ(told.line->text(), words);
+    const Camera* map = nullptr;
+    rt.for_each_object([&](GameObject& o) {
+      if (const auto* c = o.get_component<Camera>(); c && c->rig == Camera::Rig::minimap) map = c;
+    });
+    ASSERT_NE(map, nullptr);
+    for (auto [w, h] : kScreens) {
+      ui::Screen screen;
+      screen.width = w;
+      screen.height = h;
+      const float scale = screen.scale();
+      const std::vector<ui::UiNode> nodes = ui::layout_ui({game.simple_canvus}, screen);
+      const ui::UiNode* card = nullptr;
+      for (const ui::UiNode& n : nodes)
+        if (n.object == told.panel) card = &n;
+      ASSERT_NE(card, nullptr);
+      // Room all round: a gap the eye sees.
+      const ui::Rect room = widened(card->rect, 6 * scale);
+      std::printf("level %d %dx%d: card %.0f,%.0f %.0fx%.0f\n", level, w, h, card->rect.x,
+                  card->rect.y, card->rect.w, card->rect.h);
+      for (const ui::UiNode& n : nodes) {
+        if (within(n.object, told.panel) || (n.sprite.empty() && n.text.empty())) continue;
+        ui::Rect r = n.rect;
+        if (n.object->name() == "hint_pulse")
+          r = widened(r, (r.w / 2) * (scenes::kHintRingMostBeat * scale / n.scale - 1));
+        EXPECT_FALSE(room.overlaps(r))
+            << n.object->name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+            << ", level " << level << " at " << w << "x" << h;
+      }
+      const float mw = map->viewport_width * scale, mh = map->viewport_height * scale;
+      const ui::Rect minimap{static_cast<float>(w) - map->viewport_x * scale - mw,
+                             map->viewport_y * scale, mw, mh};
+      EXPECT_FALSE(room.overlaps(minimap)) << "level " << level << " at " << w << "x" << h;
+    }
+  }
+  character::character_enter_count = 0;
+}
+
+/// The world points of the model `o` draws.
+std::vector<Vec3> model_points(const GameObject& o) {
+  std::vector<Vec3> out;
+  const auto* r = o.get_component<MeshRenderer>();
+  const Transform& t = o.transform();
+  for (const looks::Vertex& v : looks::AssetRegistry::get().mesh(r->mesh()).vertices)
+    out.push_back(t.position() + t.rotation().rotate(v.position));
+  return out;
+}
+
+float area(const ui::Rect& r) {
+  return r.w * r.h;
+}
+
+float shared_area(const ui::Rect& a, const ui::Rect& b) {
+  const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Walking away from the camera with the box, the driver's back would hide a box held before him:
+// it rides on his shoulder, most of it clear of his outline, and big enough to tell.
+TEST(OnFootStart, TheCarriedBoxShowsBesideTheDriverFromBehind) {
+  const auto scene = level_scene(1);
+  runtime::Runtime& rt = *scene;
+  auto& carrying = *static_cast<anim*>(rt.find_script("anim"));
+  carrying.moveeee();
+  ASSERT_TRUE(carrying.box->active_self());
+  const GameObject& walker = *static_cast<character*>(rt.find_script("character"))->characterr;
+  DrawRegistry registry(rt.graph());
+  registry.refresh();
+  const float heading = heading_of(walker.transform().rotation().rotate({0, 0, 1}));
+  for (auto [w, h] : kScreens) {
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    CameraRig rig;
+    // The first view looks aside at the tractor; the next follows straight behind the driver.
+    rig.update(registry, 1.0f / 60, heading, aspect);
+    const CameraView view = rig.update(registry, 1.0f / 60, heading, aspect);
+    ASSERT_TRUE(view.on_foot);
+    bool in = false;
+    const ui::Rect box = screen_box(view, w, h, model_points(*carrying.box), in);
+    EXPECT_TRUE(in) << w << "x" << h;
+    const ui::Rect driver = screen_box(view, w, h, model_points(*walker.find_child("body")), in);
+    const float clear = 1 - shared_area(box, driver) / area(box);
+    std::printf("%dx%d: box %.0fx%.0f px, %.0f%% clear of the driver\n", w, h, box.w, box.h,
+                clear * 100);
+    EXPECT_GT(clear, 0.5f) << w << "x" << h;
+    EXPECT_GT(box.h, 0.04f * static_cast<float>(h)) << w << "x" << h;
   }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A recorded scenario run plays back headless to the very physics state it ended in, on a
-# trolley level, a field level and a level walked on foot; a damaged replay, one cut short and
+# trolley level, a field level and a level walked on foot, and a run over progress kept in a data
+# folder plays back over a fresh store as it went there; a damaged replay, one cut short and
 # one from another build are refused with exit 2 and their reason.
-# Usage: replay_test.sh PATH/TO/furrow SCENARIO...
+# Usage: replay_test.sh PATH/TO/furrow SCENARIO|KEEP.scn:SCENARIO...
+# KEEP.scn:SCENARIO runs KEEP.scn over a data folder, then records SCENARIO over what it kept.
 set -u
 furrow=$1
 shift
@@ -15,9 +17,18 @@ fail() {
 }
 
 for scenario in "$@"; do
+  kept=()
+  if [[ $scenario == *:* ]]; then
+    kept=(--data-dir "$work/kept")
+    if ! "$furrow" --headless --scenario "${scenario%%:*}" "${kept[@]}" >/dev/null 2>&1; then
+      fail "${scenario%%:*}: the run keeping progress failed"
+      continue
+    fi
+    scenario=${scenario#*:}
+  fi
   name=$(basename "$scenario" .scn)
   replay="$work/$name.replay"
-  if ! "$furrow" --headless --scenario "$scenario" --record "$replay" >/dev/null 2>&1; then
+  if ! "$furrow" --headless --scenario "$scenario" "${kept[@]}" --record "$replay" >/dev/null 2>&1; then
     fail "$name: the recorded run failed"
     continue
   fi

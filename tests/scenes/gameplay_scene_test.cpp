@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "level/level_record.h"
 #include "level/path.h"
 #include "platform/ground.h"
+#include "platform/level_plan.h"
 #include "platform/looks.h"
 #include "runtime/core/runtime.h"
 #include "scenes/gameplay/level_layout.h"
@@ -66,15 +68,26 @@ TEST_F(GameplaySceneTest, StartStatesTheScriptsRelyOn) {
   EXPECT_FALSE(c.drive_canvus->active_self());
   EXPECT_EQ(c.drive_canvus, g.drive_canvas);
   EXPECT_EQ(rt.find_with_tag("entring")->parent(), &g.game_object());
+
+  // The plan the runtime's drivers read names the same rig.
+  const LevelPlan* plan = g.game_object().get_component<LevelPlan>();
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->tractor, &g.game_object());
+  EXPECT_EQ(plan->driver, c.characterr);
+  EXPECT_EQ(plan->open_level(), nullptr);
 }
 
-TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
+TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeedsAndThePlanSaysSo) {
   build();
   gameplay& g = game();
+  const LevelPlan& plan = *g.game_object().get_component<LevelPlan>();
+  ASSERT_EQ(plan.levels.size(), 20u);
   for (int level = 1; level <= 20; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     GameObject& root = *static_cast<GameObject*>(*static_cast<GameObject**>(
         gameplay::info().find_field("levelno" + std::to_string(level))->address(&g)));
+    const LevelPlan::Goal& goal = plan.levels[level - 1];
+    EXPECT_EQ(goal.root, &root);
     std::map<std::string, int> tags;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
@@ -92,6 +105,12 @@ TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
       const CropKind& kind = *find_crop_kind(*field_tag_of_level(level));
       EXPECT_EQ(tags["Plow"], 1);
       EXPECT_GT(tags[std::string(kind.tag)], kind.limit);
+      ASSERT_NE(goal.plough_zone, nullptr);
+      EXPECT_EQ(goal.plough_zone->tag(), "Plow");
+      EXPECT_EQ(goal.finish, nullptr);
+      EXPECT_TRUE(goal.route.empty());
+      ASSERT_FALSE(goal.fields.empty());
+      EXPECT_EQ(goal.fields[0], root.find_child("field"));
       GameObject& patch = *root.find_child("field")->find_child("patch_0");
       if (kind.renderer == PatchRenderer::mesh)
         EXPECT_EQ(patch.get_component<MeshRenderer>()->enabled(), !kind.switch_on);
@@ -105,6 +124,11 @@ TEST_F(GameplaySceneTest, EveryLevelHasWhatItsKindNeeds) {
       ASSERT_NE(route, nullptr);
       EXPECT_NE(route->get_component<path>(), nullptr);
       EXPECT_GE(route->child_count(), 2u);
+      ASSERT_NE(goal.finish, nullptr);
+      EXPECT_EQ(goal.finish->tag(), "Finish");
+      EXPECT_EQ(goal.plough_zone, nullptr);
+      EXPECT_TRUE(goal.fields.empty());
+      EXPECT_TRUE(std::ranges::equal(goal.route, route->children()));
     }
   }
 }
@@ -178,6 +202,7 @@ TEST_F(GameplaySceneTest, FaultyLayoutGivesAnEmptyLevelAndSaysWhy) {
   gameplay& g = game();
   EXPECT_TRUE(g.levelno1->active_self());
   EXPECT_EQ(g.levelno1->child_count(), 0u);
+  EXPECT_EQ(g.game_object().get_component<LevelPlan>()->open_level(), nullptr);
   EXPECT_TRUE(g.troli1->active_self());
   mainmanu_statics::levelno = 0;
   mainmanu_statics::tralinum = 0;

@@ -1,8 +1,10 @@
-// The obstacles a level's layout makes, and the shipped levels as a tractor meets them: roads
-// fenced without a gap, no way to a finish but its road, room beside the route, fields fenced
-// with the plough zone as their one gate and headlands for the autopilot's turns.
+// The obstacles a level's layout makes, and the shipped levels as a tractor meets them (their
+// obstacles and scenery): roads fenced without a gap, no way to a finish but its road, room beside
+// the route, fields fenced with the plough zone as their one gate and headlands for the autopilot's
+// turns.
 
 #include "scenes/gameplay/level_obstacles.h"
+#include "scenes/gameplay/scenery_places.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +186,7 @@ TEST(ShippedLevelsTest, RoadsLeadToTheirFinishAndNothingElseDoes) {
     EXPECT_NEAR(l.finish->x, l.route.back().x, 0.5f);
     EXPECT_NEAR(l.finish->z, l.route.back().z, 0.5f);
 
-    const std::vector<Block> obstacles = level_obstacles(l);
+    const std::vector<Block> obstacles = level_solids(l);
     float length = std::hypot(l.route[0].x, l.route[0].z);
     for (std::size_t i = 1; i < l.route.size(); ++i) {
       const GroundPoint a = l.route[i - 1], b = l.route[i];
@@ -211,7 +213,7 @@ TEST(ShippedLevelsTest, FieldsAreFencedWithTheirPloughZoneAsGateAndRoomToTurn) {
   for (const LevelLayout& l : file.levels) {
     if (!state::is_field_level(l.level)) continue;
     SCOPED_TRACE("level " + std::to_string(l.level));
-    const std::vector<Block> obstacles = level_obstacles(l);
+    const std::vector<Block> obstacles = level_solids(l);
     const FieldGrid& f = l.fields.at(0);
     const GroundPoint middle{f.x + f.step * (f.cols - 1) / 2, f.z + f.step * (f.rows - 1) / 2};
     Ground ground(obstacles, kHalfWidth);

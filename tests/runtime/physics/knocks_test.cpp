@@ -113,6 +113,32 @@ TEST_F(KnocksTest, HeadOnItBouncesIsAHardKnockAndReversesFree) {
   EXPECT_LT(z(), nearest - 4) << "reversing pulls it free";
 }
 
+// What the tractor carries past its box (a harvester's header reaching 5 m ahead) meets the rail
+// first while it is shown, and no more once it is put away.
+TEST_F(KnocksTest, ACarriedPartStopsTheTractorShortOfTheRailWhileShown) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "put away");
+    load({.ahead = 22, .angle = 90});
+    GameObject& tractor = *rt.find_path("tractor");
+    GameObject& header = tractor.create_child("header");
+    header.add_component<SolidPart>();
+    auto& part = header.add_component<BoxCollider>();
+    part.set_center({0, 1.2f, 3.8f});
+    part.set_size({6, 0.8f, 2.6f});
+    header.set_active(shown);
+    float nearest = 0;
+    for (int i = 0; i < 8 * 60; ++i) {
+      run({.throttle = 1}, 1.0f / 60);
+      nearest = std::max(nearest, z());
+    }
+    // The rail's near face at 21.85 m: the header's front 5.1 m ahead, the body's 2.5 m.
+    EXPECT_NEAR(nearest, shown ? 16.75f : 19.35f, 0.3f);
+    ASSERT_FALSE(felt.empty());
+    EXPECT_NEAR(felt.front().point.z, 21.85f, 0.3f);
+    felt.clear();
+  }
+}
+
 struct Blow {
   std::string name;
   /// Held as it meets the rail, km/h.

@@ -84,7 +84,9 @@ TEST_F(ScenarioRun, TouchOfSomethingThatDoesNotExistFails) {
 TEST_F(ScenarioRun, TouchNeedsTheTractor) {
   rt.register_scene({2, "empty", [] { create_object("nothing"); }});
   EXPECT_EQ(run("start empty\ntouch tag:dirt\n"), 1);
-  EXPECT_THAT(err.str(), HasSubstr("test.scn:2: no object carries both gameplay and forcrops"));
+  EXPECT_THAT(
+      err.str(),
+      HasSubstr("test.scn:2: there is no tractor in the scene (it publishes no level plan)"));
 }
 
 TEST_F(ScenarioRun, BackgroundAndForegroundPauseTheApp) {

@@ -6,7 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace furrow::scenario {
@@ -61,6 +67,47 @@ TEST(Replay, PlaysTheLinesAtTheirFramesToTheEnd) {
             "finger down 0.5 0.5\n"
             "frames 78\n"
             "print physics hash\n");
+}
+
+// A window's run: its fingers come back on the very pixels they touched, and the heading its
+// camera gave the walk is kept beside the input.
+TEST(ReplayRecorder, KeepsAWindowsFingersAndWalkHeadingExactly) {
+  runtime::GameSession session({});
+  ReplayRecorder recorder(session, "1.0-abc", 1366, 768);
+  constexpr float kPixels[][2] = {{637, 411}, {1, 767}, {1365.5f, 0.25f}, {683, 384}};
+  for (const auto& p : kPixels) recorder.note_finger(2, 'd', p[0], p[1]);
+  recorder.note_finger(1, 'u', 0, 0);
+  session.physics().set_walk_heading(-37.25f);
+  session.input().gather();
+  std::string why;
+  const auto back = Replay::parse(recorder.finish().to_text(), "1.0-abc", why);
+  ASSERT_TRUE(back) << why;
+  ASSERT_EQ(back->lines.size(), std::size(kPixels) + 1);
+  for (std::size_t i = 0; i < std::size(kPixels); ++i) {
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(back->lines[i].text.c_str(), "finger2 down %f %f", &x, &y), 2)
+        << back->lines[i].text;
+    EXPECT_EQ(x * 1366.0f, kPixels[i][0]) << back->lines[i].text;
+    EXPECT_EQ(y * 768.0f, kPixels[i][1]) << back->lines[i].text;
+  }
+  EXPECT_EQ(back->lines.back().text, "finger up");
+  ASSERT_EQ(back->inputs.size(), 1u);
+  EXPECT_EQ(back->inputs[0].walk_heading, -37.25f);
+}
+
+TEST(ReplayFile, IsReplacedWholeAndAFolderMissingIsSaid) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("furrow-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string why;
+  ASSERT_TRUE(write_file_atomically(dir / "best.replay", "old", why)) << why;
+  ASSERT_TRUE(write_file_atomically(dir / "best.replay", "new run", why)) << why;
+  std::ifstream in(dir / "best.replay");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new run");
+  EXPECT_FALSE(std::filesystem::exists(dir / "best.replay.partial"));
+  EXPECT_FALSE(write_file_atomically(dir / "gone" / "best.replay", "x", why));
+  EXPECT_THAT(why, HasSubstr("cannot write"));
+  std::filesystem::remove_all(dir);
 }
 
 struct Refusal {

@@ -1,5 +1,7 @@
 #include "tests/runtime/scenario/test_scene.h"
 
+#include "platform/level_plan.h"
+
 namespace furrow::testing {
 
 std::vector<std::string>& events() {
@@ -100,6 +102,9 @@ void build_bootstrap() {
   GameObject& walker = create_object("walker");
   walker.add_component<character>();
   walker.add_component<BoxCollider>();
+  auto& plan = tractor.add_component<LevelPlan>();
+  plan.tractor = &tractor;
+  plan.driver = &walker;
 
   GameObject& field = create_object("field");
   for (int i = 0; i < 5; ++i) {

@@ -1,15 +1,15 @@
 #pragma once
 // A tiny game for the runner's tests: a bootstrap scene with a `probe` script that records what
-// it saw when it woke, a button panel, a tractor (`gameplay` + `forcrops`), a walking
-// `character`, field patches tagged "dirt" and a car with physics, renderer, animator, camera
-// and driving buttons; and a second scene "next".
+// it saw when it woke, a button panel, a tractor (`gameplay` + `forcrops`, named by the scene's
+// level plan), a walking `character`, field patches tagged "dirt" and a car with physics,
+// renderer, animator, camera and driving buttons; and a second scene "next".
 //
 // bootstrap (0)
 //   game [probe]               children: panel (inactive), label [Text "hi"],
 //                              button [Button: click probe.click_op, press probe.down,
 //                              release probe.up], hidden_button (inactive) [Button: click
 //                              probe.hidden_op]
-//   tractor [gameplay, forcrops, BoxCollider]
+//   tractor [gameplay, forcrops, BoxCollider, LevelPlan: tractor, driver walker, no levels]
 //   walker [character, BoxCollider]
 //   field/patch_0..4 tag dirt [BoxCollider trigger]: patch_3's collider disabled, patch_4 inactive
 //   car [Rigidbody kinematic, BoxCollider, Animator up=true, VehicleCamera, VehicleCameraSettings,

@@ -105,6 +105,7 @@ TEST_F(PreferenceStoreTest, ValueWrittenRightBeforeAKillIsThereAfterwards) {
   const int status = run_in_child([this] {
     auto store = PreferenceStore::open(dir_, {});
     store->set_int("coins", 4321);
+    store->flush();
     std::raise(SIGKILL);
     return 0;
   });
@@ -275,6 +276,7 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
     int saved = 0;
     store->on_saved([&] { ++saved; });
     store->set_int("coins", 2);
+    store->flush();
     if (saved != 1) return 4;
     // Let no file grow: the next commit cannot append to the log, as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -284,12 +286,14 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptAndSavedWithTheNextWrite) {
                       limit.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &full);
     store->set_int("coins", 3);
+    store->flush();
     if (errors.size() != 1 || errors[0].find("\"coins\"") == std::string::npos) return 1;
     if (store->unsaved_causes() != std::vector<std::string>{"a save failed"}) return 7;
     if (store->get_int("coins") != 3) return 2;
     if (saved != 1) return 5;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     store->set_int("levels", 6);
+    store->flush();
     if (saved != 2) return 6;
     return errors.size() == 1 ? 0 : 3;
   });

@@ -102,6 +102,7 @@ TEST_F(StoreDamage, DamageMetByASaveIsMendedAndTheRunsValuesSavedAgain) {
     {
       auto store = open();
       store->set_int("levels", 4);  // saved before the damage, after the good copy was made
+      store->flush();
       // Another program's write, all of it then moved into the file itself: the game's connection
       // reads the file again at its next save, and finds the damage done below.
       sqlite3* other = nullptr;
@@ -112,11 +113,13 @@ TEST_F(StoreDamage, DamageMetByASaveIsMendedAndTheRunsValuesSavedAgain) {
       c.damage(store_file());
       // The key index's first entry is "bus2"'s: its save reads it.
       store->set_int("bus2", 2);
+      store->flush();
       EXPECT_TRUE(store->is_persistent());
       ASSERT_EQ(errors_.size(), 1u);
       EXPECT_NE(errors_[0].find("damaged"), std::string::npos) << errors_[0];
       store->set_int("coins", 3500);
       store->set_int("bus3", 1);
+      store->flush();
       EXPECT_EQ(errors_.size(), 1u) << errors_.back();
     }
     auto store = open();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/store/preference_store.h"
@@ -43,8 +44,12 @@ class PreferenceStoreTest : public testing::Test {
   }
 
   std::unique_ptr<PreferenceStore> open() { return PreferenceStore::open(dir_, sink()); }
+  // The store tells its news on the thread that uses it, never on its writer's.
   PreferenceStore::ErrorSink sink() {
-    return [this](std::string_view message) { errors_.emplace_back(message); };
+    return [this](std::string_view message) {
+      EXPECT_EQ(std::this_thread::get_id(), test_thread_) << message;
+      errors_.emplace_back(message);
+    };
   }
   fs::path store_file() const { return dir_ / "prefs.sqlite3"; }
   fs::path good_copy() const { return dir_ / "prefs.good.sqlite3"; }
@@ -150,12 +155,13 @@ class PreferenceStoreTest : public testing::Test {
     return WIFSIGNALED(status) ? "killed" : report;
   }
 
-  // A run that writes `key` = `value` and is killed at once: its log (-wal, -shm) stays beside
-  // the store file, holding the write.
+  // A run that writes `key` = `value` and is killed once it is saved: its log (-wal, -shm) stays
+  // beside the store file, holding the write.
   void write_and_kill(const char* key, int value) {
     const int status = run_in_child([&] {
       const auto store = PreferenceStore::open(dir_, {});
       store->set_int(key, value);
+      store->flush();
       ::raise(SIGKILL);
       return 0;
     });
@@ -180,6 +186,7 @@ class PreferenceStoreTest : public testing::Test {
 
   fs::path dir_;
   std::vector<std::string> errors_;
+  std::thread::id test_thread_ = std::this_thread::get_id();
 };
 
 }  // namespace furrow::runtime

@@ -1,9 +1,10 @@
 // A store writer killed at random moments, again and again: during its open (and the repair an
 // earlier damage calls for), during its writes, or not at all. After every kill, the next start
-// must show every value that was reported written and a store that passes SQLite's integrity
-// check; after a damage, every value the good copy held. Some damages are single bits flipped at
-// random in the store file or its good copy: SQLite cannot tell a flipped bit of a value from a
-// true one, so until the next write is reported the next start need only be sound.
+// must show every value that was reported saved, the values of one moment of the run (the writes
+// in their order: "levels" follows "coins" by one write), and a store that passes SQLite's
+// integrity check; after a damage, every value the good copy held. Some damages are single bits
+// flipped at random in the store file or its good copy: SQLite cannot tell a flipped bit of a value
+// from a true one, so until the next write is reported the next start need only be sound.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -35,13 +36,14 @@ constexpr int kWritesPerRun = 40;
 // One cycle in this many damages the store file before the run starts.
 constexpr int kDamageOneIn = 4;
 
-// "coins" as a file holds it, or -1 when it cannot be read.
-int coins_in(const fs::path& file) {
+// One of the run's keys as a file holds it, or -1 when it cannot be read.
+int value_in(const fs::path& file, const char* key = "coins") {
   sqlite3* db = nullptr;
   int coins = -1;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
     if (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
       coins = sqlite3_column_int(select, 0);
     }
@@ -54,7 +56,9 @@ int coins_in(const fs::path& file) {
 class Writer {
  public:
   // Starts a run that opens the store in `dir` and writes "coins" = first, first + 1, ...
-  // (`writes` values); each goes down the pipe once set_int returned for it without an error.
+  // (`writes` values), each followed by "levels" = the same value. A few at a time are set
+  // without waiting; then the last of them goes down the pipe once the store was flushed without
+  // an error.
   Writer(const fs::path& dir, int first, int writes = kWritesPerRun) {
     int ends[2];
     if (::pipe(ends) != 0) return;
@@ -63,9 +67,13 @@ class Writer {
       ::close(ends[0]);
       bool failed = false;
       auto store = PreferenceStore::open(dir, [&](std::string_view) { failed = true; });
+      std::minstd_rand batch(static_cast<unsigned>(first));
       for (int coins = first; coins < first + writes; ++coins) {
         failed = false;
         store->set_int("coins", coins);
+        store->set_int("levels", coins);
+        if (batch() % 3 != 0 && coins + 1 < first + writes) continue;
+        store->flush();
         if (failed || ::write(ends[1], &coins, sizeof coins) != sizeof coins) ::_exit(1);
       }
       store.reset();
@@ -129,7 +137,7 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     const bool damage = random() % kDamageOneIn == 0;
     if (damage) {
       ++damages;
-      must_show = std::max(0, coins_in(good_copy()));
+      must_show = std::max(0, value_in(good_copy()));
       damage_pending = true;
       switch (random() % 7) {
         case 0:
@@ -184,10 +192,14 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     if (!damage_pending) {
       ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
     }
-    const int shown = PreferenceStore::open(check, {})->get_int("coins");
+    const auto next_start = PreferenceStore::open(check, {});
+    const int shown = next_start->get_int("coins");
     if (!value_unknown) {
       ASSERT_GE(shown, must_show);
       ASSERT_LT(shown, next_value);
+      const int levels = next_start->get_int("levels");
+      ASSERT_TRUE(levels == shown || levels == shown - 1)
+          << "coins " << shown << ", levels " << levels;
     }
     ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");
   }

@@ -113,6 +113,7 @@ TEST_F(StorePlace, FullDiskIsToldAsSuch) {
       auto store = PreferenceStore::open(dir_, [&](std::string_view m) { errors.emplace_back(m); });
       if (!at_open) fill_disk(dir_);
       store->set_int("coins", 3100);
+      store->flush();
       out = "coins " + std::to_string(store->get_int("coins"));
       for (const auto& e : errors) out += "\n" + e;
       for (const auto& cause : store->unsaved_causes()) out += "\ncause: " + cause;
@@ -275,6 +276,7 @@ TEST_F(StorePlace, FolderWithALongNameKeepsProgressAndItsGoodCopy) {
 TEST_F(StorePlace, SecondCopyOfTheGameOnOneFolderPlaysWithoutSaving) {
   auto first = open();
   first->set_int("coins", 3000);
+  first->flush();
   auto second = open();
   EXPECT_FALSE(second->is_persistent());
   EXPECT_EQ(second->get_int("coins"), 3000);

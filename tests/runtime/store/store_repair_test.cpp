@@ -102,6 +102,7 @@ TEST_F(StoreRepairTest, StoreThatRefusesWritesWithoutAGoodCopyIsRebuiltFromWhatI
       EXPECT_EQ(store->get_int("coins"), 3000);
       EXPECT_EQ(store->get_int("bus2"), 1);
       store->set_int("coins", 3100);
+      store->flush();
       EXPECT_EQ(errors_.size(), 1u) << errors_.back();
     }
     EXPECT_EQ(kept_aside("prefs.damaged-").size(), 1u);
