@@ -50,9 +50,9 @@ constexpr std::size_t kMaxLineLength = 1000;
 constexpr std::size_t kMaxErrors = 50;
 
 /// The words a line may start with.
-constexpr std::string_view kWords[] = {
-    "level", "route", "arrow", "checkpoint", "finish", "road", "plow",   "field",   "block", "shed",
-    "hay",   "fence", "par",   "ground",     "hill",   "sky",  "surface", "pond"};
+constexpr std::string_view kWords[] = {"level", "route",  "arrow", "checkpoint", "finish",  "road",
+                                       "plow",  "field",  "block", "shed",       "hay",     "fence",
+                                       "par",   "ground", "hill",  "sky",        "surface", "pond"};
 
 constexpr Named<Hour> kHours[] = {{"dawn", Hour::dawn},
                                   {"noon", Hour::noon},
