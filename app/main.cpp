@@ -3,11 +3,13 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/best_runs.h"
 #include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/extensions.h"
@@ -86,6 +88,7 @@ int run_scenario(furrow::app::Options options) {
   runtime_options.echo_logs = true;
   runtime_options.echo_debug = options.verbose;
 
+  const std::filesystem::path data_dir = runtime_options.data_dir;
   runtime::SessionConfig config;
   config.runtime = std::move(runtime_options);
   runtime::GameSession game(std::move(config));
@@ -123,11 +126,12 @@ int run_scenario(furrow::app::Options options) {
   runner.add_extension(ui::ui_extension(session, [&](const std::string& path, std::string& error) {
     return !window || window->save(rt, session, path, error);
   }));
-  std::optional<scenario::ReplayRecorder> recorder;
-  if (options.record) {
-    recorder.emplace(game, app::build_id(), options.width, options.height);
-    recorder->watch(runner);
-  }
+  // Every run is recorded, as a window's is: kept with --record, and as a level's best run.
+  scenario::ReplayRecorder recorder(game, app::build_id(), options.width, options.height);
+  recorder.watch(runner);
+  app::BestRuns best_runs(game, data_dir, recorder);
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&best_runs] { best_runs.frame(); });
+  if (window) window->show_ghosts_of(&best_runs);
   if (replay) scenario::play_back(game, *replay);
   const int status = replay ? runner.run_text(*options.replay, replay->to_scenario())
                             : runner.run(*options.scenario);
@@ -141,9 +145,9 @@ int run_scenario(furrow::app::Options options) {
               << ": the replay ended elsewhere than the run it was recorded from\n";
     return 1;
   }
-  if (recorder && status != 2) {
+  if (options.record && status != 2) {
     std::string error;
-    if (!scenario::write_file_atomically(*options.record, recorder->finish().to_text(), error)) {
+    if (!scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
       std::cerr << "furrow: " << error << '\n';
       return status == 0 ? 1 : status;
     }

@@ -33,6 +33,8 @@ ui::Screen ScreenshotWindow::screen() const {
   return {};
 }
 
+void ScreenshotWindow::show_ghosts_of(const BestRuns*) {}
+
 bool ScreenshotWindow::save(runtime::Runtime&, ui::UiSession&, const std::string&,
                             std::string& error) {
   error = kNoWindow;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/best_runs.h"
 #include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
@@ -61,6 +62,8 @@ struct ScreenshotWindow::Impl {
   render::CameraRig rig;
   std::unique_ptr<render::DrawRegistry> registry;
   float walk_heading = 0;
+  /// Whose ghosts are drawn beside the player; none without.
+  const BestRuns* best = nullptr;
   std::int64_t last_real_ns = -1;
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
@@ -127,6 +130,11 @@ struct ScreenshotWindow::Impl {
       const render::FrameTarget target =
           world.begin(w, h, window->safe_insets(), resolution.scale(), window->world_samples(),
                       window->window_samples());
+      std::vector<render::Ghost> ghosts;
+      if (best)
+        for (const GhostBody& g : best->ghosts())
+          ghosts.push_back({g.root, g.at, g.turn, g.opacity});
+      scene.set_ghosts(std::move(ghosts));
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
@@ -157,6 +165,10 @@ ui::Screen ScreenshotWindow::screen() const {
 void ScreenshotWindow::follow(runtime::Runtime& rt, ui::UiSession& session) {
   if (!impl_->registry) impl_->watch(rt);
   impl_->follow(rt, session);
+}
+
+void ScreenshotWindow::show_ghosts_of(const BestRuns* best) {
+  impl_->best = best;
 }
 
 bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const std::string& path,
@@ -194,7 +206,8 @@ struct WindowPlay {
         rt(game.runtime()),
         session(game.ui()),
         consent_kept(!consent_config(opts, consent_file).form_required),
-        recorder(game, build_id(), view->screen().width, view->screen().height) {
+        recorder(game, build_id(), view->screen().width, view->screen().height),
+        best_runs(game, data_dir, recorder) {
     // The services as this window sets them up, so that its replay plays with the same.
     recorder.note(std::string("consent required ") + (consent_kept ? "false" : "true"), true);
     recorder.note("consent asks_person true", true);
@@ -213,7 +226,9 @@ struct WindowPlay {
     attach_web_page(rt, session);
 #endif
 
+    view->best = &best_runs;
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
+      best_runs.frame();
       // The right stick turns the view round the rig, a whole push this fast.
       const runtime::PlayerInput& in = game.input().frame();
       const float dt = rt.last_real_dt();
@@ -394,6 +409,7 @@ struct WindowPlay {
   bool consent_kept;
   // Every window run is recorded as it goes: kept with --record, and what a player saves.
   scenario::ReplayRecorder recorder;
+  BestRuns best_runs;
   std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;

@@ -18,6 +18,8 @@ struct Screen;
 
 namespace furrow::app {
 
+class BestRuns;
+
 /// Plays until the player quits, or for --frames frames; the exit status: 0, or 2 when no
 /// window can be opened (no display, or a build without the window), with the reason on stderr.
 int run_window(const Options& options);
@@ -37,6 +39,8 @@ class ScreenshotWindow {
   /// Moves the view on by one frame without drawing, so that a picture taken later shows the
   /// view as a player would have it then (swung round a reversing trolley, say).
   void follow(runtime::Runtime& rt, ui::UiSession& session);
+  /// Draws the ghosts of `best` (which must outlive the window) in every picture from now on.
+  void show_ghosts_of(const BestRuns* best);
   /// Draws the runtime's state and its UI as `ui` holds it, and saves the picture.
   bool save(runtime::Runtime& rt, ui::UiSession& ui, const std::string& path, std::string& error);
 

@@ -59,6 +59,7 @@ void level_record::on_enable() {
   if (time_txt) time_txt->set_text("Time " + clock_text(run.play.seconds));
   if (best_txt) best_txt->set_text("Best " + clock_text(kept.best_seconds));
   shown_at_ = time::real_time();
+  runs::level_won(level, run.hauls_trolley ? mainmanu_statics::tralinum : 0, run.play.seconds);
 }
 
 float level_record::star_reveal(int k) const {

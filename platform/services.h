@@ -67,6 +67,13 @@ void open_url(std::string_view url);
 int system_memory_mb();
 }  // namespace application
 
+namespace runs {
+/// The level was won in `seconds` of game time hauling `trolley` (0 on a field level): a front
+/// end that records the run keeps it as the best of that level and trolley when it is faster
+/// than the one kept. Nothing happens where no one records.
+void level_won(int level, int trolley, double seconds);
+}  // namespace runs
+
 /// Queues `fn` to run on the main thread at the start of the next frame. Safe from any thread;
 /// this is how SDK completions reach the scripts.
 void post_to_main_thread(std::function<void()> fn);

@@ -17,6 +17,7 @@
 #include "level/crop_slots.h"
 #include "level/forcrops.h"
 #include "level/gameplay.h"
+#include "level/ghost_switch.h"
 #include "level/hints.h"
 #include "level/level_record.h"
 #include "level/path.h"
@@ -396,6 +397,8 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   button(pause, "restart_button", g, "restart_btn");
   button(pause, "menu_button", g, "gameplaytomainmanu");
   button(pause, "hints_button", h, "show_again");
+  auto& ghost = g.game_object().add_component<ghost_switch>();
+  button(pause, "ghost_button", ghost, "toggle");
   g.pasuse_pnl = &pause;
 
   GameObject& driver_pause = root("driver_pause_panel", {}, false);
@@ -403,6 +406,7 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   button(driver_pause, "restart_button", driver, "restart_btn");
   button(driver_pause, "menu_button", driver, "gameplaytomainmanu");
   button(driver_pause, "hints_button", h, "show_again");
+  button(driver_pause, "ghost_button", ghost, "toggle");
   driver.pasuse_pnl = &driver_pause;
 
   // Showing this panel pays the level's reward, however the level was won.
@@ -465,6 +469,7 @@ void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
   out.push_back(&companellock::info());
   out.push_back(&hints::info());
   out.push_back(&level_record::info());
+  out.push_back(&ghost_switch::info());
 }
 
 }  // namespace furrow::scenes

@@ -145,6 +145,13 @@ class Runtime {
   const std::string& opened_url() const { return opened_url_; }
   void open_url(std::string_view url);
   int system_memory_mb() const;
+  /// Who hears that a level was won (platform/services.h runs::level_won): a front end that
+  /// keeps best runs. One listener; none by default.
+  using LevelWon = std::function<void(int level, int trolley, double seconds)>;
+  void on_level_won(LevelWon fn) { level_won_ = std::move(fn); }
+  void level_won(int level, int trolley, double seconds) {
+    if (level_won_) level_won_(level, trolley, seconds);
+  }
   void set_system_memory_mb(std::optional<int> mb) { options_.system_memory_mb = mb; }
 
   // -- lookups -----------------------------------------------------------------------------------
@@ -165,6 +172,7 @@ class Runtime {
   void apply_settings();
 
   RuntimeOptions options_;
+  LevelWon level_won_;
   Runtime* previous_ = nullptr;
   std::vector<std::string> debug_log_;
   std::vector<std::string> error_log_;

@@ -105,6 +105,12 @@ int system_memory_mb() {
 }
 }  // namespace application
 
+namespace runs {
+void level_won(int level, int trolley, double seconds) {
+  rt().level_won(level, trolley, seconds);
+}
+}  // namespace runs
+
 void post_to_main_thread(std::function<void()> fn) {
   runtime::Runtime::post_to_current(std::move(fn));
 }

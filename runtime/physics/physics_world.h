@@ -85,6 +85,10 @@ class PhysicsWorld {
   void set_walk_heading(float degrees) { walk_heading_ = degrees; }
   float walk_heading() const { return walk_heading_; }
 
+  /// The tractor's object and its hitched trolley's, as the bodies last posed them; null when
+  /// the scene has none (what a ghost of the run is drawn after).
+  const GameObject* tractor_object() const;
+  const GameObject* trolley_object() const;
   /// The tractor and the walking driver as they stand now; nullopt when the scene has none.
   std::optional<GroundPose> tractor_pose() const;
   std::optional<GroundPose> driver_pose() const;
@@ -112,6 +116,8 @@ class PhysicsWorld {
   std::size_t static_trigger_count() const;
   std::size_t solid_count() const;
   std::size_t contact_count() const;
+  /// Pieces of the trolley's load that are bodies of their own now, not riding with it.
+  std::size_t loose_load_pieces() const;
 
  private:
   Movers movers() const;

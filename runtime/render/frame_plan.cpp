@@ -1,6 +1,7 @@
 #include "runtime/render/frame_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/math.h"
@@ -244,8 +245,40 @@ void cover(FramePlan::Footprint& f, const Mat4& sun, Vec3 c, float radius) {
 
 }  // namespace
 
+namespace {
+
+/// The ghost whose root is the nearest of `object`'s own ancestors (itself included), or null.
+const Ghost* ghost_of(const GameObject* object, std::span<const Ghost> ghosts) {
+  for (; object; object = object->parent())
+    for (const Ghost& g : ghosts)
+      if (g.root == object) return &g;
+  return nullptr;
+}
+
+/// The see-through, softly glowing look every part of a ghost takes, in a few steps of
+/// opacity so that a ghost fades without a material a frame.
+MaterialId ghost_material(float opacity) {
+  constexpr int kSteps = 8;
+  static const std::array<MaterialId, kSteps> kMaterials = [] {
+    std::array<MaterialId, kSteps> m;
+    for (int i = 0; i < kSteps; ++i) {
+      looks::Material ghost;
+      ghost.tint = {0.75f, 0.9f, 1.0f};
+      ghost.emission = {0.12f, 0.16f, 0.2f};
+      ghost.opacity = 0.6f * static_cast<float>(i + 1) / kSteps;
+      m[static_cast<std::size_t>(i)] = looks::AssetRegistry::get().add_material(ghost);
+    }
+    return m;
+  }();
+  const int step = std::clamp(static_cast<int>(opacity / 0.6f * kSteps + 0.5f) - 1, 0, kSteps - 1);
+  return kMaterials[static_cast<std::size_t>(step)];
+}
+
+}  // namespace
+
 void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
-                           const Mat4* shadow_view_proj, FramePlan& out) {
+                           const Mat4* shadow_view_proj, FramePlan& out,
+                           std::span<const Ghost> ghosts) {
   out.clear();
   const looks::AssetRegistry& assets = looks::AssetRegistry::get();
   const Frustum view(view_proj);
@@ -274,6 +307,15 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
     if (view.sphere_visible(c, radius)) {
       const bool see_through = assets.material(r.material()).opacity < 1;
       (see_through ? transparent_groups_ : opaque_groups_)[key].push_back(m);
+    }
+    // A ghost's part: the same model where the ghost's root stands instead of the live one's.
+    if (const Ghost* g = ghosts.empty() ? nullptr : ghost_of(&r.game_object(), ghosts);
+        g && g->opacity > 0.01f) {
+      const Quat turn = g->turn * g->root->transform().rotation().inverse();
+      const Vec3 at = g->at - turn.rotate(g->root->transform().position());
+      const Mat4 moved = multiply(rigid(at, turn), m);
+      if (view.sphere_visible({moved[12], moved[13], moved[14]}, radius + mesh.centre.length()))
+        transparent_groups_[group_key(shown, ghost_material(g->opacity))].push_back(moved);
     }
     if (shadow_view_proj && r.casts_shadow() && shadow.sphere_visible(c, radius)) {
       auto [it, first_seen] = last_models_.try_emplace(&r, LastModel{m, true});

@@ -6,6 +6,7 @@
 // chunks that meet the view are listed as they are; their instances live with the registry.
 
 #include <cstddef>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,6 +60,17 @@ struct FramePlan {
   void clear();
 };
 
+/// A run's ghost: the live subtree of `root` drawn again with `root` standing at `at`, turned
+/// by `turn`, see-through at `opacity` (0 to 1) and throwing no shadow. It is only drawn: it
+/// touches and triggers nothing. A part under a deeper ghost's root follows that one (a trolley
+/// hitched inside the tractor's subtree).
+struct Ghost {
+  const GameObject* root = nullptr;
+  Vec3 at;
+  Quat turn;
+  float opacity = 0.4f;
+};
+
 class FramePlanner {
  public:
   /// Moves the animated parts and the particles on by `game_dt` seconds.
@@ -67,7 +79,7 @@ class FramePlanner {
   /// shadow inside the sun's box, parted into what moved since the last such call and what
   /// stood still.
   void collect(const DrawRegistry& registry, const Mat4& view_proj, const Mat4* shadow_view_proj,
-               FramePlan& out);
+               FramePlan& out, std::span<const Ghost> ghosts = {});
 
  private:
   struct Wheel {

@@ -467,7 +467,8 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   light.shadow_view_proj = sun_box(view.target, light.sun_dir);
 
   planner_.advance(registry, game_dt);
-  planner_.collect(registry, view_proj, light.has_sun ? &light.shadow_view_proj : nullptr, plan_);
+  planner_.collect(registry, view_proj, light.has_sun ? &light.shadow_view_proj : nullptr, plan_,
+                   ghosts_);
   stats_.plan_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - plan_start)
           .count();

@@ -70,6 +70,8 @@ class SceneView {
   /// drawn over, which that screen's own clear covers.
   bool warm_up(const FrameTarget& target, double budget_ms);
   const FrameStats& stats() const { return stats_; }
+  /// The ghosts drawn from the next frame on (frame_plan.h); none by default.
+  void set_ghosts(std::vector<Ghost> ghosts) { ghosts_ = std::move(ghosts); }
 
  private:
   struct GpuMesh {
@@ -177,6 +179,7 @@ class SceneView {
   /// rasteriser's threads once enough has piled up.
   void count_draw(long triangles);
 
+  std::vector<Ghost> ghosts_;
   std::array<std::array<Program, shaders::kLitVariants>, 2> lit_;
   Pass pass_;
   /// One program in one of the states the frame draws it in, to be compiled ahead of its use.
@@ -217,6 +220,8 @@ class SceneView {
     const GameObject* target = nullptr;
     float reach = 0;
     float drawn_at = 0;
+    /// The air its world is lit with: the farm's noon in the light of the level's hour.
+    Atmosphere air;
   };
   Program shadow_, sky_, particle_, map_, drops_;
   MapCache map_cache_;

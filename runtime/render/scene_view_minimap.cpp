@@ -1,6 +1,7 @@
 // The minimap: the world drawn from above into a picture a little wider than the map, a few
-// times a second, and panned with its target in between; the marks and the tractor's arrow
-// drawn over it each frame, in a dark frame at the map camera's place on screen.
+// times a second, in the light of the level's hour, and panned with its target in between; the
+// marks and the tractor's arrow drawn over it each frame, in a dark frame at the map camera's
+// place on screen.
 
 #include <array>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "platform/math.h"
 #include "runtime/looks/asset_registry.h"
 #include "runtime/render/draw_registry.h"
+#include "runtime/render/map_palette.h"
 #include "runtime/render/scene_view.h"
 #include "runtime/render/scene_view_shared.h"
 #include "runtime/ui/ui_layout.h"
@@ -167,7 +169,16 @@ void SceneView::draw_map_picture(const DrawRegistry& registry, const Camera& map
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(map_plan_.instances.size() * sizeof(float)),
                map_plan_.instances.data(), GL_STREAM_DRAW);
-  const Lighting flat = map_light();
+  // The land in the light of the level's hour; the marks drawn over it keep the plain light.
+  const Colour tint = map_light_colour(
+      registry.atmospheres().empty() ? clear_noon() : *registry.atmospheres().front());
+  const auto lit = [&tint](Colour k) { return Colour{k.r * tint.r, k.g * tint.g, k.b * tint.b}; };
+  c.air.sky_ambient = lit(clear_noon().sky_ambient);
+  c.air.ground_ambient = lit(clear_noon().ground_ambient);
+  c.air.horizon = lit(clear_noon().horizon);
+  Lighting flat = map_light();
+  flat.sun_colour = {tint.r, tint.g, tint.b};
+  flat.air = &c.air;
   begin_pass(c.view_proj, flat, at + Vec3{0, 300, 0}, false);
   draw_world(map_plan_);
   if (!software_) discard_depth(c.fbo);

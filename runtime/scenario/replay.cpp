@@ -112,6 +112,43 @@ bool parse_float(const std::string& word, float& out) {
   return !word.empty() && *end == '\0';
 }
 
+/// A ghost's body as a pose record holds it: millimetres and ten-thousandths.
+void put_body(std::ostream& out, Vec3 at, Quat turn) {
+  const auto whole = [](float v, float scale) {
+    return std::lround(std::clamp(static_cast<double>(v) * scale, -2e9, 2e9));
+  };
+  out << ' ' << whole(at.x, 1000) << ' ' << whole(at.y, 1000) << ' ' << whole(at.z, 1000) << ' '
+      << whole(turn.w, 1e4f) << ' ' << whole(turn.x, 1e4f) << ' ' << whole(turn.y, 1e4f) << ' '
+      << whole(turn.z, 1e4f);
+}
+
+/// A pose record's words after `pose`: one body or two; false when they are not.
+bool read_pose(const std::string& rest, GhostPose& p) {
+  std::istringstream words(rest);
+  long v[14];
+  int n = 0;
+  for (std::string word; words >> word;) {
+    if (n == 14) return false;
+    char* end = nullptr;
+    v[n] = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || word.empty()) return false;
+    ++n;
+  }
+  if (n != 7 && n != 14) return false;
+  const auto body = [&v](int at, Vec3& where, Quat& turn) {
+    where = {v[at] / 1000.0f, v[at + 1] / 1000.0f, v[at + 2] / 1000.0f};
+    turn = {v[at + 3] / 1e4f, v[at + 4] / 1e4f, v[at + 5] / 1e4f, v[at + 6] / 1e4f};
+    const float length =
+        std::sqrt(turn.w * turn.w + turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+    if (!(length > 0.5f && length < 1.5f)) return false;
+    turn = {turn.w / length, turn.x / length, turn.y / length, turn.z / length};
+    return true;
+  };
+  p.trolley = n == 14;
+  return body(0, p.tractor_at, p.tractor_turn) &&
+         (!p.trolley || body(7, p.trolley_at, p.trolley_turn));
+}
+
 }  // namespace
 
 std::string Replay::to_text() const {
@@ -138,10 +175,28 @@ std::string Replay::to_text() const {
     out << '\n';
     before = i;
   }
+  if (run_seconds > 0) {
+    char text[40];
+    std::snprintf(text, sizeof text, "run %.3f\n", run_seconds);
+    out << text;
+  }
+  for (const GhostPose& p : poses) {
+    out << "pose";
+    put_body(out, p.tractor_at, p.tractor_turn);
+    if (p.trolley) put_body(out, p.trolley_at, p.trolley_turn);
+    out << '\n';
+  }
   out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
   std::string text = out.str();
   text += "check " + hex64(fnv1a(text)) + '\n';
   return text;
+}
+
+std::string Replay::build_of(const std::string& text) {
+  const std::string head = std::string(kMagic) + "\nbuild ";
+  if (!text.starts_with(head)) return "";
+  const std::size_t end = text.find('\n', head.size());
+  return end == std::string::npos ? "" : text.substr(head.size(), end - head.size());
 }
 
 std::optional<Replay> Replay::parse(const std::string& text, const std::string& this_build,
@@ -241,6 +296,15 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       }
       if (!r.inputs.empty() && i.frame <= r.inputs.back().frame) return bad("inputs out of order");
       r.inputs.push_back(i);
+    } else if (head == "run") {
+      float seconds = 0;
+      if (!parse_float(rest, seconds) || !(seconds > 0 && seconds < 1e6f))
+        return bad("expected run SECONDS");
+      r.run_seconds = seconds;
+    } else if (head == "pose") {
+      GhostPose p;
+      if (!read_pose(rest, p)) return bad("expected pose with one or two bodies");
+      r.poses.push_back(p);
     } else if (head == "end") {
       std::istringstream words(rest);
       std::string frame, hash, extra;

@@ -23,6 +23,10 @@
 //                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
 //                      point at tx tz, h the heading the walk is taken along; numbers as
 //                      hexadecimal floats, bit for bit)
+//   run SECONDS        a best run: the level's time (a plain replay has none)
+//   pose TRACTOR [TROLLEY]   a best run's rig every kGhostStepNs of game time from the level's
+//                      start, each body as x y z in millimetres and its rotation's w x y z in
+//                      ten-thousandths, whole numbers: what its ghost drives
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with
@@ -36,11 +40,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
 #include "runtime/input/player_input.h"
 #include "runtime/scenario/runner.h"
 #include "runtime/session/game_session.h"
 
 namespace furrow::scenario {
+
+/// Where a best run's tractor and trolley stood at one moment.
+struct GhostPose {
+  Vec3 tractor_at;
+  Quat tractor_turn;
+  bool trolley = false;
+  Vec3 trolley_at;
+  Quat trolley_turn;
+};
+/// A best run's rig is kept five times a second of game time.
+inline constexpr std::int64_t kGhostStepNs = 200'000'000;
 
 struct Replay {
   std::string build;
@@ -58,6 +74,9 @@ struct Replay {
     float walk_heading = 0;
   };
   std::vector<Input> inputs;
+  /// A best run's time and its rig's poses from the level's start; none in a plain replay.
+  double run_seconds = 0;
+  std::vector<GhostPose> poses;
   long end_frame = 0;
   std::uint64_t end_hash = 0;
 
@@ -65,6 +84,9 @@ struct Replay {
   std::string to_text() const;
   /// The replay in `text` if it was recorded by `this_build`, or nothing with the reason in
   /// `why`: not a replay, another build's, damaged.
+  /// The build that `text` says recorded it, or empty: a best run's ghost needs only its poses,
+  /// which any build draws alike.
+  static std::string build_of(const std::string& text);
   static std::optional<Replay> parse(const std::string& text, const std::string& this_build,
                                      std::string& why);
   /// A scenario that plays the recorded lines at their frames, to the recorded end, and prints

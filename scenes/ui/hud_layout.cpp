@@ -12,6 +12,7 @@
 
 #include "level/character.h"
 #include "level/gameplay.h"
+#include "level/ghost_switch.h"
 #include "level/level_record.h"
 #include "platform/math.h"
 #include "platform/vehicle.h"
@@ -280,9 +281,20 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     button_face(*b, At::centre, {x, 170}, {240, 90}, s.colour, 34, s.icon);
     ++i;
   }
+  // Beside it, the switch of the best run's ghost, saying what it shows now.
+  GameObject* ghost = panel.find_child("ghost_button");
   if (again) {
     again->create_child("label").add_component<Text>().set_text("Show hints again");
-    button_face(*again, At::centre, {0, 262}, {420, 66}, kWood, 28, "restart");
+    button_face(*again, At::centre, {ghost ? -190.0f : 0.0f, 262}, {ghost ? 360.0f : 420.0f, 66},
+                kWood, 28, "restart");
+  }
+  if (ghost) {
+    GameObject& label = ghost->create_child("label");
+    label.add_component<Text>().set_text("Ghost: on");
+    label.add_component<ui::UiReadout>().text = [] {
+      return std::string(ghost_switch::shown() ? "Ghost: on" : "Ghost: off");
+    };
+    button_face(*ghost, At::centre, {190, 262}, {360, 66}, kWood, 28, "levels");
   }
   // The ad-break notice of the panel: a pill under the title, or under the card of the
   // level-complete panel, whose record fills the room under its title.

@@ -4,7 +4,7 @@
 # view has the tractor in its middle third and a minimap that is not sky, the cab view looks
 # over its dashboard and wheel at the red bonnet, the headlights brighten what lies ahead, the plough behind is seen to set
 # down with the arm, ploughing changes the field's colour and the end view keeps the tractor in
-# frame. Skips (status 77) where xvfb-run is not installed.
+# frame; on a night level the minimap is dimmer than by day. Skips (status 77) where xvfb-run is not installed.
 # Usage: screenshot_test.sh PATH/TO/furrow PATH/TO/png_check PATH/TO/png_regions THIS_FOLDER
 set -u
 furrow=$1
@@ -29,6 +29,7 @@ run() {
 
 run --frames 300 --screenshot "$work/menu.png" --data-dir "$work/data"
 run --scenario "$here/level_view.scn" --screenshot "$work/level.png"
+run --scenario "$here/night_view.scn" --screenshot "$work/night.png" --data-dir "$work/data"
 sed "s|@OUT@|$work|g" "$here/probes.scn.in" >"$work/probes.scn"
 run --scenario "$work/probes.scn"
 
@@ -41,6 +42,7 @@ cases=(
   "differ arm_up.png unploughed.png 360 360 920 400 15|the plough set down with the arm"
   "differ unploughed.png ploughed.png 340 165 940 190 15|the field once ploughed"
   "centred-red end_view.png|the tractor in the end view's orbit"
+  "brighter night.png chase.png 1060 40 1236 216 15|the minimap dimmed on a night level"
 )
 "$png_check" "$work/menu.png" || failures=$((failures + 1))
 "$png_check" "$work/level.png" || failures=$((failures + 1))

@@ -87,8 +87,8 @@ TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
         EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), room)
             << panel->name() << " \"" << n.text << "\" at " << screen.width << "x" << screen.height;
       }
-      // A pause panel has "Show hints again" under its row of three.
-      EXPECT_EQ(labels, panel == game().complete_pnl ? 3 : 4) << panel->name();
+      // A pause panel has "Show hints again" and the ghost's switch under its row of three.
+      EXPECT_EQ(labels, panel == game().complete_pnl ? 3 : 5) << panel->name();
     }
     panel->set_active(false);
   }

@@ -1,0 +1,182 @@
+#include "app/best_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "app/build_id.h"
+#include "level/ghost_switch.h"
+#include "state/level_kinds.h"
+#include "state/scene_names.h"
+#include "state/statics.h"
+
+namespace furrow::app {
+
+namespace {
+
+// A kept run is a few kilobytes a minute: past this a file is not one.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// The ghost shows only where its bodies' middles stand this far from the player's (a tractor
+// and a trolley a few metres long each do not meet), at full strength this much further on:
+// over the player's rig it would only blur it.
+constexpr float kFadeFromM = 6;
+constexpr float kFadeOverM = 5;
+constexpr float kGhostOpacity = 0.45f;
+
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+
+/// The rotation between `a` and `b`, `t` of the way, the short way round.
+Quat nlerp(Quat a, Quat b, float t) {
+  if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
+  Quat q{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+         a.z + (b.z - a.z) * t};
+  const float n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  return n > 0 ? Quat{q.w / n, q.x / n, q.y / n, q.z / n} : a;
+}
+
+}  // namespace
+
+BestRuns::BestRuns(runtime::GameSession& game, std::filesystem::path data_dir,
+                   scenario::ReplayRecorder& recorder)
+    : game_(game), folder_(std::move(data_dir) / "best-runs"), recorder_(recorder) {
+  game_.runtime().on_level_won(
+      [this](int level, int trolley, double seconds) { level_won(level, trolley, seconds); });
+}
+
+BestRuns::~BestRuns() {
+  game_.runtime().on_level_won({});
+}
+
+std::filesystem::path BestRuns::file_of(int level, int trolley) const {
+  return folder_ /
+         ("level" + std::to_string(level) + "-trolley" + std::to_string(trolley) + ".replay");
+}
+
+void BestRuns::frame() {
+  runtime::Runtime& rt = game_.runtime();
+  const std::int64_t now = rt.game_ns();
+  // A scene loaded at the end of a frame starts at that frame's time; one built before the
+  // first frame (a test's start) at the time then.
+  if (loading_ || rt.active_scene_index() != scene_index_) {
+    if (!loading_) start_ns_ = last_ns_;
+    loading_ = false;
+    scene_index_ = rt.active_scene_index();
+    start_level();
+  }
+  if (rt.pending_scene()) {
+    loading_ = true;
+    level_ = 0;
+    start_ns_ = now;
+  } else if (level_ != 0) {
+    sample();
+  }
+  last_ns_ = now;
+}
+
+void BestRuns::start_level() {
+  runtime::Runtime& rt = game_.runtime();
+  poses_.clear();
+  ghost_.clear();
+  kept_seconds_ = 0;
+  const int level = mainmanu_statics::levelno;
+  if (rt.active_scene_name() != scene_names::gameplay || level < 1 || level > state::kLevelCount)
+    return;
+  level_ = level;
+  trolley_ = state::is_trolley_level(level) ? mainmanu_statics::tralinum : 0;
+  next_pose_ns_ = start_ns_;
+  sample();
+  const std::filesystem::path file = file_of(level_, trolley_);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::string why;
+  std::optional<scenario::Replay> kept;
+  if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) {
+    why = "it is too large to be one";
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // Any build draws a kept run's poses alike: the check still has to hold.
+    kept = scenario::Replay::parse(text, scenario::Replay::build_of(text), why);
+    if (kept && kept->run_seconds <= 0) {
+      why = "it holds no level run";
+      kept.reset();
+    }
+  }
+  if (!kept) {
+    rt.log_error("The best run kept in " + file.string() + " is ignored: " + why);
+    return;
+  }
+  kept_seconds_ = kept->run_seconds;
+  ghost_ = std::move(kept->poses);
+}
+
+void BestRuns::sample() {
+  const runtime::PhysicsWorld& physics = game_.physics();
+  const std::int64_t now = game_.runtime().game_ns();
+  while (next_pose_ns_ <= now) {
+    next_pose_ns_ += scenario::kGhostStepNs;
+    const GameObject* tractor = physics.tractor_object();
+    if (!tractor) continue;
+    scenario::GhostPose p;
+    p.tractor_at = tractor->transform().position();
+    p.tractor_turn = tractor->transform().rotation();
+    if (const GameObject* trolley = physics.trolley_object()) {
+      p.trolley = true;
+      p.trolley_at = trolley->transform().position();
+      p.trolley_turn = trolley->transform().rotation();
+    }
+    poses_.push_back(p);
+  }
+}
+
+void BestRuns::level_won(int level, int trolley, double seconds) {
+  if (level != level_ || trolley != trolley_ || !(seconds > 0)) return;
+  if (kept_seconds_ > 0 && seconds >= kept_seconds_) return;
+  scenario::Replay run = recorder_.finish();
+  run.run_seconds = seconds;
+  run.poses = poses_;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::string why;
+  if (ec || !scenario::write_file_atomically(file_of(level, trolley), run.to_text(), why)) {
+    game_.runtime().log_error("Could not keep the best run of level " + std::to_string(level) +
+                              ": " + (ec ? ec.message() : why));
+    return;
+  }
+  // This play's ghost stays the one it started with; the next play races this run.
+  kept_seconds_ = seconds;
+}
+
+std::vector<GhostBody> BestRuns::ghosts() const {
+  runtime::Runtime& rt = game_.runtime();
+  const GameObject* tractor = game_.physics().tractor_object();
+  if (level_ == 0 || ghost_.size() < 2 || !tractor ||
+      rt.prefs().get_int(ghost_switch::kHiddenKey) != 0)
+    return {};
+  const double at = static_cast<double>(rt.game_ns() - start_ns_) / scenario::kGhostStepNs;
+  if (at < 0 || at >= static_cast<double>(ghost_.size() - 1)) return {};
+  const std::size_t i = static_cast<std::size_t>(at);
+  const float t = static_cast<float>(at - static_cast<double>(i));
+  const scenario::GhostPose &a = ghost_[i], &b = ghost_[i + 1];
+  const GameObject* trolley = game_.physics().trolley_object();
+  std::vector<GhostBody> out{
+      {tractor, lerp(a.tractor_at, b.tractor_at, t), nlerp(a.tractor_turn, b.tractor_turn, t), 0}};
+  if (trolley && a.trolley && b.trolley)
+    out.push_back({trolley, lerp(a.trolley_at, b.trolley_at, t),
+                   nlerp(a.trolley_turn, b.trolley_turn, t), 0});
+  // The nearest any part of the ghost comes to any part of the player's rig.
+  float apart = 1e9f;
+  for (const GhostBody& g : out)
+    for (const GameObject* own : {tractor, trolley})
+      if (own) apart = std::min(apart, (g.at - own->transform().position()).length());
+  const float opacity = kGhostOpacity * std::clamp((apart - kFadeFromM) / kFadeOverM, 0.0f, 1.0f);
+  if (opacity <= 0) return {};
+  for (GhostBody& g : out) g.opacity = opacity;
+  return out;
+}
+
+}  // namespace furrow::app

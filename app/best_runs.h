@@ -1,0 +1,74 @@
+#pragma once
+// The best run of each level and trolley, and its ghost. When a level is won faster than the run
+// kept for that level and trolley (or none is kept), the run's replay is kept in the data
+// folder as best-runs/levelL-trolleyT.replay (trolley 0 on a field level), written whole or not
+// at all, with the rig's poses from the level's start. The next time that level is played with
+// that trolley, its tractor and trolley drive beside the player as a ghost: drawn see-through
+// from the kept poses, never a body, so they touch and trigger nothing; they fade out close to
+// the player's own rig, and show only while the pause panel's switch shows them
+// (level/ghost_switch.h). A kept file that is
+// damaged is ignored with its reason in the log, and replaced by the next finish.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "runtime/scenario/replay.h"
+#include "runtime/session/game_session.h"
+
+namespace furrow::app {
+
+/// A body of the ghost: the live `root`'s subtree drawn again standing at `at`, turned by
+/// `turn`, see-through at `opacity`.
+struct GhostBody {
+  const GameObject* root = nullptr;
+  Vec3 at;
+  Quat turn;
+  float opacity = 0;
+};
+
+class BestRuns {
+ public:
+  /// Keeps the runs `recorder` records in `data_dir`; hears `game`'s won levels from now on.
+  BestRuns(runtime::GameSession& game, std::filesystem::path data_dir,
+           scenario::ReplayRecorder& recorder);
+  ~BestRuns();
+  BestRuns(const BestRuns&) = delete;
+  BestRuns& operator=(const BestRuns&) = delete;
+
+  /// Follows the level's run; call once a frame, after its physics and scripts.
+  void frame();
+  /// The ghost to draw this frame beside the player: none when it is switched off, none is
+  /// kept, or its run has ended.
+  std::vector<GhostBody> ghosts() const;
+
+  /// The file that keeps the best run of `level` with `trolley`.
+  std::filesystem::path file_of(int level, int trolley) const;
+
+ private:
+  void start_level();
+  void sample();
+  void level_won(int level, int trolley, double seconds);
+
+  runtime::GameSession& game_;
+  const std::filesystem::path folder_;
+  scenario::ReplayRecorder& recorder_;
+  /// The level being played, and its trolley; level 0 outside a level.
+  int level_ = 0, trolley_ = 0;
+  /// Game time at the level's start; a scene load asked for this frame starts one.
+  std::int64_t start_ns_ = 0;
+  bool loading_ = false;
+  int scene_index_ = -1;
+  std::int64_t last_ns_ = 0;
+  /// This run's poses so far, and the next one due.
+  std::vector<scenario::GhostPose> poses_;
+  std::int64_t next_pose_ns_ = 0;
+  /// The run kept for this level and trolley: its time (0: none) and its poses.
+  double kept_seconds_ = 0;
+  std::vector<scenario::GhostPose> ghost_;
+};
+
+}  // namespace furrow::app
