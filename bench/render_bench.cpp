@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@
 #include "runtime/render/frame_plan.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/scene_view.h"
+#include "runtime/render/ui_cache.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
 #include "runtime/ui/ui_font.h"
@@ -261,10 +263,20 @@ void main() { frag = texture(picture, v_uv); }
   return fps;
 }
 
+/// The whole process's CPU time so far, every thread's (the software driver's rasterising
+/// threads with the main one), in milliseconds: what a frame costs the machine, less swayed by
+/// other programs than the wall clock.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Real frames in a 1280x720 window, as the player gets them: plan, shadow map, world, sky,
 /// particles, minimap, then the HUD or menu over it and the swap; a menu's opaque backdrop
 /// spares the world, as in play. CPU time is the main thread's: planning, the UI's layout, and
-/// the GL driver's share that runs on the calling thread.
+/// the GL driver's share that runs on the calling thread; `process_cpu_ms` is every thread's
+/// CPU a frame, the driver's rasterising threads included.
 void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::function<void()>& each) {
   Screen& screen = Screen::get();
   if (!screen.view) {
@@ -290,10 +302,12 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
     if (with_ui) screen.ui->draw(w, h);
     screen.window->present();
   };
-  // The driver compiles its shader variants on first use; that is start-up, not a frame.
-  for (int i = 0; i < 10; ++i) frame();
+  // The driver compiles its shader variants on first use; that is start-up, not a frame. The
+  // HUD's still parts settle into their kept layer within a second, as they do in play.
+  for (int i = 0; i < render::UiCache::kSettleFrames + 10; ++i) frame();
   glFinish();
   double draws = 0, triangles = 0, plan_ms = 0;
+  const double cpu_started = process_cpu_ms();
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     each();
@@ -308,6 +322,7 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_started) / frames;
   state.counters["floor_fps"] = floor;
   state.counters["floor_share"] = floor > 0 && seconds > 0 ? frames / seconds / floor : 0;
   state.counters["draw_calls"] = draws / frames;

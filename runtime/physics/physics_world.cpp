@@ -55,7 +55,8 @@ constexpr float kStandingKmh = 0.05f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
-// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose.
+// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose as it
+// swings past.
 constexpr float kJackKnifeDeg = 60;
 // A lowered implement's draught at speed v is its pull at the top speed times
 // kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
@@ -199,6 +200,8 @@ struct PhysicsState : SceneListener {
     Written written;
     float mass_kg = 0;
     std::unique_ptr<TrolleyLoad> load;
+    /// Swung past a jack-knife after the last step: folding is the jolt, not staying folded.
+    bool jack_knifed = false;
   };
   std::optional<Trolley> trolley_body;
   GameObject* trolley = nullptr;
@@ -658,9 +661,10 @@ struct PhysicsState : SceneListener {
         const btRigidBody& b = trolley_body->body->body();
         const float hitch =
             wrapped(heading_of(tf.rotation()) - heading_of(tractor->transform().rotation()));
+        const bool folding = std::fabs(hitch) > kJackKnifeDeg && !trolley_body->jack_knifed;
+        trolley_body->jack_knifed = std::fabs(hitch) > kJackKnifeDeg;
         trolley_body->load->ride(*trolley, from_bt(b.getLinearVelocity()),
-                                 from_bt(b.getAngularVelocity()),
-                                 knocked || std::fabs(hitch) > kJackKnifeDeg, kPhysicsStep);
+                                 from_bt(b.getAngularVelocity()), knocked || folding, kPhysicsStep);
       }
       trolley_body->load->write_back(*trolley);
       // At the finish the trolley stands frozen: what was on board then is what was delivered.
@@ -798,6 +802,10 @@ std::size_t PhysicsWorld::solid_count() const {
 
 const std::vector<Knock>& PhysicsWorld::knocks() const {
   return world_->knocks;
+}
+
+std::size_t PhysicsWorld::loose_load_pieces() const {
+  return world_->trolley_body ? world_->trolley_body->load->loose_count() : 0;
 }
 
 std::size_t PhysicsWorld::contact_count() const {
