@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -299,15 +300,18 @@ struct WindowPlay {
     keys = in.player;
     pad_ask = pads.read();
     if (in.keep_replay) keep_replay();
-    // A resized or turned window is laid out anew before the touches of this frame land.
-    session.set_screen(view->screen());
-    for (const render::PointerEvent& p : in.pointer) {
+    // A touch lands on the screen it was aimed at: those made before the window was resized or
+    // turned on the layout the player saw, the rest on the new one.
+    const auto land = [this](const render::PointerEvent& p) {
       using Phase = render::PointerEvent::Phase;
       note_finger(p);
       if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
       if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
       if (p.phase == Phase::up) session.finger_up(p.id);
-    }
+    };
+    for (std::size_t i = 0; i < in.before_resize; ++i) land(in.pointer[i]);
+    session.set_screen(view->screen());
+    for (std::size_t i = in.before_resize; i < in.pointer.size(); ++i) land(in.pointer[i]);
     if (rt.quit_requested()) return Tick::over;
 
     int steps = 1;

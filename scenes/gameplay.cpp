@@ -35,6 +35,7 @@
 #include "scenes/gameplay/level_looks.h"
 #include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
+#include "scenes/gameplay/wheel_spray.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -456,6 +457,7 @@ void build_gameplay() {
   add_level_sounds(*tractor.game, driver, layout);
   dress_gameplay(*tractor.game, driver, playing);
   add_knock_feedback(*tractor.game);
+  add_wheel_spray(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {
