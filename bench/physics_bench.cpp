@@ -139,12 +139,16 @@ void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 sta
     implement->set_active(true);
   for (int i = 0; i < 120; ++i) rt.step_frame();
   double kmh = 0;
+  double loose = 0;
   for (auto _ : state) {
     rt.step_frame();
     kmh += *world.tractor_speed();
+    loose += static_cast<double>(world.loose_load_pieces());
   }
   state.counters["static_triggers"] = static_cast<double>(world.static_trigger_count());
   state.counters["mean_km_h"] = benchmark::Counter(kmh, benchmark::Counter::kAvgIterations);
+  // How many pieces of the load were bodies of their own, on average: what the frame paid for.
+  state.counters["loose_pieces"] = benchmark::Counter(loose, benchmark::Counter::kAvgIterations);
   gameplay_statics::craw_count = 0;
 }
 
@@ -158,8 +162,9 @@ void BM_TrolleyLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrolleyLevelFrame)->Unit(benchmark::kMicrosecond);
 
-// The hay wagon's full load, twelve loose bales on its bed: awake in the full-lock turn (each a
-// body of its own, sliding), and riding with the wagon in a gentler one (steer 0.5).
+// The hay wagon's full load, twelve loose bales on its bed: in the full-lock turn (shifted by the
+// turn and the jack-knife, then at rest against what stopped it), and riding with the wagon in a
+// gentler one (steer 0.5).
 void BM_LoadedTrolleyLevelFrame(benchmark::State& state) {
   time_level_frames(state, 3, 3, {0, 0, 0}, static_cast<float>(state.range(0)) / 10);
 }

@@ -77,6 +77,11 @@ BulletWorld::BulletWorld()
       ground_shape_(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0)) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghost_pairs_.get());
   world_->setGravity(btVector3(0, -kGravity, 0));
+  // Only what moves has its bounds worked out again each step: the thousands of fence pieces,
+  // sheds and walls never move once made (a fence's lean is drawn, its body stays), and their
+  // bounds are taken when they are added. What does move is awake: the vehicles never sleep,
+  // and whatever wakes a sleeping body (a contact, a teleport's activate) wakes it first.
+  world_->setForceUpdateAllAabbs(false);
   add_ground(btTransform::getIdentity());
 }
 

@@ -30,6 +30,7 @@
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/trolley_load.h"
 #include "runtime/physics/walker_body.h"
+#include "runtime/physics/wheel_throw.h"
 #include "runtime/physics/wheeled_body.h"
 
 namespace furrow::runtime {
@@ -55,7 +56,8 @@ constexpr float kStandingKmh = 0.05f;
 constexpr float kHitchYaw = 70 * kPi / 180;
 constexpr float kHitchPitch = 25 * kPi / 180;
 constexpr float kHitchRoll = 20 * kPi / 180;
-// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose.
+// A trolley swung this far round (degrees) is jack-knifing: its load is thrown loose as it
+// swings past.
 constexpr float kJackKnifeDeg = 60;
 // A lowered implement's draught at speed v is its pull at the top speed times
 // kDraughtLinear (v / top) + (1 - kDraughtLinear) (v / top)²: soil and crop resist a slow pass
@@ -159,8 +161,9 @@ struct PhysicsState : SceneListener {
   /// Whether the tractor or its trolley knocked in the step just taken.
   bool knocked = false;
 
-  /// The live land's stretches of their own grip.
+  /// The live land's stretches of their own grip, and whether it rains on it.
   std::shared_ptr<const std::vector<GroundPatch>> patches;
+  bool wet = false;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -199,6 +202,8 @@ struct PhysicsState : SceneListener {
     Written written;
     float mass_kg = 0;
     std::unique_ptr<TrolleyLoad> load;
+    /// Swung past a jack-knife after the last step: folding is the jolt, not staying folded.
+    bool jack_knifed = false;
   };
   std::optional<Trolley> trolley_body;
   GameObject* trolley = nullptr;
@@ -344,12 +349,14 @@ struct PhysicsState : SceneListener {
     }
     std::shared_ptr<const HeightField> land;
     patches.reset();
+    wet = false;
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || o.pending_destroy()) return;
       if (const auto* ground = o.get_component<GroundShape>();
           ground && ground->enabled() && ground->land && !land) {
         land = ground->land->field();
         patches = ground->patches;
+        wet = ground->wet;
       }
       if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
@@ -658,9 +665,10 @@ struct PhysicsState : SceneListener {
         const btRigidBody& b = trolley_body->body->body();
         const float hitch =
             wrapped(heading_of(tf.rotation()) - heading_of(tractor->transform().rotation()));
+        const bool folding = std::fabs(hitch) > kJackKnifeDeg && !trolley_body->jack_knifed;
+        trolley_body->jack_knifed = std::fabs(hitch) > kJackKnifeDeg;
         trolley_body->load->ride(*trolley, from_bt(b.getLinearVelocity()),
-                                 from_bt(b.getAngularVelocity()),
-                                 knocked || std::fabs(hitch) > kJackKnifeDeg, kPhysicsStep);
+                                 from_bt(b.getAngularVelocity()), knocked || folding, kPhysicsStep);
       }
       trolley_body->load->write_back(*trolley);
       // At the finish the trolley stands frozen: what was on board then is what was delivered.
@@ -697,6 +705,17 @@ struct PhysicsState : SceneListener {
     knocked = knocks.size() > first;
     sense_clank(said, trolley_knocked);
     if (said) feedback.settle(*said, kPhysicsStep);
+    throw_from_wheels(said);
+  }
+
+  // What the tractor's wheels throw up where they roll, and the view shaken by rough ground.
+  void throw_from_wheels(KnockFeedback* said) {
+    auto* spray = tractor_body ? tractor->get_component<WheelSpray>() : nullptr;
+    if (!spray) return;
+    WheeledBody& body = *tractor_body->body;
+    const auto wheels = body.frozen() ? std::vector<std::optional<Vec3>>{} : body.ground_contacts();
+    runtime::throw_from_wheels(*spray, said, wheels, {patches.get(), wet}, body.forward_speed(),
+                               body.rotation());
   }
 
   // The drawbar snaps taut when the trolley's speed is jerked in one step (pulling away hard, a
@@ -798,6 +817,10 @@ std::size_t PhysicsWorld::solid_count() const {
 
 const std::vector<Knock>& PhysicsWorld::knocks() const {
   return world_->knocks;
+}
+
+std::size_t PhysicsWorld::loose_load_pieces() const {
+  return world_->trolley_body ? world_->trolley_body->load->loose_count() : 0;
 }
 
 std::size_t PhysicsWorld::contact_count() const {

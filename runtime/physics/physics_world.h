@@ -116,6 +116,8 @@ class PhysicsWorld {
   std::size_t static_trigger_count() const;
   std::size_t solid_count() const;
   std::size_t contact_count() const;
+  /// Pieces of the trolley's load that are bodies of their own now, not riding with it.
+  std::size_t loose_load_pieces() const;
 
  private:
   Movers movers() const;

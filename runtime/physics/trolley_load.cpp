@@ -35,12 +35,30 @@ constexpr float kSplashRate = 150;
 // (a knock, a jack-knife), sways or brakes harder than this (m/s², the bed's grip would soon
 // give), or tilts its bed past this (the cosine of its lean); then every piece is a body of its
 // own. A piece that has stood still on the bed this many steps rides again where it stands.
+// One that came to rest under a sway past the grip leans on what stopped it (a side, another
+// piece): it rides on while the sway keeps pushing it that way, and is loose again once what
+// is left of the sway, less the push into its support, is past the grip, or the push grows
+// past the one it settled under by as much.
 constexpr float kShiftAccel = 2.0f;
 constexpr float kLeastUpright = 0.97f;
 constexpr float kStillSpeed = 0.05f;
+// While the bed's grip holds the sway, a piece creeping slower than this (m/s) is the contacts'
+// jitter on a bouncing bed, not a slide: it counts as still.
+constexpr float kCreepSpeed = 0.2f;
 constexpr int kSettleSteps = 60;
 // The trolley's sway is smoothed over a few steps, so that a bump of its springs is no shove.
 constexpr float kSwaySmoothing = 0.3f;
+
+// Whether a piece that settled under the sway `held` stays put under `sway` (both in the
+// trolley's frame, horizontal).
+bool holds(Vec3 held, Vec3 sway) {
+  const float leaned = std::hypot(held.x, held.z);
+  if (!(leaned > kShiftAccel)) return std::hypot(sway.x, sway.z) <= kShiftAccel;
+  const Vec3 into_support = held * (1 / leaned);
+  const float push = std::max(0.0f, sway.x * into_support.x + sway.z * into_support.z);
+  const Vec3 rest = sway - into_support * push;
+  return std::hypot(rest.x, rest.z) <= kShiftAccel && push - leaned <= kShiftAccel;
+}
 
 Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -71,6 +89,11 @@ struct TrolleyLoad::Piece {
   /// Riding with the trolley (no body in the world), and for how many steps it stood still.
   bool riding = true;
   int still_steps = 0;
+  /// The trolley's sway when it last came to rest on the bed (none as loaded).
+  Vec3 held_sway;
+  /// Where its body stood in the trolley's frame after the last step, while loose.
+  Vec3 last_local;
+  Quat last_rotation;
   explicit Piece(Vec3 half) : shape(to_bt(half)) {}
 };
 
@@ -122,14 +145,15 @@ void TrolleyLoad::reload(const GameObject&) {
     p->still_steps = 0;
     p->rest_position = p->start_position;
     p->rest_rotation = p->start_rotation;
+    p->held_sway = {};
   }
   sway_ = {};
   swaying_ = false;
 }
 
-void TrolleyLoad::throw_loose(const Transform& t, Vec3 velocity, Vec3 spin) {
+void TrolleyLoad::throw_loose(const Transform& t, Vec3 velocity, Vec3 spin, bool every_piece) {
   for (auto& p : pieces_) {
-    if (!p->riding) continue;
+    if (!p->riding || (!every_piece && holds(p->held_sway, sway_))) continue;
     const Quat rotation = t.rotation() * p->rest_rotation;
     const Vec3 at =
         t.position() + t.rotation().rotate(p->rest_position) + rotation.rotate(p->centre);
@@ -142,6 +166,8 @@ void TrolleyLoad::throw_loose(const Transform& t, Vec3 velocity, Vec3 spin) {
     p->body->activate(true);
     p->riding = false;
     p->still_steps = 0;
+    p->last_local = p->rest_position + p->rest_rotation.rotate(p->centre);
+    p->last_rotation = p->rest_rotation;
   }
 }
 
@@ -154,29 +180,34 @@ void TrolleyLoad::ride(const GameObject& trolley, Vec3 velocity, Vec3 spin, bool
   last_velocity_ = velocity;
   swaying_ = true;
   sway_ = sway_ + (Vec3{accel.x, 0, accel.z} - sway_) * kSwaySmoothing;
-  const bool shoved = jolted || std::hypot(sway_.x, sway_.z) > kShiftAccel ||
-                      t.rotation().rotate({0, 1, 0}).y < kLeastUpright;
-  if (shoved) {
-    throw_loose(t, velocity, spin);
+  if (jolted || t.rotation().rotate({0, 1, 0}).y < kLeastUpright) {
+    throw_loose(t, velocity, spin, true);
     return;
   }
+  throw_loose(t, velocity, spin, false);
   for (auto& p : pieces_) {
     if (p->riding || !on_bed(trolley, *p)) continue;
-    const Vec3 at = from_bt(p->body->getWorldTransform().getOrigin());
-    const Vec3 bed = velocity + cross(spin, at - t.position());
-    const Vec3 moving = from_bt(p->body->getLinearVelocity()) - bed;
-    const Vec3 turning = from_bt(p->body->getAngularVelocity()) - spin;
-    p->still_steps =
-        moving.length() < kStillSpeed && turning.length() < kStillSpeed ? p->still_steps + 1 : 0;
-    if (p->still_steps < kSettleSteps) continue;
-    // Settled: it rides again where it stands.
+    // Still is still on the bed: how far it moved and turned in the trolley's frame since the
+    // last step, which a resting contact's velocities (they carry the solver's push) do not say.
     const btTransform& now = p->body->getWorldTransform();
     const Quat rotation = from_bt(now.getRotation());
-    p->rest_rotation = back * rotation;
-    p->rest_position =
-        back.rotate(from_bt(now.getOrigin()) - rotation.rotate(p->centre) - t.position());
+    const Vec3 local = back.rotate(from_bt(now.getOrigin()) - t.position());
+    const Quat local_rotation = back * rotation;
+    const Quat turned = local_rotation * p->last_rotation.inverse();
+    const float moved = (local - p->last_local).length() / dt;
+    const float turn =
+        2 * std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z) / dt;
+    p->last_local = local;
+    p->last_rotation = local_rotation;
+    const float still = holds({}, sway_) ? kCreepSpeed : kStillSpeed;
+    p->still_steps = moved < still && turn < still ? p->still_steps + 1 : 0;
+    if (p->still_steps < kSettleSteps) continue;
+    // Settled: it rides again where it stands.
+    p->rest_rotation = local_rotation;
+    p->rest_position = local - local_rotation.rotate(p->centre);
     world_.world().removeRigidBody(p->body.get());
     p->riding = true;
+    p->held_sway = sway_;
   }
 }
 
@@ -241,6 +272,11 @@ bool TrolleyLoad::on_bed(const GameObject& trolley, const Piece& p) const {
                                                 t.position());
   return std::fabs(at.x - c.x) <= half.x + kBedEdge && std::fabs(at.z - c.z) <= half.z + kBedEdge &&
          at.y >= c.y + half.y - kBedBelow;
+}
+
+std::size_t TrolleyLoad::loose_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(pieces_.begin(), pieces_.end(), [](const auto& p) { return !p->riding; }));
 }
 
 float TrolleyLoad::share_on_board(const GameObject& trolley) const {

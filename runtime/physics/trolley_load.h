@@ -3,11 +3,12 @@
 // top of the trolley's box). While the trolley runs smoothly the load rides with it, costing
 // nothing; a jolt, a hard sway or a tilt throws it loose, and then each piece is a body of its
 // own in the vehicles' collision group that slides and tumbles on the bed, can be thrown off
-// and lies where it fell; one that settles on the bed rides again. The pieces start where
-// their objects stand when the trolley's body is made, go back there when the trolley is put
-// somewhere (a level begun again), and write their poses back to their objects. A water
-// load (the tanker's) sloshes instead: a damped swing of its surface along and across the tank,
-// driven by the trolley's acceleration, that slops water out while it rises past the hatch.
+// and lies where it fell; one that settles on the bed rides again, leaning on what stopped it
+// while the sway keeps pushing it there (a long hard turn does not keep it sliding). The pieces
+// start where their objects stand when the trolley's body is made, go back there when the trolley
+// is put somewhere (a level begun again), and write their poses back to their objects. A water load
+// (the tanker's) sloshes instead: a damped swing of its surface along and across the tank, driven
+// by the trolley's acceleration, that slops water out while it rises past the hatch.
 
 #include <cstddef>
 #include <functional>
@@ -47,12 +48,15 @@ class TrolleyLoad {
   /// The share of the pieces still on the bed: over the trolley's box, no lower than its top.
   float share_on_board(const GameObject& trolley) const;
   std::size_t size() const { return pieces_.size() + (water_ ? 1 : 0); }
+  /// The pieces that are bodies of their own now.
+  std::size_t loose_count() const;
   void hash_into(const std::function<void(float)>& mix) const;
 
  private:
   struct Piece;
   void slosh(Vec3 velocity, Quat rotation, float dt);
-  void throw_loose(const Transform& t, Vec3 velocity, Vec3 spin);
+  /// Makes riding pieces bodies of their own: every one, or those the sway now shifts.
+  void throw_loose(const Transform& t, Vec3 velocity, Vec3 spin, bool every_piece);
   bool on_bed(const GameObject& trolley, const Piece& p) const;
   /// The water's surface: how far it stands up at the tank's end and side over its level at
   /// rest, metres, and how fast that changes; the share of it still in the tank.

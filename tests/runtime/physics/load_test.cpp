@@ -3,6 +3,8 @@
 // sloshes and slops out on a knock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/cargo.h"
@@ -41,6 +43,19 @@ void build() {
   far.add_component<BoxCollider>().set_trigger(true);
 }
 
+// A scene of `build`'s, stepped a fixed step at a time.
+struct Yard {
+  explicit Yard(void (*build_scene)()) {
+    rt.register_scene({0, "yard", build_scene});
+    rt.load_scene_now("yard");
+  }
+  void run(PlayerInput in, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
+  }
+  Runtime rt;
+  PhysicsWorld world{rt};
+};
+
 struct Turn {
   std::string name;
   float steer;
@@ -50,25 +65,36 @@ struct Turn {
 class LoadTurn : public ::testing::TestWithParam<Turn> {};
 
 TEST_P(LoadTurn, AHardTurnAtSpeedThrowsBalesOffAGentleOneKeepsThem) {
-  Runtime rt;
-  PhysicsWorld world{rt};
-  rt.register_scene({0, "yard", build});
-  rt.load_scene_now("yard");
-  const auto run = [&](PlayerInput in, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
-  };
-  run({.throttle = 1}, 14);
-  ASSERT_GT(*world.tractor_speed(), 24);
-  EXPECT_EQ(*world.load_on_board(), 1) << "straight ahead nothing moves";
-  run({.throttle = 1, .steer = GetParam().steer}, 4);
-  run({.brake = 1}, 3);
-  const float share = *world.load_on_board();
+  Yard yard(build);
+  yard.run({.throttle = 1}, 14);
+  ASSERT_GT(*yard.world.tractor_speed(), 24);
+  EXPECT_EQ(*yard.world.load_on_board(), 1) << "straight ahead nothing moves";
+  yard.run({.throttle = 1, .steer = GetParam().steer}, 4);
+  yard.run({.brake = 1}, 3);
+  const float share = *yard.world.load_on_board();
   if (GetParam().spills) {
     EXPECT_LT(share, 1);
     EXPECT_GT(share, 0) << "some, not all";
   } else {
     EXPECT_EQ(share, 1);
   }
+}
+
+// Shifted by a long hard turn at speed, the bales come to rest where the sway holds them and ride
+// again: the turn going on does not keep them sliding.
+TEST(LoadRest, ALongHardTurnLetsTheLoadComeToRestAndRideAgain) {
+  Yard yard(build);
+  yard.run({.throttle = 1}, 6);
+  const float kmh = *yard.world.tractor_speed();
+  std::size_t most_loose = 0;
+  for (int i = 0; i < 20 * 60; ++i) {
+    yard.world.step({.throttle = 0.3f, .steer = 1}, 1.0f / 60);
+    most_loose = std::max(most_loose, yard.world.loose_load_pieces());
+  }
+  EXPECT_GT(most_loose, 0u) << "the turn shifted the load, at " << kmh << " km/h";
+  const auto on_board = static_cast<std::size_t>(std::lround(*yard.world.load_on_board() * 8));
+  EXPECT_GT(on_board, 0u);
+  EXPECT_EQ(yard.world.loose_load_pieces(), 8 - on_board) << "every bale still on board rides";
 }
 
 // The tanker: its water sloshes; a full-throttle start and a gentle stop keep it in, a knock
@@ -93,41 +119,29 @@ void build_tanker() {
 }
 
 TEST(TankLoad, WaterStaysInOnAStartAndAStopAndSlopsOutOnAKnock) {
-  Runtime rt;
-  PhysicsWorld world{rt};
-  rt.register_scene({0, "yard", build_tanker});
-  rt.load_scene_now("yard");
-  const auto run = [&](PlayerInput in, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
-  };
-  run({.throttle = 1}, 5);
-  run({.brake = 0.3f}, 4);
-  EXPECT_EQ(*world.load_on_board(), 1) << "a start and a stop keep it in";
-  run({.throttle = 1}, 15);
-  EXPECT_GT(*world.hard_knocks(), 0) << "into the wall";
-  EXPECT_LT(*world.load_on_board(), 1);
-  EXPECT_GT(*world.load_on_board(), 0.5f);
+  Yard yard(build_tanker);
+  yard.run({.throttle = 1}, 5);
+  yard.run({.brake = 0.3f}, 4);
+  EXPECT_EQ(*yard.world.load_on_board(), 1) << "a start and a stop keep it in";
+  yard.run({.throttle = 1}, 15);
+  EXPECT_GT(*yard.world.hard_knocks(), 0) << "into the wall";
+  EXPECT_LT(*yard.world.load_on_board(), 1);
+  EXPECT_GT(*yard.world.load_on_board(), 0.5f);
 }
 
 // The drawbar clanks as the trolley is jerked taut: at the stop of a jack-knife, not on a
 // smooth start and stop.
 TEST(Clank, AJackKnifeSnapsTheDrawbarTautASmoothDriveDoesNot) {
-  Runtime rt;
-  PhysicsWorld world{rt};
-  rt.register_scene({0, "yard", build});
-  rt.load_scene_now("yard");
-  GameObject& tractor = *rt.find_path("tractor");
+  Yard yard(build);
+  GameObject& tractor = *yard.rt.find_path("tractor");
   tractor.add_component<KnockFeedback>().clank =
       &tractor.create_child("clank").add_component<AudioSource>();
-  const auto run = [&](PlayerInput in, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.step(in, 1.0f / 60);
-  };
-  const auto& clank = *rt.find_path("tractor/clank")->get_component<AudioSource>();
-  run({.throttle = 0.5f}, 5);
-  run({.brake = 0.3f}, 5);
+  const auto& clank = *yard.rt.find_path("tractor/clank")->get_component<AudioSource>();
+  yard.run({.throttle = 0.5f}, 5);
+  yard.run({.brake = 0.3f}, 5);
   EXPECT_EQ(clank.starts(), 0u);
-  run({.throttle = -1, .steer = 1}, 10);
-  EXPECT_GT(world.trolley_angle(), 60) << "folded to the drawbar's stop";
+  yard.run({.throttle = -1, .steer = 1}, 10);
+  EXPECT_GT(yard.world.trolley_angle(), 60) << "folded to the drawbar's stop";
   EXPECT_GT(clank.starts(), 0u);
 }
 
