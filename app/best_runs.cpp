@@ -71,6 +71,7 @@ void BestRuns::frame() {
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
+    start_frame_ = rt.frame_count() + 1;
   } else if (level_ != 0) {
     sample();
   }

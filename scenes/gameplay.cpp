@@ -418,6 +418,7 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   record.par_seconds = par_seconds;
   record.time_txt = &child(complete, "time_text").add_component<Text>();
   record.best_txt = &child(complete, "best_text").add_component<Text>();
+  record.watch_btn = &button(complete, "watch_button", record, "watch_replay");
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");

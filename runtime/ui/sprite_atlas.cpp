@@ -451,11 +451,17 @@ SpriteAtlas::SpriteAtlas() {
     const int x = (i % per_row) * kCell, y = (i / per_row) * kCell;
     Cell cell(pixels_, x, y, kCell);
     r.draw(cell);
-    bool opaque = true;
-    for (int row = y; row < y + kCell && opaque; ++row)
-      for (int col = x; col < x + kCell && opaque; ++col)
-        opaque = pixels_[(static_cast<std::size_t>(row) * kWidth + col) * 4 + 3] == 255;
-    entries_.push_back({r.name, {x, y, kCell, kCell, r.border, opaque}});
+    SpriteFrame f{x, y, kCell, kCell, r.border, true, kCell, kCell, 0, 0};
+    for (int row = 0; row < kCell; ++row)
+      for (int col = 0; col < kCell; ++col) {
+        const std::uint8_t alpha =
+            pixels_[(static_cast<std::size_t>(y + row) * kWidth + x + col) * 4 + 3];
+        f.opaque = f.opaque && alpha == 255;
+        if (alpha == 0) continue;
+        f.ink_x0 = std::min(f.ink_x0, col), f.ink_x1 = std::max(f.ink_x1, col + 1);
+        f.ink_y0 = std::min(f.ink_y0, row), f.ink_y1 = std::max(f.ink_y1, row + 1);
+      }
+    entries_.push_back({r.name, f});
     ++i;
   }
 }

@@ -17,6 +17,9 @@ struct SpriteFrame {
   int border = 0;
   /// Every texel fully opaque: drawn untinted, it hides whatever lies behind it.
   bool opaque = false;
+  /// The texels that are not wholly clear, relative to the rectangle: [ink_x0, ink_x1) by
+  /// [ink_y0, ink_y1). A picture drawn no further than this changes nothing around it.
+  int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
 };
 
 class SpriteAtlas {
