@@ -71,6 +71,7 @@ void BestRuns::frame() {
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
+    start_frame_ = rt.frame_count() + 1;
   } else if (level_ != 0) {
     sample();
   }
@@ -135,7 +136,10 @@ void BestRuns::sample() {
 
 void BestRuns::level_won(int level, int trolley, double seconds) {
   if (level != level_ || trolley != trolley_ || !(seconds > 0)) return;
-  if (kept_seconds_ > 0 && seconds >= kept_seconds_) return;
+  // A kept run's time is read back to the millisecond (and as a float): the same time again is
+  // no faster.
+  if (kept_seconds_ > 0 && std::llround(seconds * 1000) >= std::llround(kept_seconds_ * 1000))
+    return;
   scenario::Replay run = recorder_.finish();
   run.run_seconds = seconds;
   run.poses = poses_;

@@ -45,6 +45,9 @@ class BestRuns {
   /// kept, or its run has ended.
   std::vector<GhostBody> ghosts() const;
 
+  /// The frame the level being played started on; 0 outside a level.
+  long level_start_frame() const { return level_ ? start_frame_ : 0; }
+
   /// The file that keeps the best run of `level` with `trolley`.
   std::filesystem::path file_of(int level, int trolley) const;
 
@@ -60,6 +63,7 @@ class BestRuns {
   int level_ = 0, trolley_ = 0;
   /// Game time at the level's start; a scene load asked for this frame starts one.
   std::int64_t start_ns_ = 0;
+  long start_frame_ = 0;
   bool loading_ = false;
   int scene_index_ = -1;
   std::int64_t last_ns_ = 0;

@@ -9,6 +9,8 @@ GameSession::GameSession(SessionConfig config)
       physics_(std::make_unique<PhysicsWorld>(*runtime_)),
       audio_(std::make_unique<audio::AudioSystem>(*runtime_, config.mixer)),
       ui_(std::make_unique<ui::UiSession>(*runtime_)) {
+  ui_->add_overlay(ads_view_);
+  ui_->add_overlay(consent_view_);
   input_.add_source([ui = ui_.get()] { return ui->touches().drive(); });
   ui_->on_press([audio = audio_.get()] { audio->play_once("click", 0.5f); });
   runtime_->add_frame_step(Runtime::FrameStep::physics,

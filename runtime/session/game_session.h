@@ -6,7 +6,8 @@
 //   3. the input hub, the frame's one PlayerInput;
 //   4. the physics world, stepped from the hub;
 //   5. the audio system, which keeps the sources' sound in step (heard through a mixer, if any);
-//   6. the UI session: layout, fingers, the on-screen driving controls.
+//   6. the UI session: layout, fingers, the on-screen driving controls, and over it all the
+//      simulators' test ads and consent form, which the session hands to it.
 // It registers the frame's steps once, at construction:
 //   physics  gather the hub's sources, then step the world from that one input;
 //   present  the audio system's update, then the on-screen wheel's spring (by the frame's real
@@ -18,7 +19,9 @@
 #include <memory>
 
 #include "runtime/adsim/ad_network.h"
+#include "runtime/adsim/test_ads_view.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/consentsim/consent_form_view.h"
 #include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/input_hub.h"
@@ -62,6 +65,9 @@ class GameSession {
   InputHub input_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<audio::AudioSystem> audio_;
+  /// What the simulators draw over the game, whichever network and service are current.
+  adsim::TestAdsView ads_view_;
+  consentsim::ConsentFormView consent_view_;
   std::unique_ptr<ui::UiSession> ui_;
 };
 

@@ -1,8 +1,6 @@
 #include "runtime/ui/ui_session.h"
 
 #include "platform/engine.h"
-#include "runtime/adsim/ad_network.h"
-#include "runtime/consentsim/consent_service.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/store/preference_store.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The UI as one player meets it on one screen: lays out the live scenes and the ad overlay each
-// frame, routes fingers (mouse, touch, scenario) through the one hit test, and hands the held
-// driving controls to the player's input. The window and the scenario runner each keep one.
+// The UI as one player meets it on one screen: lays out the live scenes and the simulated
+// services' overlay (service_overlay.h) each frame, routes fingers (mouse, touch, scenario)
+// through the one hit test, and hands the held driving controls to the player's input. The
+// window and the scenario runner each keep one.
 //
 // Each frame: refresh() after the frame's scene changes and before drawing, so that a tap made
 // before the frame shows its button pressed in that very frame.
@@ -13,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/ui/ad_overlay.h"
 #include "runtime/ui/save_notice.h"
+#include "runtime/ui/service_overlay.h"
 #include "runtime/ui/touch_router.h"
 #include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_tops.h"
@@ -31,14 +32,18 @@ class UiSession {
   /// Runs each time a finger presses a button: where the click sound plays.
   void on_press(std::function<void()> fn) { on_press_ = std::move(fn); }
 
+  /// Adds a simulated service's part of the overlay over the game (its test ads, its dialog);
+  /// `contributor` must outlive the session.
+  void add_overlay(OverlayContributor& contributor) { overlay_.add(contributor); }
+
   /// Takes effect at the next layout (a refresh, a finger, a check).
   void set_screen(const Screen& screen);
   const Screen& screen() const { return screen_; }
 
-  /// Lays out the UI and the ad overlay anew; returns what to draw.
+  /// Lays out the UI and the services' overlay anew; returns what to draw.
   const std::vector<UiNode>& refresh();
   const std::vector<UiNode>& nodes() const { return nodes_; }
-  /// Brings the ad overlay's buttons in step with what it shows now (a close button once its
+  /// Brings the overlay's buttons in step with what it shows now (a close button once its
   /// countdown ends), for runs that do not lay out every frame: when they came into sight
   /// decides when they take a press.
   void step_overlay();
@@ -75,7 +80,7 @@ class UiSession {
   std::size_t overlay_start_ = 0;
   std::size_t banners_end_ = 0;
   SaveNotice save_notice_;
-  AdOverlay overlay_;
+  ServiceOverlay overlay_;
   TouchRouter router_;
   std::function<void()> on_press_;
 };

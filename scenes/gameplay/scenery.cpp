@@ -21,6 +21,8 @@ namespace {
 constexpr float kLeafHeight = 1.6f;
 constexpr float kLeafThickness = 0.2f;
 constexpr float kLeafSwing = 88;
+// A fruit tree's foot goes this far into the land.
+constexpr float kTreeFoot = 0.15f;
 // The yard's apron reaches this far before the finish zone.
 constexpr float kApronBefore = 6;
 
@@ -127,11 +129,23 @@ void add_scenery(const LevelLayout& layout, const LevelGround& ground, GameObjec
     const auto kind = static_cast<std::size_t>(p.kind);
     GameObject& o =
         root.create_child(std::string(kKinds[kind].name) + "_" + std::to_string(numbers[kind]++));
-    o.transform().set_local_position({p.box.base.x, block_footing(ground, p.box), p.box.base.z});
+    // A fruit tree's trunk is too thin to stand over a slope: its foot goes a little into the
+    // land under it, as the wild trees' do, at a fifth of the cost of a building's footing.
+    const float y = p.kind == SceneryKind::fruit_tree
+                        ? ground.height(p.box.base.x, p.box.base.z) - kTreeFoot
+                        : block_footing(ground, p.box);
+    o.transform().set_local_position({p.box.base.x, y, p.box.base.z});
     o.transform().set_local_rotation(Quat::angle_axis(p.box.angle, {0, 1, 0}));
     o.add_component<BoxCollider>().set_size({p.box.base.width, p.box.height, p.box.base.depth});
     o.add_component<ContactSurface>().set_kind(kKinds[kind].surface);
     show(o, model_of(p));
+    // After dark the village's windows are lit.
+    if (p.kind == SceneryKind::house && (layout.hour == Hour::dusk || layout.hour == Hour::night))
+      part(o, "lights", {},
+           looks::house_lights_mesh(p.box.base.width, p.box.base.depth, p.box.height),
+           looks::lamp_light())
+          .get_component<MeshRenderer>()
+          ->set_casts_shadow(false);
   }
   if (layout.scenery.yard) add_apron(layout, ground, root);
 }

@@ -22,8 +22,8 @@ declare -A runtime_rank=(
   [store]=0
   [core]=1
   [looks]=2 [input]=2
-  [physics]=3 [audio]=3 [adsim]=3 [consentsim]=3
-  [ui]=4
+  [physics]=3 [audio]=3 [ui]=3
+  [adsim]=4 [consentsim]=4
   [render]=5
   [session]=6
   [scenario]=7

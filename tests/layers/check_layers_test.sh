@@ -32,6 +32,8 @@ cases=(
   'runtime/core/planted.cpp|#include "runtime/render/scene_view.h"|runtime/core/ may include only modules below it'
   'runtime/physics/planted.cpp|#include "runtime/audio/mixer.h"|runtime/physics/ may include only modules below it'
   'runtime/ui/planted.cpp|#include "runtime/scenario/extension.h"|runtime/ui/ may include only modules below it'
+  'runtime/ui/planted.cpp|#include "runtime/adsim/ad_network.h"|runtime/ui/ may include only modules below it'
+  'runtime/adsim/planted.cpp|#include "runtime/consentsim/consent_service.h"|runtime/adsim/ may include only modules below it'
   'level/planted.cpp|#include "level/../runtime/core/handle.h"|no . or .. in an include'
   'runtime/core/planted.cpp|#include "runtime/./core/handle.h"|no . or .. in an include'
   'runtime/newmodule/planted.cpp|#include <vector>|runtime/newmodule/: a runtime module outside the order'

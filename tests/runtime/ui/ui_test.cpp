@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "runtime/adsim/ad_network.h"
 #include "runtime/core/runtime.h"
+#include "runtime/ui/service_overlay.h"
 #include "runtime/ui/touch_router.h"
 #include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_session.h"
@@ -411,6 +411,31 @@ TEST_F(UiScreen, TheWalkingStickFollowsTheFingerWithinItsRing) {
   EXPECT_TRUE(d.run);
 }
 
+// A simulated service's part of the overlay: what it shows is set by the test. Its one button
+// pokes a Recorder of its own on the overlay's object.
+struct FakeService : ui::OverlayContributor {
+  std::string name = "service";
+  bool banner = false, dialog = false, full_screen = false;
+  /// Where its banner's top edge lies.
+  float banner_y = 0;
+  Recorder* recorder = nullptr;
+
+  void add_to(ui::OverlayLayer layer, ui::OverlayCanvas& canvas) override {
+    static const ui::UiStyle look;
+    // A banner across the screen, as the test ads' top banner lies.
+    if (layer == ui::OverlayLayer::banners && banner)
+      canvas.add({0, banner_y, 1280, 100}, look, "panel", name + " banner", nullptr, true);
+    if (layer == ui::OverlayLayer::dialogs && dialog)
+      canvas.add({500, 300, 280, 120}, look, "button", name + " dialog", canvas.button(0), true);
+    if (layer == ui::OverlayLayer::full_screen && full_screen)
+      canvas.add({0, 0, 1280, 720}, look, "panel", name + " full screen", nullptr, true);
+  }
+  void make_buttons(ui::OverlayButtonMaker& make) override {
+    recorder = &make.root().add_component<Recorder>();
+    make.add(name + "_choice", *recorder, "poke");
+  }
+};
+
 TEST_F(UiScreen, TheLayoutCheckNamesOverlapsOffScreenButtonsAndBanners) {
   GameObject* second = nullptr;
   build([&](GameObject& root, Recorder& r) {
@@ -424,13 +449,45 @@ TEST_F(UiScreen, TheLayoutCheckNamesOverlapsOffScreenButtonsAndBanners) {
   second->get_component<ui::UiRect>()->position = {0, -250};
   EXPECT_EQ(session.check_layout(), "ok");
 
-  adsim::Config manual;
-  manual.manual = true;
-  adsim::AdNetwork net(manual);
-  auto banner = BannerView::create("unit", AdSize::banner(), AdPosition::top);
-  banner->load(AdRequest{});
-  net.banner_loaded(net.banners().front().id);
+  FakeService service;
+  service.banner = true;
+  session.add_overlay(service);
   EXPECT_NE(session.check_layout().find("under a banner"), std::string::npos);
+}
+
+// Every service's banners lie under every dialog, and the dialogs under a full-screen ad, in
+// whatever order the services were given; a service's button takes presses only while shown.
+TEST_F(UiScreen, TheServicesOverlayLaysOutLayerByLayerAndItsButtonsLiveWhileShown) {
+  build([](GameObject&, Recorder&) {});
+  FakeService ads, form;
+  ads.name = "ads";
+  form.name = "form";
+  ads.banner = ads.full_screen = form.banner = form.dialog = true;
+  form.banner_y = 620;
+  session.add_overlay(ads);
+  session.add_overlay(form);
+  std::vector<std::string> texts;
+  for (const ui::UiNode& n : session.refresh()) texts.push_back(n.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"ads banner", "form banner", "form dialog",
+                                             "ads full screen"}));
+  EXPECT_EQ(session.check_layout().find("overlaps a banner"), std::string::npos)
+      << "banners over each other are named; a dialog over them is not";
+
+  ads.full_screen = false;
+  settle();
+  ASSERT_TRUE(session.find_button("Recorder.poke"));
+  session.finger_down(1, 640, 360);
+  session.finger_up(1);
+  ASSERT_NE(form.recorder, nullptr);
+  EXPECT_EQ(form.recorder->pokes, 1);
+
+  form.dialog = false;
+  session.refresh();
+  EXPECT_FALSE(session.find_button("Recorder.poke"));
+  EXPECT_FALSE(form.recorder->game_object().find_child("form_choice")->active_self());
+  session.finger_down(1, 640, 360);
+  session.finger_up(1);
+  EXPECT_EQ(form.recorder->pokes, 1);
 }
 
 TEST_F(UiScreen, ElementsDrawInHierarchyOrderAndOneThatGoesDropsOut) {

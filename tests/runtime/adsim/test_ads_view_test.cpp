@@ -6,6 +6,7 @@
 
 #include "platform/ads.h"
 #include "runtime/adsim/ad_network.h"
+#include "runtime/adsim/test_ads_view.h"
 #include "runtime/core/runtime.h"
 #include "runtime/ui/ui_layout.h"
 #include "runtime/ui/ui_session.h"
@@ -19,12 +20,13 @@ adsim::Config manual() {
   return c;
 }
 
-/// A session over an empty scene and a manual network: only the overlay is on screen.
-class AdOverlayScreen : public ::testing::Test {
+/// A session over an empty scene and a manual network: only its test ads are on screen.
+class TestAdsScreen : public ::testing::Test {
  protected:
-  AdOverlayScreen() {
+  TestAdsScreen() {
     rt.register_scene({0, "s", [] {}});
     rt.load_scene_now(0);
+    session.add_overlay(view);
   }
   /// A standard banner at `at`, loaded and so on screen.
   void show_banner(AdPosition at) {
@@ -41,6 +43,7 @@ class AdOverlayScreen : public ::testing::Test {
   }
   runtime::Runtime rt;
   adsim::AdNetwork net{manual()};
+  adsim::TestAdsView view;
   ui::UiSession session{rt};
   std::vector<std::shared_ptr<BannerView>> views;
 };
@@ -61,8 +64,7 @@ const WindowShape kShapes[] = {
     {"upright_window", 720, 1280, {}},
 };
 
-class BannerPlacement : public AdOverlayScreen,
-                        public ::testing::WithParamInterface<WindowShape> {};
+class BannerPlacement : public TestAdsScreen, public ::testing::WithParamInterface<WindowShape> {};
 
 // The splash, the menu and the level's ad breaks show the top-left and top-right banners
 // together; a squarer window once laid them over each other.
@@ -92,7 +94,7 @@ TEST_P(BannerPlacement, CornerBannersKeepClearOfEachOtherAndInsideTheSafeArea) {
 INSTANTIATE_TEST_SUITE_P(Shapes, BannerPlacement, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdOverlayScreen, TheLayoutCheckNamesBannersOverEachOther) {
+TEST_F(TestAdsScreen, TheLayoutCheckNamesBannersOverEachOther) {
   show_banner(AdPosition::top);
   show_banner(AdPosition::top_left);
   EXPECT_NE(session.check_layout().find("overlaps a banner"), std::string::npos);
@@ -106,12 +108,13 @@ struct Countdown {
 };
 
 const Countdown kCountdowns[] = {
-    {"interstitial", adsim::Format::interstitial, ui::AdOverlay::kCountdown,
+    {"interstitial", adsim::Format::interstitial, adsim::TestAdsView::kCountdown,
      "You can close this ad in "},
-    {"rewarded_video", adsim::Format::rewarded, ui::AdOverlay::kRewardedCountdown, "Reward in "},
+    {"rewarded_video", adsim::Format::rewarded, adsim::TestAdsView::kRewardedCountdown,
+     "Reward in "},
 };
 
-class AdCountdown : public AdOverlayScreen, public ::testing::WithParamInterface<Countdown> {
+class AdCountdown : public TestAdsScreen, public ::testing::WithParamInterface<Countdown> {
  protected:
   void show() {
     if (GetParam().format == adsim::Format::rewarded)
