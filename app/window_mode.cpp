@@ -25,6 +25,7 @@
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -72,7 +73,8 @@ struct ScreenshotWindow::Impl {
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
-  static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
+  static std::unique_ptr<Impl> open(const Options& options, std::string& error,
+                                    const looks::PictureCache& pictures = {}) {
     // The window first: the views delete their GL objects when they go, which needs its context
     // (a browser's WebGL has none to forgive it).
     auto window =
@@ -82,7 +84,8 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
+    if (!impl->scene.init(error, pictures) || !impl->ui.init(ui::kUiFontPath, error, pictures))
+      return nullptr;
     return impl;
   }
 
@@ -501,16 +504,6 @@ void browser_frame(void* play) {
 
 int run_window(const Options& options) {
   std::string error;
-  auto view = ScreenshotWindow::Impl::open(options, error);
-  if (!view) {
-    std::cerr << "furrow: " << error
-              << "\nWithout a display it plays headless scenarios only:\n"
-                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
-                 "scripts/play builds the game and plays its demo scenario when there is no "
-                 "display.\n";
-    return 2;
-  }
-
   runtime::RuntimeOptions runtime_options;
   if (options.data_dir) {
     runtime_options.data_dir = *options.data_dir;
@@ -527,6 +520,22 @@ int run_window(const Options& options) {
   if (ec) {
     std::cerr << "furrow: cannot make the data directory " << runtime_options.data_dir << ": "
               << ec.message() << '\n';
+    return 2;
+  }
+#ifdef __EMSCRIPTEN__
+  // A page keeps its folder in the browser's storage, copied out after each write: the
+  // pictures are drawn afresh instead.
+  const looks::PictureCache pictures;
+#else
+  const looks::PictureCache pictures(runtime_options.data_dir / "pictures", build_stamp());
+#endif
+  auto view = ScreenshotWindow::Impl::open(options, error, pictures);
+  if (!view) {
+    std::cerr << "furrow: " << error
+              << "\nWithout a display it plays headless scenarios only:\n"
+                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
+                 "scripts/play builds the game and plays its demo scenario when there is no "
+                 "display.\n";
     return 2;
   }
   runtime_options.echo_logs = true;
