@@ -139,6 +139,13 @@ void add_scenery(const LevelLayout& layout, const LevelGround& ground, GameObjec
     o.add_component<BoxCollider>().set_size({p.box.base.width, p.box.height, p.box.base.depth});
     o.add_component<ContactSurface>().set_kind(kKinds[kind].surface);
     show(o, model_of(p));
+    // After dark the village's windows are lit.
+    if (p.kind == SceneryKind::house && (layout.hour == Hour::dusk || layout.hour == Hour::night))
+      part(o, "lights", {},
+           looks::house_lights_mesh(p.box.base.width, p.box.base.depth, p.box.height),
+           looks::lamp_light())
+          .get_component<MeshRenderer>()
+          ->set_casts_shadow(false);
   }
   if (layout.scenery.yard) add_apron(layout, ground, root);
 }
