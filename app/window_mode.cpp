@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -10,17 +11,21 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "app/best_runs.h"
 #include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
+#include "app/replay_watch.h"
+#include "level/gameplay.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -68,7 +73,8 @@ struct ScreenshotWindow::Impl {
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
-  static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
+  static std::unique_ptr<Impl> open(const Options& options, std::string& error,
+                                    const looks::PictureCache& pictures = {}) {
     // The window first: the views delete their GL objects when they go, which needs its context
     // (a browser's WebGL has none to forgive it).
     auto window =
@@ -78,7 +84,8 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
+    if (!impl->scene.init(error, pictures) || !impl->ui.init(ui::kUiFontPath, error, pictures))
+      return nullptr;
     return impl;
   }
 
@@ -227,6 +234,10 @@ struct WindowPlay {
 #endif
 
     view->best = &best_runs;
+#ifndef __EMSCRIPTEN__
+    // A browser owns the loop: a watch that runs frames of its own would stall the page.
+    rt.on_watch_run([this] { watch_asked = true; });
+#endif
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
       best_runs.frame();
       // The right stick turns the view round the rig, a whole push this fast.
@@ -292,15 +303,18 @@ struct WindowPlay {
     keys = in.player;
     pad_ask = pads.read();
     if (in.keep_replay) keep_replay();
-    // A resized or turned window is laid out anew before the touches of this frame land.
-    session.set_screen(view->screen());
-    for (const render::PointerEvent& p : in.pointer) {
+    // A touch lands on the screen it was aimed at: those made before the window was resized or
+    // turned on the layout the player saw, the rest on the new one.
+    const auto land = [this](const render::PointerEvent& p) {
       using Phase = render::PointerEvent::Phase;
       note_finger(p);
       if (p.phase == Phase::down) session.finger_down(p.id, p.x, p.y);
       if (p.phase == Phase::move) session.finger_move(p.id, p.x, p.y);
       if (p.phase == Phase::up) session.finger_up(p.id);
-    }
+    };
+    for (std::size_t i = 0; i < in.before_resize; ++i) land(in.pointer[i]);
+    session.set_screen(view->screen());
+    for (std::size_t i = in.before_resize; i < in.pointer.size(); ++i) land(in.pointer[i]);
     if (rt.quit_requested()) return Tick::over;
 
     int steps = 1;
@@ -326,6 +340,7 @@ struct WindowPlay {
       tell_page_files_saved();
 #endif
     }
+    if (std::exchange(watch_asked, false)) watch();
     if (options.frames && rt.frame_count() >= *options.frames) return Tick::over;
     view->window->present();
     return rt.quit_requested() ? Tick::over : Tick::drawn;
@@ -350,6 +365,52 @@ struct WindowPlay {
     }
     rt.log_error("The run's replay is kept in " + file.string() +
                  ": attach it to a bug report; furrow --headless --replay FILE plays it again.");
+  }
+
+  /// "Watch replay": the level just won played again in the window at its own pace, drawn with a
+  /// view of its own, over a scratch store; a click or a tap switches between the chase and the
+  /// cab view, Escape ends it early; the player's game is drawn again where it was after.
+  void watch() {
+    const auto [run, from] = best_runs.last_run();
+    watch(run, from);
+  }
+  void watch(const scenario::Replay& run, long from_frame) {
+    auto own_registry = std::move(view->registry);
+    const render::CameraRig own_rig = view->rig;
+    const auto own_times = std::tuple{view->last_real_ns, view->last_draw_ns, view->walk_heading};
+    view->best = nullptr;
+    view->rig = {};
+    view->last_real_ns = view->last_draw_ns = -1;
+    Clock::time_point due = Clock::now();
+    WatchSinks sinks;
+    sinks.frame = [&](runtime::GameSession& watched) {
+      if (!view->registry)
+        view->registry = std::make_unique<render::DrawRegistry>(watched.runtime().graph());
+      const render::WindowInput in = view->window->poll();
+      if (in.quit) return false;
+      for (const render::PointerEvent& p : in.pointer)
+        if (p.phase == render::PointerEvent::Phase::down)
+          if (auto* g = static_cast<gameplay*>(watched.runtime().find_script("gameplay")))
+            g->camerain_out();
+      watched.ui().set_screen(view->screen());
+      view->draw(watched.runtime(), watched.ui());
+      view->window->present();
+      due += frame;
+      std::this_thread::sleep_until(due);
+      return true;
+    };
+    sinks.ending = [this] { view->registry.reset(); };
+    std::string why;
+    if (!watch_replay(run, from_frame, sinks, why))
+      rt.log_error("Could not watch the run again: " + why);
+    view->registry = std::move(own_registry);
+    view->rig = own_rig;
+    std::tie(view->last_real_ns, view->last_draw_ns, view->walk_heading) = own_times;
+    view->best = &best_runs;
+    // The game was frozen meanwhile: it goes on from now, not racing to make up the time.
+    last = Clock::now();
+    behind = {};
+    view->draw(rt, session);
   }
 
   /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
@@ -410,6 +471,7 @@ struct WindowPlay {
   // Every window run is recorded as it goes: kept with --record, and what a player saves.
   scenario::ReplayRecorder recorder;
   BestRuns best_runs;
+  bool watch_asked = false;
   std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
@@ -442,16 +504,6 @@ void browser_frame(void* play) {
 
 int run_window(const Options& options) {
   std::string error;
-  auto view = ScreenshotWindow::Impl::open(options, error);
-  if (!view) {
-    std::cerr << "furrow: " << error
-              << "\nWithout a display it plays headless scenarios only:\n"
-                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
-                 "scripts/play builds the game and plays its demo scenario when there is no "
-                 "display.\n";
-    return 2;
-  }
-
   runtime::RuntimeOptions runtime_options;
   if (options.data_dir) {
     runtime_options.data_dir = *options.data_dir;
@@ -468,6 +520,22 @@ int run_window(const Options& options) {
   if (ec) {
     std::cerr << "furrow: cannot make the data directory " << runtime_options.data_dir << ": "
               << ec.message() << '\n';
+    return 2;
+  }
+#ifdef __EMSCRIPTEN__
+  // A page keeps its folder in the browser's storage, copied out after each write: the
+  // pictures are drawn afresh instead.
+  const looks::PictureCache pictures;
+#else
+  const looks::PictureCache pictures(runtime_options.data_dir / "pictures", build_stamp());
+#endif
+  auto view = ScreenshotWindow::Impl::open(options, error, pictures);
+  if (!view) {
+    std::cerr << "furrow: " << error
+              << "\nWithout a display it plays headless scenarios only:\n"
+                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
+                 "scripts/play builds the game and plays its demo scenario when there is no "
+                 "display.\n";
     return 2;
   }
   runtime_options.echo_logs = true;

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ struct Planning {
   render::FramePlanner planner;
   render::FramePlan plan;
 
-  void frame(render::DrawRegistry& registry) {
+  void frame(render::DrawRegistry& registry, std::span<const render::Ghost> ghosts = {}) {
     registry.refresh();
     const render::CameraView view = rig.update(registry, 1.0f / 60, 0);
     const render::Mat4 view_proj =
@@ -91,7 +92,7 @@ struct Planning {
         render::multiply(render::orthographic(48, 48, 1, 400),
                          render::look_at(view.target + Vec3{80, 160, -60}, view.target));
     planner.advance(registry, 1.0f / 60);
-    planner.collect(registry, view_proj, &shadow, plan);
+    planner.collect(registry, view_proj, &shadow, plan, ghosts);
   }
 };
 
@@ -113,6 +114,27 @@ void BM_PlanLevelFrame(benchmark::State& state) {
 }
 // Level 9 has the largest field, 3 a trolley route.
 BENCHMARK(BM_PlanLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// What a best run's ghost adds to planning a frame: level 3's tractor and trolley drawn again
+// beside the player, in view (1), against none (0).
+void BM_PlanLevelFrameWithGhost(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, 3);
+  render::DrawRegistry registry(rt.graph());
+  const gameplay& g = *static_cast<gameplay*>(rt.find_script("gameplay"));
+  std::vector<render::Ghost> ghosts;
+  for (const GameObject* body : {static_cast<const GameObject*>(&g.game_object()),
+                                 static_cast<const GameObject*>(g.troli2)}) {
+    const Transform& t = body->transform();
+    if (state.range(0) != 0)
+      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f});
+  }
+  Planning p;
+  for (auto _ : state) p.frame(registry, ghosts);
+  count(state, registry, p);
+  state.SetLabel(ghosts.empty() ? "no ghost" : "ghost");
+}
+BENCHMARK(BM_PlanLevelFrameWithGhost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// A square field of `patches` soil patches 2 m apart, the sun, a tractor and a chase camera
 /// at its corner looking across it; `states` gets each patch's renderer, whose switch ploughs it.

@@ -27,12 +27,6 @@ constexpr Colour kCottonLeaf{0.09f, 0.24f, 0.05f};
 constexpr Colour kCottonBoll{1.6f, 1.6f, 1.55f};
 constexpr Colour kRoofRed{0.45f, 0.07f, 0.05f};
 
-float wobble(int i, int salt) {
-  std::uint32_t h = static_cast<std::uint32_t>(i * 7919 + salt * 104729);
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
 /// A stand of stalks across the patch: one jagged panel of blades, drawn from both sides. One
 /// face a blade, since a field shows thousands of them.
 /// `foot` is a blade's width at its foot over the space it stands in: above 1 a standing crop's

@@ -30,6 +30,7 @@
 #include "runtime/physics/trigger_contacts.h"
 #include "runtime/physics/trolley_load.h"
 #include "runtime/physics/walker_body.h"
+#include "runtime/physics/wheel_throw.h"
 #include "runtime/physics/wheeled_body.h"
 
 namespace furrow::runtime {
@@ -160,8 +161,9 @@ struct PhysicsState : SceneListener {
   /// Whether the tractor or its trolley knocked in the step just taken.
   bool knocked = false;
 
-  /// The live land's stretches of their own grip.
+  /// The live land's stretches of their own grip, and whether it rains on it.
   std::shared_ptr<const std::vector<GroundPatch>> patches;
+  bool wet = false;
 
   /// Set by the scene's change events; acted on at the next step.
   bool refile = true;
@@ -347,12 +349,14 @@ struct PhysicsState : SceneListener {
     }
     std::shared_ptr<const HeightField> land;
     patches.reset();
+    wet = false;
     rt.for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy() || o.pending_destroy()) return;
       if (const auto* ground = o.get_component<GroundShape>();
           ground && ground->enabled() && ground->land && !land) {
         land = ground->land->field();
         patches = ground->patches;
+        wet = ground->wet;
       }
       if (inside(o, tractor) || inside(o, walker_rig)) return;
       if (const auto* box = o.get_component<BoxCollider>();
@@ -701,6 +705,17 @@ struct PhysicsState : SceneListener {
     knocked = knocks.size() > first;
     sense_clank(said, trolley_knocked);
     if (said) feedback.settle(*said, kPhysicsStep);
+    throw_from_wheels(said);
+  }
+
+  // What the tractor's wheels throw up where they roll, and the view shaken by rough ground.
+  void throw_from_wheels(KnockFeedback* said) {
+    auto* spray = tractor_body ? tractor->get_component<WheelSpray>() : nullptr;
+    if (!spray) return;
+    WheeledBody& body = *tractor_body->body;
+    const auto wheels = body.frozen() ? std::vector<std::optional<Vec3>>{} : body.ground_contacts();
+    runtime::throw_from_wheels(*spray, said, wheels, {patches.get(), wet}, body.forward_speed(),
+                               body.rotation());
   }
 
   // The drawbar snaps taut when the trolley's speed is jerked in one step (pulling away hard, a

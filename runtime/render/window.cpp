@@ -70,6 +70,8 @@ struct Window::Impl {
   int world_samples = 0;
   bool background = false;
   bool mouse_down = false;
+  /// The drawable size at the end of the last poll: the screen the game has laid out.
+  int polled_w = 0, polled_h = 0;
   /// SDL's finger ids, in the order they went down, as small numbers from 1.
   std::vector<SDL_FingerID> fingers;
 
@@ -161,6 +163,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     impl->window = nullptr;
   }
   if (!impl->context) return nullptr;
+  SDL_GL_GetDrawableSize(impl->window, &impl->polled_w, &impl->polled_h);
 #ifdef __EMSCRIPTEN__
   impl->world_samples = samples >= 0 ? samples : software_renderer() ? 0 : kSamples;
 #else
@@ -185,6 +188,10 @@ float Window::points_to_pixels(int points, bool horizontal) const {
 WindowInput Window::poll() {
   using Phase = PointerEvent::Phase;
   WindowInput in;
+  // A finger comes in fractions of the window as it was when the finger touched; those that
+  // touched before the window changed size are in the old size's pixels.
+  std::vector<std::size_t> fingers;
+  bool resized = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -202,6 +209,10 @@ WindowInput Window::poll() {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             impl_->set_background(false, in);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!resized) in.before_resize = in.pointer.size();
+            resized = true;
             break;
           default:
             break;
@@ -239,15 +250,27 @@ WindowInput Window::poll() {
         const Phase phase = e.type == SDL_FINGERDOWN ? Phase::down
                             : e.type == SDL_FINGERUP ? Phase::up
                                                      : Phase::move;
+        fingers.push_back(in.pointer.size());
         in.pointer.push_back({impl_->finger_id(e.tfinger.fingerId, phase == Phase::up), phase,
-                              e.tfinger.x * static_cast<float>(width()),
-                              e.tfinger.y * static_cast<float>(height())});
+                              e.tfinger.x, e.tfinger.y});
         break;
       }
       default:
         break;
     }
   }
+  const int w = width(), h = height();
+  // A size that changed unannounced cannot tell which touches came before it: all land on the
+  // new size, as they would a frame later.
+  if (!resized)
+    in.before_resize = w == impl_->polled_w && h == impl_->polled_h ? in.pointer.size() : 0;
+  for (const std::size_t i : fingers) {
+    const bool old_size = i < in.before_resize;
+    in.pointer[i].x *= static_cast<float>(old_size ? impl_->polled_w : w);
+    in.pointer[i].y *= static_cast<float>(old_size ? impl_->polled_h : h);
+  }
+  impl_->polled_w = w;
+  impl_->polled_h = h;
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   in.player = runtime::key_input([k](runtime::Key key) { return k[static_cast<int>(key)] != 0; });
   return in;

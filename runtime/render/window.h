@@ -3,6 +3,7 @@
 // into what the game needs, and PNG screenshots of what was drawn. SDL and GL stay inside
 // runtime/render; the app sees only these types.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct WindowInput {
   /// The window was closed or Escape was pressed.
   bool quit = false;
   std::vector<PointerEvent> pointer;
+  /// The first this many of `pointer` were made on the window at the size it had at the last
+  /// poll, the rest after it changed size (a phone turned): all of them when it kept its size.
+  /// Each was aimed at the layout of its own size, and is in that size's pixels.
+  std::size_t before_resize = 0;
   /// Each time the app went to the background (true: minimised, lost the focus, sent away by the
   /// phone) or came back (false), in order; only changes, so minimising, which also loses the
   /// focus, is one entry.

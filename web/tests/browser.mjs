@@ -243,9 +243,9 @@ export async function tapColourWhenShown(page, name, colour, region, timeoutMs =
   }
 }
 
-/// Taps the shown button bound to CLASS.OPERATION with a finger, where the game drew it, once
-/// it has shown for longer than the game's guard against stray taps (a player sees it first).
-export async function tapButton(page, operation, timeoutMs = 5000) {
+/// Where on the page (CSS pixels) to tap the shown button bound to CLASS.OPERATION, once it has
+/// shown for longer than the game's guard against stray taps (a player sees it first).
+export async function buttonPlace(page, operation, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   let at;
   while (!(at = await page.evaluate((op) => window.furrowGame.find(op), operation))) {
@@ -255,7 +255,13 @@ export async function tapButton(page, operation, timeoutMs = 5000) {
   await page.waitForTimeout(400);
   const [fx, fy] = at.split(" ").map(Number);
   const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
+  return { x: box.x + fx * box.width, y: box.y + fy * box.height };
+}
+
+/// Taps the shown button bound to CLASS.OPERATION with a finger, where the game drew it.
+export async function tapButton(page, operation, timeoutMs = 5000) {
+  const { x, y } = await buttonPlace(page, operation, timeoutMs);
+  await page.touchscreen.tap(x, y);
 }
 
 /// From the main menu into level 1 as a player goes: Play, the level, its trolley, and the

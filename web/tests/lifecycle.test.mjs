@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
+  buttonPlace,
   consent,
   phone,
   playLevelOne,
@@ -12,6 +13,7 @@ import {
   shoot,
   started,
   tapButton,
+  tapPastAds,
   until,
   useSite,
 } from "./browser.mjs";
@@ -31,11 +33,7 @@ async function fresh(options = {}) {
   return { context, page };
 }
 
-// Skipped for now: turned upright at once on arriving in the level, a full-screen test ad's cover
-// lies over the pause button on the upright layout and the pause is never pressed.
-test("turned upright mid-level the game pauses as its player would, and turned back the pause panel waits", {
-  skip: "a full-screen ad cover over the upright layout keeps the page's pause from landing",
-}, async () => {
+test("turned upright mid-level the game pauses as its player would, and turned back the pause panel waits", async () => {
   const { context, page } = await fresh();
   await playLevelOne(page, "40-upright");
   // On foot: the driver's own pause.
@@ -55,8 +53,8 @@ test("turned upright mid-level the game pauses as its player would, and turned b
   await page.waitForTimeout(300);
   assert.equal(await read(page, "character.pasuse_pnl"), "active");
   assert.equal(await read(page, "timescale"), "0");
-  await tapButton(page, "character.resume");
-  await until(page, "character.pasuse_pnl", "inactive");
+  // The pause panel is an ad break: its interstitial may be up over Resume by now.
+  await tapPastAds(page, "character.resume", "character.pasuse_pnl", "inactive");
 
   // Driving with the gas held: the level's pause, and the tractor stops where it was.
   const cdp = await context.newCDPSession(page);
@@ -89,6 +87,40 @@ test("turned upright mid-level the game pauses as its player would, and turned b
   await page.waitForTimeout(300);
   assert.equal(await read(page, "gameplay.pasuse_pnl"), "active");
   await shoot(page, "43-paused-after-turning-back");
+  await context.close();
+});
+
+test("a tap made just before the phone turns lands on what the player saw under the finger", async () => {
+  const context = await run.browser.newContext(phone);
+  // The game's frames can be held back, so that the tap and the turn both come between two.
+  await context.addInitScript(() => {
+    const next = window.requestAnimationFrame.bind(window);
+    let held = null;
+    window.requestAnimationFrame = (frame) => (held ? held.push(frame) : next(frame));
+    window.holdFrames = (hold) => {
+      const waiting = held;
+      held = hold ? waiting || [] : null;
+      if (!hold && waiting) waiting.forEach(next);
+    };
+    window.framesHeld = () => held !== null && held.length > 0;
+  });
+  const page = await context.newPage();
+  await page.goto(run.server.url);
+  await started(page);
+  await consent(page);
+  await until(page, "scene", "mainmanu");
+  const levels = await buttonPlace(page, "mainmanu.mainmenutolevelselection");
+  await page.evaluate(() => window.holdFrames(true));
+  // Polled on a timer: a check on each frame would be held back too.
+  await page.waitForFunction(() => window.framesHeld(), null, { polling: 50 });
+  await page.touchscreen.tap(levels.x, levels.y);
+  await page.setViewportSize(upright);
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas.width < canvas.height;
+  }, null, { polling: 50 });
+  await page.evaluate(() => window.holdFrames(false));
+  await until(page, "mainmanu.levels_panels", "active");
   await context.close();
 });
 
