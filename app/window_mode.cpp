@@ -114,8 +114,9 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view =
         rig.update(*registry, real_dt, walk_heading,
                    static_cast<float>(window->width()) / std::max(window->height(), 1));
-    // On foot the keys keep the frame the driver last saw from the cab.
-    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    // On foot the keys keep the frame the driver last saw from the cab, or the one the level's
+    // first view turned to.
+    walk_heading = view.walk_frame;
     return view;
   }
 
@@ -371,7 +372,8 @@ struct WindowPlay {
   /// view of its own, over a scratch store; a click or a tap switches between the chase and the
   /// cab view, Escape ends it early; the player's game is drawn again where it was after.
   void watch() {
-    watch(recorder.finish(), best_runs.level_start_frame());
+    const auto [run, from] = best_runs.last_run();
+    watch(run, from);
   }
   void watch(const scenario::Replay& run, long from_frame) {
     auto own_registry = std::move(view->registry);
@@ -400,7 +402,7 @@ struct WindowPlay {
     };
     sinks.ending = [this] { view->registry.reset(); };
     std::string why;
-    if (watch_replay(run, from_frame, sinks, why) < 0)
+    if (!watch_replay(run, from_frame, sinks, why))
       rt.log_error("Could not watch the run again: " + why);
     view->registry = std::move(own_registry);
     view->rig = own_rig;

@@ -9,9 +9,9 @@ namespace furrow::looks {
 namespace {
 
 // Weathered limestone, its arch's ring of dressed stones paler, and the road's grit on top.
-constexpr Colour kStone{0.5f, 0.47f, 0.42f};
-constexpr Colour kDressedStone{0.66f, 0.63f, 0.57f};
-constexpr Colour kRoadTop{0.3f, 0.25f, 0.19f};
+constexpr Colour kStone{0.26f, 0.24f, 0.21f};
+constexpr Colour kDressedStone{0.4f, 0.38f, 0.34f};
+constexpr Colour kRoadTop{0.15f, 0.11f, 0.07f};
 constexpr Colour kGridSteel{0.3f, 0.31f, 0.32f};
 constexpr Colour kPit{0.03f, 0.03f, 0.03f};
 constexpr Colour kKerb{0.6f, 0.6f, 0.57f};

@@ -146,27 +146,28 @@ void build_fields(const LevelLayout& layout, const Land& land, GameObject& root,
   }
 }
 
-/// A fence length standing on the land from a to b, cut where the land bows under it, each piece
-/// tilted to follow it.
-void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickness, float height,
-                   GameObject& root, int& number) {
-  const Vec3 lo = land.at(a.x, a.z), hi = land.at(b.x, b.z);
+/// A fence length standing on the land from a to b (the land at `lo` and `hi` under them), cut
+/// where the land bows under it, each piece tilted to follow it. A cut's pieces share the land
+/// under their meeting point, worked out once.
+void fence_on_land(const Land& land, GroundPoint a, float lo, GroundPoint b, float hi,
+                   float thickness, float height, GameObject& root, int& number) {
   const GroundPoint mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
   // Over a stream, a bridge's rails stand in for the fence; through a ford the fence goes on.
   const bool over_water = land.ground.shape->from_channel(mid.x, mid.z, false) < kDeckPastBanks;
   const float run = std::hypot(b.x - a.x, b.z - a.z);
-  const float bow = land.ground.height(mid.x, mid.z) - (lo.y + hi.y) / 2;
+  const float under_mid = land.ground.height(mid.x, mid.z);
+  const float bow = under_mid - (lo + hi) / 2;
   if ((std::fabs(bow) > kFenceBow || over_water) && run > 2 * kLeastFence) {
-    fence_on_land(land, a, mid, thickness, height, root, number);
-    fence_on_land(land, mid, b, thickness, height, root, number);
+    fence_on_land(land, a, lo, mid, under_mid, thickness, height, root, number);
+    fence_on_land(land, mid, under_mid, b, hi, thickness, height, root, number);
     return;
   }
   if (over_water) return;
   GameObject& piece = root.create_child("fence_" + std::to_string(number++));
-  piece.transform().set_local_position({mid.x, (lo.y + hi.y) / 2, mid.z});
+  piece.transform().set_local_position({mid.x, (lo + hi) / 2, mid.z});
   const float heading = std::atan2(b.x - a.x, b.z - a.z) * kDegrees;
   // Turning about x by a positive angle dips +z: a rise ahead is a negative turn.
-  const float rise = std::atan2(hi.y - lo.y, run) * kDegrees;
+  const float rise = std::atan2(hi - lo, run) * kDegrees;
   piece.transform().set_local_rotation(Quat::angle_axis(heading, {0, 1, 0}) *
                                        Quat::angle_axis(-rise, {1, 0, 0}));
   piece.add_component<BoxCollider>().set_size({thickness, height, run + thickness});
@@ -286,9 +287,10 @@ LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround
     if (b.kind == BlockKind::fence) {
       const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
       const float half = (b.base.depth - b.base.width) / 2;
-      fence_on_land(land, {b.base.x - s * half, b.base.z - c * half},
-                    {b.base.x + s * half, b.base.z + c * half}, b.base.width, b.height, root,
-                    numbers[kind]);
+      const GroundPoint from{b.base.x - s * half, b.base.z - c * half};
+      const GroundPoint to{b.base.x + s * half, b.base.z + c * half};
+      fence_on_land(land, from, land.at(from.x, from.z).y, to, land.at(to.x, to.z).y, b.base.width,
+                    b.height, root, numbers[kind]);
       continue;
     }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +
