@@ -6,7 +6,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/build_id.h"
 #include "level/ghost_switch.h"
 #include "state/level_kinds.h"
 #include "state/scene_names.h"
@@ -62,7 +61,10 @@ void BestRuns::frame() {
   // A scene loaded at the end of a frame starts at that frame's time; one built before the
   // first frame (a test's start) at the time then.
   if (loading_ || rt.active_scene_index() != scene_index_) {
-    if (!loading_) start_ns_ = last_ns_;
+    if (!loading_) {
+      start_ns_ = last_ns_;
+      mark_ = 0;
+    }
     loading_ = false;
     scene_index_ = rt.active_scene_index();
     start_level();
@@ -71,7 +73,7 @@ void BestRuns::frame() {
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
-    start_frame_ = rt.frame_count() + 1;
+    mark_ = rt.frame_count();
   } else if (level_ != 0) {
     sample();
   }
@@ -153,6 +155,10 @@ void BestRuns::level_won(int level, int trolley, double seconds) {
   }
   // This play's ghost stays the one it started with; the next play races this run.
   kept_seconds_ = seconds;
+}
+
+std::pair<scenario::Replay, long> BestRuns::last_run() const {
+  return {recorder_.finish(), level_ ? mark_ : 0};
 }
 
 std::vector<GhostBody> BestRuns::ghosts() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -45,8 +46,10 @@ class BestRuns {
   /// kept, or its run has ended.
   std::vector<GhostBody> ghosts() const;
 
-  /// The frame the level being played started on; 0 outside a level.
-  long level_start_frame() const { return level_ ? start_frame_ : 0; }
+  /// The run to watch again now, and the frame to watch it from: the level's start. A replay
+  /// starts where the game did (a level's own start cannot be rebuilt bit for bit: the physics
+  /// world keeps the history of the levels before), so the frames before it run unseen.
+  std::pair<scenario::Replay, long> last_run() const;
 
   /// The file that keeps the best run of `level` with `trolley`.
   std::filesystem::path file_of(int level, int trolley) const;
@@ -63,7 +66,8 @@ class BestRuns {
   int level_ = 0, trolley_ = 0;
   /// Game time at the level's start; a scene load asked for this frame starts one.
   std::int64_t start_ns_ = 0;
-  long start_frame_ = 0;
+  /// The frame at whose end the level's scene was built.
+  long mark_ = 0;
   bool loading_ = false;
   int scene_index_ = -1;
   std::int64_t last_ns_ = 0;
@@ -72,6 +76,7 @@ class BestRuns {
   std::int64_t next_pose_ns_ = 0;
   /// The run kept for this level and trolley: its time (0: none) and its poses.
   double kept_seconds_ = 0;
+
   std::vector<scenario::GhostPose> ghost_;
 };
 

@@ -140,10 +140,11 @@ int run_scenario(furrow::app::Options options) {
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
     if (!std::exchange(watch_asked, false)) return;
     std::string why;
-    const long frames =
-        app::watch_replay(recorder.finish(), best_runs.level_start_frame(), {}, why);
-    rt.log_debug(frames < 0 ? "Could not watch the run again: " + why
-                            : "Watched the run again: " + std::to_string(frames) + " frames");
+    const auto [run, from] = best_runs.last_run();
+    const auto end = app::watch_replay(run, from, {}, why);
+    rt.log_debug(!end ? "Could not watch the run again: " + why
+                      : "Watched the run again: " + std::to_string(end->frames) +
+                            " frames, to physics hash " + std::to_string(end->hash));
   });
   if (replay) scenario::play_back(game, *replay);
   const int status = replay ? runner.run_text(*options.replay, replay->to_scenario())

@@ -43,11 +43,11 @@ struct SharedStatics {
 
 }  // namespace
 
-long watch_replay(const scenario::Replay& replay, long from_frame, const WatchSinks& sinks,
-                  std::string& why) {
+std::optional<WatchEnd> watch_replay(const scenario::Replay& replay, long from_frame,
+                                     const WatchSinks& sinks, std::string& why) {
   // Made before the session and gone after it, so that its store closes first.
   std::optional<TempDataDir> scratch = TempDataDir::create(why);
-  if (!scratch) return -1;
+  if (!scratch) return std::nullopt;
   const SharedStatics kept;
   runtime::SessionConfig config;
   config.runtime.data_dir = scratch->path();
@@ -69,9 +69,9 @@ long watch_replay(const scenario::Replay& replay, long from_frame, const WatchSi
   if (sinks.ending) sinks.ending();
   if (status == 2) {
     why = "the replay does not play here: " + err.str();
-    return -1;
+    return std::nullopt;
   }
-  return rt.frame_count();
+  return WatchEnd{rt.frame_count(), game.physics().state_hash()};
 }
 
 }  // namespace furrow::app

@@ -4,7 +4,10 @@
 // A replayed finish pays into that scratch store and unlocks nothing; the shared statics are
 // put back as they were when it ends, so the player's own game goes on exactly where it was.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
@@ -19,9 +22,15 @@ struct WatchSinks {
   std::function<void()> ending;
 };
 
-/// Plays `replay` to its end, the frames before `from_frame` as fast as they run. The frames
-/// played, or -1 with the reason in `why` when it cannot start.
-long watch_replay(const scenario::Replay& replay, long from_frame, const WatchSinks& sinks,
-                  std::string& why);
+/// Where a watched run ended: the frames it played and the physics hash they ended in.
+struct WatchEnd {
+  long frames = 0;
+  std::uint64_t hash = 0;
+};
+
+/// Plays `replay` to its end, the frames before `from_frame` as fast as they run; nothing, with
+/// the reason in `why`, when it cannot start.
+std::optional<WatchEnd> watch_replay(const scenario::Replay& replay, long from_frame,
+                                     const WatchSinks& sinks, std::string& why);
 
 }  // namespace furrow::app

@@ -25,6 +25,7 @@
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -72,7 +73,8 @@ struct ScreenshotWindow::Impl {
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
 
-  static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
+  static std::unique_ptr<Impl> open(const Options& options, std::string& error,
+                                    const looks::PictureCache& pictures = {}) {
     // The window first: the views delete their GL objects when they go, which needs its context
     // (a browser's WebGL has none to forgive it).
     auto window =
@@ -82,7 +84,8 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
+    if (!impl->scene.init(error, pictures) || !impl->ui.init(ui::kUiFontPath, error, pictures))
+      return nullptr;
     return impl;
   }
 
@@ -111,8 +114,9 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view =
         rig.update(*registry, real_dt, walk_heading,
                    static_cast<float>(window->width()) / std::max(window->height(), 1));
-    // On foot the keys keep the frame the driver last saw from the cab.
-    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    // On foot the keys keep the frame the driver last saw from the cab, or the one the level's
+    // first view turned to.
+    walk_heading = view.walk_frame;
     return view;
   }
 
@@ -368,7 +372,8 @@ struct WindowPlay {
   /// view of its own, over a scratch store; a click or a tap switches between the chase and the
   /// cab view, Escape ends it early; the player's game is drawn again where it was after.
   void watch() {
-    watch(recorder.finish(), best_runs.level_start_frame());
+    const auto [run, from] = best_runs.last_run();
+    watch(run, from);
   }
   void watch(const scenario::Replay& run, long from_frame) {
     auto own_registry = std::move(view->registry);
@@ -397,7 +402,7 @@ struct WindowPlay {
     };
     sinks.ending = [this] { view->registry.reset(); };
     std::string why;
-    if (watch_replay(run, from_frame, sinks, why) < 0)
+    if (!watch_replay(run, from_frame, sinks, why))
       rt.log_error("Could not watch the run again: " + why);
     view->registry = std::move(own_registry);
     view->rig = own_rig;
@@ -500,16 +505,6 @@ void browser_frame(void* play) {
 
 int run_window(const Options& options) {
   std::string error;
-  auto view = ScreenshotWindow::Impl::open(options, error);
-  if (!view) {
-    std::cerr << "furrow: " << error
-              << "\nWithout a display it plays headless scenarios only:\n"
-                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
-                 "scripts/play builds the game and plays its demo scenario when there is no "
-                 "display.\n";
-    return 2;
-  }
-
   runtime::RuntimeOptions runtime_options;
   if (options.data_dir) {
     runtime_options.data_dir = *options.data_dir;
@@ -526,6 +521,22 @@ int run_window(const Options& options) {
   if (ec) {
     std::cerr << "furrow: cannot make the data directory " << runtime_options.data_dir << ": "
               << ec.message() << '\n';
+    return 2;
+  }
+#ifdef __EMSCRIPTEN__
+  // A page keeps its folder in the browser's storage, copied out after each write: the
+  // pictures are drawn afresh instead.
+  const looks::PictureCache pictures;
+#else
+  const looks::PictureCache pictures(runtime_options.data_dir / "pictures", build_stamp());
+#endif
+  auto view = ScreenshotWindow::Impl::open(options, error, pictures);
+  if (!view) {
+    std::cerr << "furrow: " << error
+              << "\nWithout a display it plays headless scenarios only:\n"
+                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
+                 "scripts/play builds the game and plays its demo scenario when there is no "
+                 "display.\n";
     return 2;
   }
   runtime_options.echo_logs = true;

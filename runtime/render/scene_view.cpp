@@ -68,8 +68,8 @@ int material_variant(MaterialId id) {
          (m.shine > 0 ? shaders::kShine : 0);
 }
 
-GLuint upload_texture(looks::Texture kind) {
-  const looks::TextureImage image = looks::make_texture(kind);
+GLuint upload_texture(looks::Texture kind, const looks::PictureCache& pictures) {
+  const looks::TextureImage image = looks::make_texture(kind, pictures);
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -95,7 +95,7 @@ GLint SceneView::Program::at(const char* name) {
 
 SceneView::SceneView() = default;
 
-bool SceneView::init(std::string& error) {
+bool SceneView::init(std::string& error, const looks::PictureCache& pictures) {
   struct Source {
     Program* program;
     const std::string& vertex;
@@ -110,7 +110,7 @@ bool SceneView::init(std::string& error) {
     if (!s.program->id) return false;
   }
   for (int k = 0; k < static_cast<int>(textures_.size()); ++k)
-    textures_[k] = upload_texture(static_cast<looks::Texture>(k));
+    textures_[k] = upload_texture(static_cast<looks::Texture>(k), pictures);
 
   glGenBuffers(1, &instance_vbo_);
   glGenBuffers(1, &near_patch_vbo_);

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/frame_plan.h"
 #include "runtime/render/scaled_target.h"
@@ -53,8 +54,9 @@ class SceneView {
   SceneView();
   SceneView(const SceneView&) = delete;
   SceneView& operator=(const SceneView&) = delete;
-  /// Needs the window's GL context current; false with the reason in `error`.
-  bool init(std::string& error);
+  /// Needs the window's GL context current; false with the reason in `error`. The ground's
+  /// textures come from `pictures` where it keeps them.
+  bool init(std::string& error, const looks::PictureCache& pictures = {});
   ~SceneView();
 
   /// Draws the world from `view` into `target`; `game_dt` moves the animated parts, `time_s`

@@ -69,8 +69,10 @@ constexpr float kPressedShade = 0.72f;
 
 UiView::UiView() = default;
 
-bool UiView::init(const std::string& font_path, std::string& error) {
+bool UiView::init(const std::string& font_path, std::string& error,
+                  const looks::PictureCache& pictures) {
   if (!font_.load(font_path, error)) return false;
+  atlas_ = std::make_unique<ui::SpriteAtlas>(pictures);
   program_ = build_program(kVertex, kFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "screen");
@@ -80,9 +82,9 @@ bool UiView::init(const std::string& font_path, std::string& error) {
   glGenTextures(1, &atlas_texture_);
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::kWidth, atlas_.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, atlas_.pixels().data());
-  atlas_.release_pixels();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::kWidth, atlas_->height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas_->pixels().data());
+  atlas_->release_pixels();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -118,7 +120,7 @@ void UiView::quad(const float (&p)[4][2], const float (&uv)[4][2], const ui::Col
 
 void UiView::sprite(const ui::SpriteFrame& f, const ui::Rect& r, float border, float rotation,
                     const ui::Colour& c) {
-  const float inv_u = 1.0f / ui::SpriteAtlas::kWidth, inv_v = 1.0f / atlas_.height();
+  const float inv_u = 1.0f / ui::SpriteAtlas::kWidth, inv_v = 1.0f / atlas_->height();
   // Half a texel in, so linear filtering never reads the neighbouring sprite.
   const float u0 = (f.x + 0.5f) * inv_u, v0 = (f.y + 0.5f) * inv_v;
   const float u1 = (f.x + f.w - 0.5f) * inv_u, v1 = (f.y + f.h - 0.5f) * inv_v;
@@ -213,7 +215,7 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
   float rotation = n.rotation;
   if (n.control && n.control->kind == ui::DriveControl::wheel) rotation = touches.wheel_angle();
   ui::Rect icon = r;
-  if (const ui::SpriteFrame* plate = look.plate.empty() ? nullptr : atlas_.find(look.plate)) {
+  if (const ui::SpriteFrame* plate = look.plate.empty() ? nullptr : atlas_->find(look.plate)) {
     ui::Colour pt = pressed ? times(look.plate_tint, kPressedShade) : look.plate_tint;
     if (n.disabled) pt = {pt.r * 0.55f, pt.g * 0.55f, pt.b * 0.55f, pt.a};
     sprite(*plate, r, look.slice * n.scale, 0, pt);
@@ -225,7 +227,7 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
       icon = {x, icon.y, icon.h, icon.h};
     }
   }
-  const ui::SpriteFrame* frame = n.sprite.empty() ? nullptr : atlas_.find(n.sprite);
+  const ui::SpriteFrame* frame = n.sprite.empty() ? nullptr : atlas_->find(n.sprite);
   if (frame && tint.a > 0) {
     if (n.fill >= 0) {
       sprite(*frame, r, look.slice * n.scale, 0, tint);
@@ -242,7 +244,7 @@ void UiView::node(const ui::UiNode& n, const ui::TouchRouter& touches) {
     }
   }
   if (n.control && n.control->kind == ui::DriveControl::walk_stick) {
-    if (const ui::SpriteFrame* knob = atlas_.find("stick_knob")) {
+    if (const ui::SpriteFrame* knob = atlas_->find("stick_knob")) {
       const ui::Vec2 o = touches.stick();
       const float k = std::min(r.w, r.h) * 0.45f;
       const float cx = r.x + r.w / 2 + o.x * (r.w - k) / 2,

@@ -29,8 +29,10 @@ class UiView {
   UiView();
   UiView(const UiView&) = delete;
   UiView& operator=(const UiView&) = delete;
-  /// Needs the window's GL context current; false with the reason in `error`.
-  bool init(const std::string& font_path, std::string& error);
+  /// Needs the window's GL context current; false with the reason in `error`. The sprite atlas
+  /// comes from `pictures` where it keeps it.
+  bool init(const std::string& font_path, std::string& error,
+            const looks::PictureCache& pictures = {});
   ~UiView();
 
   /// Builds the quads of `nodes` on the CPU (no GL); draw() then hands them to GL.
@@ -55,7 +57,7 @@ class UiView {
   void show_layer(const UiCachePlan& plan, int width, int height);
 
   Font font_;
-  ui::SpriteAtlas atlas_;
+  std::unique_ptr<ui::SpriteAtlas> atlas_;
   GLuint atlas_texture_ = 0;
   GLuint program_ = 0;
   GLint screen_ = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "platform/math.h"
 
@@ -441,16 +442,23 @@ std::vector<Recipe> recipes() {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() {
+SpriteAtlas::SpriteAtlas(const looks::PictureCache& kept) {
   const std::vector<Recipe> all = recipes();
   const int per_row = kWidth / kCell;
   height_ = static_cast<int>((all.size() + per_row - 1) / per_row) * kCell;
-  pixels_.assign(static_cast<std::size_t>(kWidth) * height_ * 4, 0);
+  const std::size_t bytes = static_cast<std::size_t>(kWidth) * height_ * 4;
+  pixels_ = kept.get("sprite-atlas", "cells " + std::to_string(all.size()), bytes, [&] {
+    std::vector<std::uint8_t> pixels(bytes, 0);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      Cell cell(pixels, static_cast<int>(i % per_row) * kCell,
+                static_cast<int>(i / per_row) * kCell, kCell);
+      all[i].draw(cell);
+    }
+    return pixels;
+  });
   int i = 0;
   for (const Recipe& r : all) {
     const int x = (i % per_row) * kCell, y = (i / per_row) * kCell;
-    Cell cell(pixels_, x, y, kCell);
-    r.draw(cell);
     SpriteFrame f{x, y, kCell, kCell, r.border, true, kCell, kCell, 0, 0};
     for (int row = 0; row < kCell; ++row)
       for (int col = 0; col < kCell; ++col) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/looks/picture_cache.h"
+
 namespace furrow::ui {
 
 struct SpriteFrame {
@@ -27,8 +29,9 @@ class SpriteAtlas {
   static constexpr int kCell = 128;
   static constexpr int kWidth = 1024;
 
-  /// Draws every sprite (a few milliseconds).
-  SpriteAtlas();
+  /// Draws every sprite (some 25 ms), or reads them from `kept` where it holds them, keeping them
+  /// there once drawn.
+  explicit SpriteAtlas(const looks::PictureCache& kept = {});
 
   /// The sprite of that name; null for a name the atlas does not draw.
   const SpriteFrame* find(std::string_view name) const;
