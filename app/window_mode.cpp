@@ -114,8 +114,9 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view =
         rig.update(*registry, real_dt, walk_heading,
                    static_cast<float>(window->width()) / std::max(window->height(), 1));
-    // On foot the keys keep the frame the driver last saw from the cab.
-    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    // On foot the keys keep the frame the driver last saw from the cab, or the one the level's
+    // first view turned to.
+    walk_heading = view.walk_frame;
     return view;
   }
 
