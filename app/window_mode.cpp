@@ -396,8 +396,9 @@ struct WindowPlay {
   }
 
   /// "Watch replay": the level just won played again in the window at its own pace, drawn with a
-  /// view of its own, over a scratch store; a click or a tap switches between the chase and the
-  /// cab view, Escape ends it early; the player's game is drawn again where it was after.
+  /// view of its own, over a scratch store; a click or a tap goes from the chase view to the
+  /// cab's and an orbit round the rig, Escape ends it early; the player's game is drawn again where
+  /// it was after.
   void watch() {
     const auto [run, from] = best_runs.last_run();
     watch(run, from);
@@ -410,16 +411,22 @@ struct WindowPlay {
     view->rig = {};
     view->last_real_ns = view->last_draw_ns = -1;
     Clock::time_point due = Clock::now();
+    int view_choice = 0;
     WatchSinks sinks;
     sinks.frame = [&](runtime::GameSession& watched) {
       if (!view->registry)
         view->registry = std::make_unique<render::DrawRegistry>(watched.runtime().graph());
       const render::WindowInput in = view->window->poll();
       if (in.quit) return false;
-      for (const render::PointerEvent& p : in.pointer)
-        if (p.phase == render::PointerEvent::Phase::down)
+      // Each click or tap: the chase view, the cab's, an orbit round the rig, and round again.
+      for (const render::PointerEvent& p : in.pointer) {
+        if (p.phase != render::PointerEvent::Phase::down) continue;
+        view_choice = (view_choice + 1) % 3;
+        view->rig.set_orbiting(view_choice == 2);
+        if (view_choice != 0)
           if (auto* g = static_cast<gameplay*>(watched.runtime().find_script("gameplay")))
             g->camerain_out();
+      }
       watched.ui().set_screen(view->screen());
       view->draw(watched.runtime(), watched.ui());
       view->window->present();
