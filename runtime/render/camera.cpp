@@ -405,6 +405,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       view = chase_view(at, {std::sin(h), 0, std::cos(h)}, best->distance_m, 3.0f, 15.0f);
       view.fov_degrees = best->fov_degrees;
       view.on_foot = true;
+      view.walk_frame = heading;
       break;
     }
     case Camera::Rig::minimap:
@@ -412,6 +413,7 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
   }
   if (best->rig != Camera::Rig::cab)
     view.eye = above_ground(view.target, clear_of_walls(view.target, view.eye, walls), registry);
+  if (!view.on_foot) view.walk_frame = heading_of(view.target - view.eye);
   shake(*best, dt, view);
   current_ = best;
   have_last_ = true;

@@ -32,6 +32,10 @@ struct CameraView {
   Vec3 target;
   /// Whether it follows the driver on foot.
   bool on_foot = false;
+  /// The frame the keys and the stick walk the driver in, degrees (heading_of): on foot the
+  /// heading the view looks along before walls or the land move its eye, so that the first view
+  /// turned towards the tractor keeps its frame; in a vehicle the heading it looks along.
+  float walk_frame = 0;
   float fov_degrees = 55;
   float near_plane = 0.3f;
   /// Whether the eye sits among what it looks at (the cab over the bonnet): shadows there are
@@ -81,7 +85,8 @@ class CameraRig {
   /// over its height. The driver on foot is seen from behind along `walk_heading_degrees`, a
   /// fixed frame, so that turning to walk sideways does not swing the view and the keys with it;
   /// where the level puts the driver down, the first view looks past him towards the tractor,
-  /// kFacingAside degrees to its left so that he does not hide it.
+  /// kFacingAside degrees to its left so that he does not hide it. The view's walk_frame is the
+  /// frame to pass back on the next frame.
   CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees,
                     float aspect = 16.0f / 9.0f);
   /// The player looks around the chase view (a drag on the screen, the right stick): degrees
