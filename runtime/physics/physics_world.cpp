@@ -914,7 +914,22 @@ std::uint64_t PhysicsWorld::state_hash() const {
   return h;
 }
 
+void PhysicsWorld::renew_for_new_scene() {
+  // Every scene starts from a Bullet world of its own: what the scenes before left in it (the
+  // broadphase's tree, the order of its pairs) would make the same play end elsewhere, so that
+  // a level's replay could not start at the level.
+  if (rt_.graph().scenes_made() != scenes_made_) {
+    scenes_made_ = rt_.graph().scenes_made();
+    const DriveTuning tuning = world_->tuning;
+    rt_.graph().remove_listener(*world_);
+    world_->drop_trolley();
+    world_ = std::make_unique<PhysicsState>(rt_, tuning);
+    rt_.graph().add_listener(*world_);
+  }
+}
+
 void PhysicsWorld::step(const PlayerInput& input) {
+  renew_for_new_scene();
   PhysicsState& w = *world_;
   const std::int64_t now = rt_.game_ns();
   if (w.last_game_ns < 0 || now < w.last_game_ns)
@@ -925,6 +940,7 @@ void PhysicsWorld::step(const PlayerInput& input) {
 }
 
 void PhysicsWorld::step(const PlayerInput& input, float dt_seconds) {
+  renew_for_new_scene();
   PhysicsState& w = *world_;
   w.knocks.clear();
   if (!(dt_seconds > 0)) return;
