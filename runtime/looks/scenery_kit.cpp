@@ -74,7 +74,8 @@ MaterialId yard_concrete() {
   static const MaterialId made = [] {
     Material concrete;
     concrete.texture = Texture::road;
-    concrete.tint = {0.72f, 0.72f, 0.74f};
+    // The road's dirt texture turned a pale grey: its grit reads as the concrete's.
+    concrete.tint = {0.92f, 1.1f, 1.58f};
     concrete.uv_scale = 0.5f;
     return AssetRegistry::get().add_material(concrete);
   }();

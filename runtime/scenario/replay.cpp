@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -112,32 +113,43 @@ bool parse_float(const std::string& word, float& out) {
   return !word.empty() && *end == '\0';
 }
 
-/// A ghost's body as a pose record holds it: millimetres and ten-thousandths.
-void put_body(std::ostream& out, Vec3 at, Quat turn) {
+/// A ghost's pose as whole numbers: each body's millimetres and ten-thousandths, the trolley's
+/// zero without one. A pose record holds the change from the record before.
+using PoseWords = std::array<long, 14>;
+
+PoseWords words_of(const GhostPose& p) {
   const auto whole = [](float v, float scale) {
     return std::lround(std::clamp(static_cast<double>(v) * scale, -2e9, 2e9));
   };
-  out << ' ' << whole(at.x, 1000) << ' ' << whole(at.y, 1000) << ' ' << whole(at.z, 1000) << ' '
-      << whole(turn.w, 1e4f) << ' ' << whole(turn.x, 1e4f) << ' ' << whole(turn.y, 1e4f) << ' '
-      << whole(turn.z, 1e4f);
+  const auto body = [&whole](long* w, Vec3 at, Quat turn) {
+    const float parts[7] = {at.x, at.y, at.z, turn.w, turn.x, turn.y, turn.z};
+    for (int i = 0; i < 7; ++i) w[i] = whole(parts[i], i < 3 ? 1000.0f : 1e4f);
+  };
+  PoseWords w{};
+  body(w.data(), p.tractor_at, p.tractor_turn);
+  if (p.trolley) body(w.data() + 7, p.trolley_at, p.trolley_turn);
+  return w;
 }
 
-/// A pose record's words after `pose`: one body or two; false when they are not.
-bool read_pose(const std::string& rest, GhostPose& p) {
+/// A pose record's words after `pose` (one body or two), each added to the record before;
+/// false when they are not a pose.
+bool read_pose(const std::string& rest, PoseWords& before, GhostPose& p) {
   std::istringstream words(rest);
-  long v[14];
+  PoseWords w{};
   int n = 0;
   for (std::string word; words >> word;) {
     if (n == 14) return false;
     char* end = nullptr;
-    v[n] = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || word.empty()) return false;
+    const long change = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || word.empty() || std::labs(change) > 4'000'000'000L) return false;
+    w[static_cast<std::size_t>(n)] = before[static_cast<std::size_t>(n)] + change;
     ++n;
   }
   if (n != 7 && n != 14) return false;
-  const auto body = [&v](int at, Vec3& where, Quat& turn) {
-    where = {v[at] / 1000.0f, v[at + 1] / 1000.0f, v[at + 2] / 1000.0f};
-    turn = {v[at + 3] / 1e4f, v[at + 4] / 1e4f, v[at + 5] / 1e4f, v[at + 6] / 1e4f};
+  before = w;
+  const auto body = [&w](std::size_t at, Vec3& where, Quat& turn) {
+    where = {w[at] / 1000.0f, w[at + 1] / 1000.0f, w[at + 2] / 1000.0f};
+    turn = {w[at + 3] / 1e4f, w[at + 4] / 1e4f, w[at + 5] / 1e4f, w[at + 6] / 1e4f};
     const float length =
         std::sqrt(turn.w * turn.w + turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
     if (!(length > 0.5f && length < 1.5f)) return false;
@@ -180,11 +192,13 @@ std::string Replay::to_text() const {
     std::snprintf(text, sizeof text, "run %.3f\n", run_seconds);
     out << text;
   }
+  PoseWords last_pose{};
   for (const GhostPose& p : poses) {
+    const PoseWords w = words_of(p);
     out << "pose";
-    put_body(out, p.tractor_at, p.tractor_turn);
-    if (p.trolley) put_body(out, p.trolley_at, p.trolley_turn);
+    for (std::size_t i = 0; i < (p.trolley ? 14u : 7u); ++i) out << ' ' << w[i] - last_pose[i];
     out << '\n';
+    last_pose = w;
   }
   out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
   std::string text = out.str();
@@ -229,6 +243,7 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
   }
   Replay r;
   bool ended = false;
+  PoseWords pose_before{};
   std::istringstream in(text.substr(0, check_at));
   std::string line;
   int number = 0;
@@ -303,7 +318,7 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       r.run_seconds = seconds;
     } else if (head == "pose") {
       GhostPose p;
-      if (!read_pose(rest, p)) return bad("expected pose with one or two bodies");
+      if (!read_pose(rest, pose_before, p)) return bad("expected pose with one or two bodies");
       r.poses.push_back(p);
     } else if (head == "end") {
       std::istringstream words(rest);

@@ -26,7 +26,8 @@
 //   run SECONDS        a best run: the level's time (a plain replay has none)
 //   pose TRACTOR [TROLLEY]   a best run's rig every kGhostStepNs of game time from the level's
 //                      start, each body as x y z in millimetres and its rotation's w x y z in
-//                      ten-thousandths, whole numbers: what its ghost drives
+//                      ten-thousandths, whole numbers, each the change from the record before
+//                      (a trolley missing there counts as zeros): what its ghost drives
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with

@@ -226,21 +226,20 @@ void yard(const LevelLayout& l, const BarnYard& y, int group, std::vector<Scener
   if (l.route.size() < 2 || !l.road_width || !l.finish) return;
   const float length = route_length(l.route);
   const RoutePlace end = route_place(l.route, length);
-  const float fence = kFencePastFinish + std::max(l.finish->width, l.finish->depth) / 2;
-  const float beyond = fence + kBarnBeyondFence + kBarnDepth / 2;
-  out.push_back(
-      {SceneryKind::barn,
-       {{end.x + end.dx * beyond, end.z + end.dz * beyond, *l.road_width + kBarnWider, kBarnDepth},
-        kBarnHeight,
-        BlockKind::block,
-        heading_of(-end.dx, -end.dz)},
-       0,
-       group});
+  const YardPlace place = yard_place(l);
+  const float beyond = place.barn_front + kBarnDepth / 2;
+  out.push_back({SceneryKind::barn,
+                 {{end.x + end.dx * beyond, end.z + end.dz * beyond, place.barn_width, kBarnDepth},
+                  kBarnHeight,
+                  BlockKind::block,
+                  heading_of(-end.dx, -end.dz)},
+                 0,
+                 group});
   // The silos stand beside the barn on its side, clear of the finish and of the view round it.
   const float side = y.side == RoadSide::right ? -1.0f : 1.0f;
   const float lx = -end.dz, lz = end.dx;
   for (std::size_t i = 0; i < std::size(kSiloAcross); ++i) {
-    const float across = side * ((*l.road_width + kBarnWider) / 2 + kSiloAcross[i]);
+    const float across = side * (place.barn_width / 2 + kSiloAcross[i]);
     const float along = beyond + kSiloAlong[i];
     const Block silo{{end.x + end.dx * along + lx * across, end.z + end.dz * along + lz * across,
                       2 * kSiloRadius, 2 * kSiloRadius},
@@ -253,6 +252,12 @@ void yard(const LevelLayout& l, const BarnYard& y, int group, std::vector<Scener
 }
 
 }  // namespace
+
+YardPlace yard_place(const LevelLayout& l) {
+  if (!l.finish || !l.road_width) return {};
+  const float fence = kFencePastFinish + std::max(l.finish->width, l.finish->depth) / 2;
+  return {fence, fence + kBarnBeyondFence, *l.road_width + kBarnWider};
+}
 
 float road_reach(const LevelLayout& layout) {
   return layout.road_width ? *layout.road_width / 2 + kFenceThickness / 2 : 0;

@@ -110,6 +110,34 @@ TEST(ReplayFile, IsReplacedWholeAndAFolderMissingIsSaid) {
   std::filesystem::remove_all(dir);
 }
 
+// A best run's poses read back to the millimetre and the ten-thousandth, a trolley coming and
+// going between them.
+TEST(Replay, KeepsABestRunsPosesForItsGhost) {
+  Replay r = sample();
+  r.run_seconds = 64.25;
+  const Quat turn = Quat::angle_axis(-123.4f, {0, 1, 0}) * Quat::angle_axis(3, {1, 0, 0});
+  r.poses = {{{-12.3456f, 0.5f, 987.654f}, turn, false, {}, {}},
+             {{-12.0f, 0.52f, 990.0f}, turn, true, {-14.5f, 0.4f, 985.0f}, turn.inverse()},
+             {{-11.0f, 0.5f, 1000.0f}, {}, false, {}, {}}};
+  std::string why;
+  const auto back = Replay::parse(r.to_text(), "1.0-abc", why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_NEAR(back->run_seconds, 64.25, 1e-6);
+  ASSERT_EQ(back->poses.size(), r.poses.size());
+  for (std::size_t i = 0; i < r.poses.size(); ++i) {
+    const GhostPose &a = r.poses[i], &b = back->poses[i];
+    EXPECT_EQ(b.trolley, a.trolley);
+    const auto same_turn = [](Quat p, Quat q) {
+      return std::fabs(p.w * q.w + p.x * q.x + p.y * q.y + p.z * q.z);
+    };
+    EXPECT_LT((a.tractor_at - b.tractor_at).length(), 1e-3f) << i;
+    EXPECT_NEAR(same_turn(a.tractor_turn, b.tractor_turn), 1, 1e-4) << i;
+    if (!a.trolley) continue;
+    EXPECT_LT((a.trolley_at - b.trolley_at).length(), 1e-3f) << i;
+    EXPECT_NEAR(same_turn(a.trolley_turn, b.trolley_turn), 1, 1e-4) << i;
+  }
+}
+
 struct Refusal {
   const char* name;
   std::string (*edit)(std::string text);
