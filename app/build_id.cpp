@@ -32,7 +32,7 @@ std::string build_stamp() {
   const auto changed = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
   if (ec) return FURROW_VERSION;
   return std::string(FURROW_VERSION) + " " + exe.string() + " " + std::to_string(size) + " " +
-         std::to_string(changed);
+         std::to_string(static_cast<long long>(changed));
 }
 
 }  // namespace furrow::app

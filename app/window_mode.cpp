@@ -72,6 +72,12 @@ struct ScreenshotWindow::Impl {
   std::int64_t last_real_ns = -1;
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
+  /// Where the world's textures are kept between starts.
+  looks::PictureCache pictures;
+  /// The world's view is made once it is first wanted, after the first picture is up; a reason
+  /// here when it could not be.
+  bool scene_made = false;
+  std::string scene_error;
 
   static std::unique_ptr<Impl> open(const Options& options, std::string& error,
                                     const looks::PictureCache& pictures = {}) {
@@ -84,9 +90,20 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error, pictures) || !impl->ui.init(ui::kUiFontPath, error, pictures))
-      return nullptr;
+    impl->pictures = pictures;
+    // The UI alone before the first picture: the world's shaders and textures wait for it.
+    if (!impl->ui.init(ui::kUiFontPath, error, pictures)) return nullptr;
     return impl;
+  }
+
+  /// Makes the world's view if it is not yet; false (the reason in `scene_error`) where the
+  /// driver cannot build it.
+  bool make_scene() {
+    if (!scene_made && scene_error.empty()) {
+      scene_made = scene.init(scene_error, pictures);
+      if (!scene_made && scene_error.empty()) scene_error = "the world's view cannot be made";
+    }
+    return scene_made;
   }
 
   /// The window's screen, the UI kept clear of its cut-outs.
@@ -132,7 +149,7 @@ struct ScreenshotWindow::Impl {
     ui_time += std::chrono::steady_clock::now() - ui_started;
     ++ui_frames;
     // A menu's backdrop hides the world: it is not drawn behind it.
-    if (!ui.hides_world(w, h)) {
+    if (!ui.hides_world(w, h) && make_scene()) {
       resolution.set_lowest(1 / window->pixels_per_point());
       resolution.frame(real_dt);
       const render::FrameTarget target =
@@ -146,10 +163,12 @@ struct ScreenshotWindow::Impl {
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
-    } else if (ui_frames > 1) {
-      // While a screen hides the world (the splash first), once its first picture is up, the
-      // world's shaders are compiled a few at a time, so that none waits for the level.
+    } else if (ui_frames > 1 && make_scene()) {
+      // While a screen hides the world (the launch picture and the splash first), once its first
+      // picture is up, the world's shaders are compiled a few at a time, so that none waits for
+      // the level.
       scene.warm_up({0, w, h, {}}, kWarmUpMs);
+      ui.warm_up(w, h);
     }
     ui.draw(w, h);
     return view;
@@ -193,6 +212,10 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
   impl_->resolution.set_adaptive(false);
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
+  if (!impl_->scene_error.empty()) {
+    error = impl_->scene_error;
+    return false;
+  }
   return impl_->window->save_png(path, error);
 }
 
@@ -222,9 +245,6 @@ struct WindowPlay {
     recorder.note("ads show_seconds " + std::to_string(ad_config().show_seconds), true);
     view->watch(rt);
     register_game(rt);
-    std::string error;
-    speakers = runtime::audio::SdlOutput::open(mixer, error);
-    if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
     // The keys and the pads as this display refresh read them, beside the on-screen controls.
     game.input().add_source([this] { return keys; });
     game.input().add_source([this] { return pad_ask; });
@@ -342,8 +362,16 @@ struct WindowPlay {
 #endif
     }
     if (std::exchange(watch_asked, false)) watch();
+    if (!view->scene_error.empty()) return Tick::over;
     if (options.frames && rt.frame_count() >= *options.frames) return Tick::over;
     view->window->present();
+    // The sound device can take a tenth of a second to open: it opens behind the first picture.
+    if (!speakers_tried) {
+      speakers_tried = true;
+      std::string error;
+      speakers = runtime::audio::SdlOutput::open(mixer, error);
+      if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
+    }
     return rt.quit_requested() ? Tick::over : Tick::drawn;
   }
 
@@ -369,8 +397,9 @@ struct WindowPlay {
   }
 
   /// "Watch replay": the level just won played again in the window at its own pace, drawn with a
-  /// view of its own, over a scratch store; a click or a tap switches between the chase and the
-  /// cab view, Escape ends it early; the player's game is drawn again where it was after.
+  /// view of its own, over a scratch store; a click or a tap goes from the chase view to the
+  /// cab's and an orbit round the rig, Escape ends it early; the player's game is drawn again where
+  /// it was after.
   void watch() {
     const auto [run, from] = best_runs.last_run();
     watch(run, from);
@@ -383,16 +412,22 @@ struct WindowPlay {
     view->rig = {};
     view->last_real_ns = view->last_draw_ns = -1;
     Clock::time_point due = Clock::now();
+    int view_choice = 0;
     WatchSinks sinks;
     sinks.frame = [&](runtime::GameSession& watched) {
       if (!view->registry)
         view->registry = std::make_unique<render::DrawRegistry>(watched.runtime().graph());
       const render::WindowInput in = view->window->poll();
       if (in.quit) return false;
-      for (const render::PointerEvent& p : in.pointer)
-        if (p.phase == render::PointerEvent::Phase::down)
+      // Each click or tap: the chase view, the cab's, an orbit round the rig, and round again.
+      for (const render::PointerEvent& p : in.pointer) {
+        if (p.phase != render::PointerEvent::Phase::down) continue;
+        view_choice = (view_choice + 1) % 3;
+        view->rig.set_orbiting(view_choice == 2);
+        if (view_choice != 0)
           if (auto* g = static_cast<gameplay*>(watched.runtime().find_script("gameplay")))
             g->camerain_out();
+      }
       watched.ui().set_screen(view->screen());
       view->draw(watched.runtime(), watched.ui());
       view->window->present();
@@ -433,6 +468,10 @@ struct WindowPlay {
   int finish() {
     std::string error;
     int status = 0;
+    if (!view->scene_error.empty()) {
+      std::cerr << "furrow: " << view->scene_error << '\n';
+      return 2;
+    }
     if (options.record &&
         !scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
       std::cerr << "furrow: " << error << '\n';
@@ -468,6 +507,7 @@ struct WindowPlay {
   runtime::Runtime& rt;
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
+  bool speakers_tried = false;
   bool consent_kept;
   // Every window run is recorded as it goes: kept with --record, and what a player saves.
   scenario::ReplayRecorder recorder;

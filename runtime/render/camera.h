@@ -93,6 +93,10 @@ class CameraRig {
   /// round the rig, positive to the right, and up or down. The view eases back kLookHold
   /// seconds after the last look.
   void look(float yaw_degrees, float pitch_degrees);
+  /// While set, the view turns slowly round what the game's camera follows, whichever camera
+  /// the game shows (watching a run again: its orbit view on demand).
+  void set_orbiting(bool orbiting) { orbiting_ = orbiting; }
+  static constexpr float kOrbitDegreesPerSecond = 15;
   static constexpr float kLookHold = 1.5f;
   static constexpr float kFacingAside = 25;
   /// The live minimap camera, or null.
@@ -121,6 +125,8 @@ class CameraRig {
   runtime::Handle<Camera> faced_;
   Vec3 orbit_offset_;
   Quat orbit_start_;
+  bool orbiting_ = false;
+  float orbit_degrees_ = 0;
 };
 
 }  // namespace furrow::render

@@ -323,9 +323,8 @@ void SceneView::draw_world(const FramePlan& plan) {
       static_cast<std::size_t>(std::find_if(opaque.begin(), opaque.end(), big) - opaque.begin());
   draw_items(opaque.first(small));
   draw_fields(plan, pass_.eye);
-  // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-2, -4);
+  glPolygonOffset(kRibbonOffsetFactor, kRibbonOffsetUnits);
   draw_ribbons();
   glDisable(GL_POLYGON_OFFSET_FILL);
   draw_items(opaque.subspan(small));
@@ -367,6 +366,8 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
 
 void SceneView::draw_drops(float amount, float aspect) {
   glDisable(GL_DEPTH_TEST);
+  // Whatever the passes before left: the warm-up compiled the drops for these states.
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(drops_.id);

@@ -10,6 +10,7 @@
 #include "platform/look_kit.h"
 #include "runtime/looks/asset_registry.h"
 #include "runtime/render/scene_view.h"
+#include "runtime/render/scene_view_shared.h"
 
 namespace furrow::render {
 
@@ -66,18 +67,19 @@ bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
   if (warm_ups_.empty()) {
     warm_ups_ = list_warm_ups();
     // The minimap's picture as it is made (a colour texture and a 16-bit depth), a field's
-    // cells, and instances of zero size, which draw nothing.
+    // cells, and instances of zero size, which draw nothing. The picture's sides are not powers
+    // of two, as the minimap's are not: a driver builds other code for a texture whose are.
     glGenFramebuffers(1, &warm_fbo_);
     glGenTextures(1, &warm_colour_);
     glBindTexture(GL_TEXTURE_2D, warm_colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &warm_depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 1, 1);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 3, 3);
     glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warm_colour_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
@@ -104,6 +106,8 @@ bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glActiveTexture(GL_TEXTURE0);
   if (warmed_ == warm_ups_.size()) {
     end_warm_up();
@@ -119,21 +123,26 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
                                                                : target.framebuffer);
   // One pixel in the corner at most: only the sky, the rain and the minimap's frame cover any.
   glViewport(0, 0, 1, 1);
+  // Each pass's states as the frame sets them: the driver's code differs with the culling and
+  // the polygon offset as much as with the blending and the depth test.
+  const bool lit_world = w.pass == P::world || w.pass == P::see_through || w.pass == P::map_picture;
+  const bool field_square = w.extra & shaders::kFieldCells;
+  const bool ribbon =
+      lit_world && w.kind == shaders::LitKind::item && w.one_matrix && !field_square;
+  const bool cull = lit_world && w.kind == shaders::LitKind::item && !field_square;
   const bool depth_test = w.pass != P::map_frame && w.pass != P::marker && w.pass != P::drops;
   const bool depth_write = w.pass == P::shadow || w.pass == P::world || w.pass == P::map_picture;
   const bool blend = w.pass == P::see_through || w.pass == P::particles || w.pass == P::drops;
-  if (depth_test)
-    glEnable(GL_DEPTH_TEST);
-  else
-    glDisable(GL_DEPTH_TEST);
+  auto set = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+  set(GL_DEPTH_TEST, depth_test);
+  set(GL_CULL_FACE, cull);
+  set(GL_POLYGON_OFFSET_FILL, ribbon);
+  set(GL_BLEND, blend);
+  glFrontFace(GL_CW);
+  glPolygonOffset(kRibbonOffsetFactor, kRibbonOffsetUnits);
   glDepthMask(depth_write ? GL_TRUE : GL_FALSE);
   glDepthFunc(w.pass == P::sky ? GL_LEQUAL : GL_LESS);
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, still_depth_);
   glActiveTexture(GL_TEXTURE2);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -116,10 +117,12 @@ bool parse_float(const std::string& word, float& out) {
 /// A ghost's pose as whole numbers: each body's millimetres and ten-thousandths, the trolley's
 /// zero without one. A pose record holds the change from the record before.
 using PoseWords = std::array<long, 14>;
+/// Within 8 km a pose's millimetres read back from a float to the same whole number.
+constexpr double kPoseWordLimit = 8e6;
 
 PoseWords words_of(const GhostPose& p) {
   const auto whole = [](float v, float scale) {
-    return std::lround(std::clamp(static_cast<double>(v) * scale, -2e9, 2e9));
+    return std::lround(std::clamp(static_cast<double>(v) * scale, -kPoseWordLimit, kPoseWordLimit));
   };
   const auto body = [&whole](long* w, Vec3 at, Quat turn) {
     const float parts[7] = {at.x, at.y, at.z, turn.w, turn.x, turn.y, turn.z};
@@ -146,15 +149,16 @@ bool read_pose(const std::string& rest, PoseWords& before, GhostPose& p) {
     ++n;
   }
   if (n != 7 && n != 14) return false;
+  for (const long word : w)
+    if (std::labs(word) > static_cast<long>(kPoseWordLimit)) return false;
   before = w;
+  // The rotation as kept, a hair off unit length: whoever turns a body by it normalises it.
   const auto body = [&w](std::size_t at, Vec3& where, Quat& turn) {
     where = {w[at] / 1000.0f, w[at + 1] / 1000.0f, w[at + 2] / 1000.0f};
     turn = {w[at + 3] / 1e4f, w[at + 4] / 1e4f, w[at + 5] / 1e4f, w[at + 6] / 1e4f};
     const float length =
         std::sqrt(turn.w * turn.w + turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
-    if (!(length > 0.5f && length < 1.5f)) return false;
-    turn = {turn.w / length, turn.x / length, turn.y / length, turn.z / length};
-    return true;
+    return length > 0.5f && length < 1.5f;
   };
   p.trolley = n == 14;
   return body(0, p.tractor_at, p.tractor_turn) &&
@@ -175,14 +179,25 @@ std::string Replay::to_text() const {
   }
   Input before{};
   for (const Input& i : inputs) {
-    out << "input " << i.frame;
+    out << "input ";
+    if (&i == &inputs.front())
+      out << i.frame;
+    else
+      out << '+' << i.frame - before.frame;
     for (const Field& f : kFields) {
       if (same(f, i, before)) continue;
       out << ' ' << f.name << '=';
-      if (f.flag)
+      if (f.flag) {
         out << (i.input.*f.flag ? 1 : 0);
-      else
-        out << hex_float(value_of(f, i));
+        continue;
+      }
+      // A wheel trimmed a little keeps the sign, the exponent and the top of its bits: the
+      // change of bits is the shorter word then.
+      const std::string whole = hex_float(value_of(f, i));
+      char changed[16];
+      std::snprintf(changed, sizeof changed, "^%x",
+                    static_cast<unsigned>(bits(value_of(f, i)) ^ bits(value_of(f, before))));
+      out << (std::strlen(changed) < whole.size() ? std::string(changed) : whole);
     }
     out << '\n';
     before = i;
@@ -294,7 +309,17 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       words >> frame;
       Input i = r.inputs.empty() ? Input{} : r.inputs.back();
       i.frame = -1;
-      if (!parse_long(frame, i.frame)) return bad("expected input FRAME NAME=VALUE...");
+      if (frame.starts_with('+')) {
+        // Frames after the record before.
+        long after = 0;
+        if (r.inputs.empty() || !parse_long(frame.substr(1), after) || after < 1 ||
+            after > 1'000'000'000L ||
+            r.inputs.back().frame > std::numeric_limits<long>::max() - after)
+          return bad("expected input +FRAMES after an input record");
+        i.frame = r.inputs.back().frame + after;
+      } else if (!parse_long(frame, i.frame)) {
+        return bad("expected input FRAME NAME=VALUE...");
+      }
       for (std::string word; words >> word;) {
         const std::size_t eq = word.find('=');
         const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
@@ -302,7 +327,16 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
         for (const Field& field : kFields)
           if (eq != std::string::npos && field.name == name) f = &field;
         if (!f) return bad("unknown input part " + word);
-        if (!f->flag) {
+        if (!f->flag && value.starts_with('^')) {
+          // The bits that changed since the record before.
+          char* stop = nullptr;
+          const unsigned long change = std::strtoul(value.c_str() + 1, &stop, 16);
+          if (value.size() < 2 || value.size() > 9 || *stop != '\0' || value[1] == '-' ||
+              value[1] == '+')
+            return bad("bad change " + word);
+          const std::uint32_t now = bits(value_of(*f, i)) ^ static_cast<std::uint32_t>(change);
+          std::memcpy(&value_of(*f, i), &now, sizeof now);
+        } else if (!f->flag) {
           if (!parse_float(value, value_of(*f, i))) return bad("bad number " + word);
         } else {
           if (value != "0" && value != "1") return bad("expected 0 or 1 in " + word);

@@ -19,10 +19,11 @@
 //   screen W H         the screen the fingers touched
 //   setup LINE         a set-up line run before the game booted (`start SCENE` among them)
 //   at FRAME LINE      a line run after FRAME frames
-//   input FRAME NAME=VALUE...   the input from FRAME on: the parts that changed since the record
-//                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
-//                      point at tx tz, h the heading the walk is taken along; numbers as
-//                      hexadecimal floats, bit for bit)
+//   input FRAME NAME=VALUE...   the input from FRAME on (+N: N frames after the record before):
+//                      the parts that changed since the record before (t throttle, s steer,
+//                      b brake, wx wz walk, run, to a walk to a point at tx tz, h the heading
+//                      the walk is taken along); numbers bit for bit, as hexadecimal floats or
+//                      as ^HEX, the bits that changed since the record before
 //   run SECONDS        a best run: the level's time (a plain replay has none)
 //   pose TRACTOR [TROLLEY]   a best run's rig every kGhostStepNs of game time from the level's
 //                      start, each body as x y z in millimetres and its rotation's w x y z in
@@ -48,7 +49,8 @@
 
 namespace furrow::scenario {
 
-/// Where a best run's tractor and trolley stood at one moment.
+/// Where a best run's tractor and trolley stood at one moment (rotations as kept: to be
+/// normalised before use).
 struct GhostPose {
   Vec3 tractor_at;
   Quat tractor_turn;

@@ -67,6 +67,38 @@ void build_bridge(const LevelLayout& l, const LevelGround& ground, const RoadCro
   }
 }
 
+// Reeds stand in clumps this wide and high along a ford's deep banks off the road, this far
+// apart, as round a pond.
+constexpr float kReedClump = 1.6f;
+constexpr float kReedHeight = 1.0f;
+constexpr float kReedSpacing = 2.4f;
+constexpr float kReedFooting = 0.05f;
+
+/// Reeds along both banks of a ford's channel where it runs deep, beyond the road and its
+/// shoulders: the deep water stops a tractor as a pond's does.
+void reed_banks(const LevelLayout& l, const LevelGround& ground, const Stream& ford,
+                GameObject& root, int& reeds) {
+  const float clear = l.road_width.value_or(0) / 2 + kReedClump + 1;
+  for (std::size_t i = 1; i < ford.line.size(); ++i) {
+    const GroundPoint a = ford.line[i - 1], b = ford.line[i];
+    const float len = std::hypot(b.x - a.x, b.z - a.z);
+    if (len < 1e-3f) continue;
+    const float ux = (b.x - a.x) / len, uz = (b.z - a.z) / len;
+    for (float along = kReedSpacing / 2; along < len; along += kReedSpacing)
+      for (const float side : {-1.0f, 1.0f}) {
+        const float off = side * (ford.width / 2 + kReedClump / 2);
+        const float x = a.x + ux * along + uz * off, z = a.z + uz * along - ux * off;
+        if (!l.route.empty() && to_line(l.route, x, z) < clear) continue;
+        GameObject& clump = root.create_child("reeds_ford_" + std::to_string(reeds++));
+        clump.transform().set_local_position({x, ground.height(x, z) - kReedFooting, z});
+        clump.transform().set_local_rotation(heading_of(ux, uz));
+        clump.add_component<BoxCollider>().set_size({kReedClump, kReedHeight, kReedClump});
+        clump.add_component<ContactSurface>().set_kind(SurfaceKind::soft);
+        clump.add_component<MeshRenderer>();
+      }
+  }
+}
+
 /// A ford: its water holds the wheels back and they throw it up. Its water is drawn with the
 /// level's streams.
 void build_ford(const Stream& ford, std::vector<GroundPatch>& patches) {
@@ -130,8 +162,12 @@ void build_crossings(const LevelLayout& layout, const LevelGround& ground, GameO
   int bridges = 0;
   for (const RoadCrossing& c : road_crossings(layout))
     if (c.kind != CrossingKind::ford) build_bridge(layout, ground, c, root, bridges++);
-  for (const Stream& s : layout.streams)
-    if (s.crossing == CrossingKind::ford) build_ford(s, patches);
+  int reeds = 0;
+  for (const Stream& s : layout.streams) {
+    if (s.crossing != CrossingKind::ford) continue;
+    build_ford(s, patches);
+    reed_banks(layout, ground, s, root, reeds);
+  }
   if (!layout.road_width) return;
   for (std::size_t i = 0; i < layout.cattle_grids.size(); ++i)
     build_grid(layout, ground, layout.cattle_grids[i], root, static_cast<int>(i), patches);

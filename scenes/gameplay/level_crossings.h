@@ -2,7 +2,8 @@
 // What stands where a trolley level's road crosses water and where it crosses a cattle grid:
 // wooden bridges with solid rails, narrow ones the road's fences close in to, stone arches with
 // parapets, fords (the road dips through shallow water that holds the wheels back and that they
-// throw up), and cattle grids whose bars rumble under the tyres, a fence ending beside each.
+// throw up; off the road reeds line its deep banks), and cattle grids whose bars rumble under the
+// tyres, a fence ending beside each.
 
 #include <vector>
 

@@ -262,7 +262,8 @@ namespace {
 // A channel's banks slope down over this much either side of its water.
 constexpr float kChannelBank = 2.5f;
 
-/// Distance from (x, z) to a line through points.
+}  // namespace
+
 float to_line(const std::vector<GroundPoint>& line, float x, float z) {
   float best = 1e30f;
   for (std::size_t i = 1; i < line.size(); ++i) {
@@ -274,8 +275,6 @@ float to_line(const std::vector<GroundPoint>& line, float x, float z) {
   }
   return best;
 }
-
-}  // namespace
 
 float LevelLand::from_channel(float x, float z, bool fords) const {
   float best = 1e30f;

@@ -97,6 +97,9 @@ class LevelLand {
   HeightField frame_;
 };
 
+/// How far (x, z) lies from the line through `line`'s points.
+float to_line(const std::vector<GroundPoint>& line, float x, float z);
+
 /// A level's land, worked out and on its grid: the same for the same layout all run long.
 struct LevelGround {
   std::shared_ptr<const LevelLand> shape;

@@ -35,7 +35,10 @@ Replay sample() {
   walk.run = true;
   r.inputs = {{1, walk},
               {90, {.throttle = 1, .steer = -0.1234567f, .brake = 0.5f}},
-              {91, {.throttle = -0.0f, .walk_x = 1e-30f, .walk_z = -1}}};
+              {91, {.throttle = -0.0f, .walk_x = 1e-30f, .walk_z = -1}},
+              // A wheel trimmed a hair: kept as the bits that changed.
+              {92, {.throttle = -0.0f, .steer = 0.3000001f, .walk_x = 1e-30f, .walk_z = -1}},
+              {95, {.throttle = -0.0f, .steer = 0.3000002f, .walk_x = 1e-30f, .walk_z = -1}}};
   r.end_frame = 120;
   r.end_hash = 0x0123456789abcdefull;
   return r;
@@ -47,7 +50,10 @@ TEST(Replay, ReadsBackBitForBit) {
   const auto back = Replay::parse(r.to_text(), "1.0-abc", why);
   ASSERT_TRUE(back) << why;
   EXPECT_EQ(back->to_text(), r.to_text());
-  ASSERT_EQ(back->inputs.size(), 3u);
+  ASSERT_EQ(back->inputs.size(), 5u);
+  EXPECT_THAT(r.to_text(), HasSubstr("input +3 s=^"));
+  EXPECT_EQ(back->inputs[4].frame, 95);
+  EXPECT_EQ(back->inputs[4].input.steer, 0.3000002f);
   EXPECT_EQ(back->inputs[1].input.steer, -0.1234567f);
   EXPECT_TRUE(std::signbit(back->inputs[2].input.throttle)) << "even the sign of a zero";
   EXPECT_EQ(back->inputs[2].input.walk_x, 1e-30f);
