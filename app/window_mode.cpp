@@ -168,6 +168,7 @@ struct ScreenshotWindow::Impl {
       // picture is up, the world's shaders are compiled a few at a time, so that none waits for
       // the level.
       scene.warm_up({0, w, h, {}}, kWarmUpMs);
+      ui.warm_up(w, h);
     }
     ui.draw(w, h);
     return view;

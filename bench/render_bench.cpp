@@ -456,6 +456,7 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     double warm_ms = 0;
     if (state.range(1)) {
       const auto started = std::chrono::steady_clock::now();
+      screen.ui->warm_up(w, h);
       while (!view.warm_up(target, 8)) screen.window->present();
       glFinish();
       warm_ms =

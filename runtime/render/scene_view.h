@@ -124,6 +124,8 @@ class SceneView {
   // The mesh and chunk cache (scene_view_meshes.cpp).
   const GpuMesh& gpu_mesh(MeshId id);
   GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+  /// Points the bound vertex array's model attributes into the bound vertex buffer.
+  static void point_vertex_attributes();
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
   /// A field's patch states, one texel a cell.
@@ -208,12 +210,16 @@ class SceneView {
   };
   std::vector<WarmUp> list_warm_ups() const;
   void warm(const WarmUp& w, const FrameTarget& target);
+  /// A new vertex array over the unit square's model; left bound.
+  GLuint square_vao() const;
   void end_warm_up();
   std::vector<WarmUp> warm_ups_;
   std::size_t warmed_ = 0;
   bool warm_ = false;
   /// Stand-ins of the minimap's picture and a field's cells, and instances that draw nothing.
   GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_cells_ = 0, warm_instances_ = 0;
+  /// A vertex array over the unit square kept for the whole warm-up, re-pointed at every draw.
+  GLuint warm_vao_ = 0;
   /// The minimap's picture of the world about its target, drawn a few times a second.
   struct MapCache {
     GLuint fbo = 0, colour = 0, depth = 0;

@@ -14,6 +14,13 @@
 
 namespace furrow::render {
 
+namespace {
+
+/// Draws after which Mesa takes a vertex array re-pointed at each for one that changes often.
+constexpr int kRepointsToGoOver = 6;
+
+}  // namespace
+
 std::vector<SceneView::WarmUp> SceneView::list_warm_ups() const {
   using P = WarmUp::Pass;
   using shaders::LitKind;
@@ -87,12 +94,13 @@ bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     warm_cells_ = new_cells_texture(1, 1, &cell);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const float zeros[16] = {};
+    const float zeros[32] = {};
     glGenBuffers(1, &warm_instances_);
     glBindBuffer(GL_ARRAY_BUFFER, warm_instances_);
     glBufferData(GL_ARRAY_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     glBufferData(GL_ARRAY_BUFFER, 32, zeros, GL_STREAM_DRAW);
+    warm_vao_ = square_vao();
   }
   const auto started = std::chrono::steady_clock::now();
   do {
@@ -150,22 +158,18 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, warm_colour_);
 
-  auto instances = [this](GLuint first_attribute, int attributes, GLsizei stride) {
+  // Instances at `offset` in the buffer of zeros: two of them fit.
+  auto instances = [this](GLuint first_attribute, int attributes, GLsizei stride, int offset = 0) {
     glBindBuffer(GL_ARRAY_BUFFER, warm_instances_);
     for (int a = 0; a < attributes; ++a) {
       glEnableVertexAttribArray(first_attribute + a);
-      glVertexAttribPointer(first_attribute + a, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a * 16)));
+      glVertexAttribPointer(
+          first_attribute + a, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset + a * 16)));
       glVertexAttribDivisor(first_attribute + a, 1);
     }
   };
   switch (w.pass) {
-    case P::shadow:
-      glUseProgram(shadow_.id);
-      glBindVertexArray(unit_square_.vao);
-      instances(4, 4, 64);
-      glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
-      return;
     case P::sky:
       glUseProgram(sky_.id);
       glBindVertexArray(empty_vao_);
@@ -190,28 +194,55 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
     default:
       break;
   }
-  begin_blank_pass();
-  Program* p = lit_program(w.kind, w.variant);
-  if (!p) return;
-  glUseProgram(p->id);
-  set_lighting(*p);
-  set_material(*p, w.material);
-  glBindVertexArray(unit_square_.vao);
-  if (w.kind == shaders::LitKind::patch) {
-    for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(4 + c);
-    instances(8, 2, 32);
-    glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
-    for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
-  } else if (w.one_matrix) {
-    for (int c = 0; c < 4; ++c) {
-      glDisableVertexAttribArray(4 + c);
-      glVertexAttrib4f(4 + c, 0, 0, 0, 0);
-    }
-    glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
+  if (w.pass == P::shadow) {
+    glUseProgram(shadow_.id);
   } else {
-    instances(4, 4, 64);
-    glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+    begin_blank_pass();
+    Program* p = lit_program(w.kind, w.variant);
+    if (!p) return;
+    glUseProgram(p->id);
+    set_lighting(*p);
+    set_material(*p, w.material);
   }
+  auto draw = [&](GLuint vao, int offset) {
+    glBindVertexArray(vao);
+    if (w.kind == shaders::LitKind::patch) {
+      for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(4 + c);
+      instances(8, 2, 32, offset);
+      glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+      for (int a = 0; a < 2; ++a) glDisableVertexAttribArray(8 + a);
+    } else if (w.one_matrix) {
+      for (int c = 0; c < 4; ++c) {
+        glDisableVertexAttribArray(4 + c);
+        glVertexAttrib4f(4 + c, 0, 0, 0, 0);
+      }
+      glDrawElements(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr);
+    } else {
+      instances(4, 4, 64, offset);
+      glDrawElementsInstanced(GL_TRIANGLES, unit_square_.count, GL_UNSIGNED_INT, nullptr, 1);
+    }
+  };
+  // Mesa lays a vertex array's attributes out by buffer while the array is new, and one buffer
+  // each once it has been re-pointed a few times: its code differs. A model drawn from one
+  // place each frame keeps the first, one drawn in the shadow and the world too goes over to
+  // the second; so each program is drawn from a new array and from the kept one. The shadow,
+  // first in the list, re-points the kept array until it has gone over.
+  const GLuint fresh = square_vao();
+  draw(fresh, 0);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &fresh);
+  for (int i = 0, times = w.pass == P::shadow ? kRepointsToGoOver : 1; i < times; ++i)
+    draw(warm_vao_, (i % 2) * 64);
+}
+
+GLuint SceneView::square_vao() const {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, unit_square_.vbo);
+  point_vertex_attributes();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, unit_square_.ibo);
+  return vao;
 }
 
 void SceneView::end_warm_up() {
@@ -220,7 +251,8 @@ void SceneView::end_warm_up() {
   glDeleteRenderbuffers(1, &warm_depth_);
   glDeleteTextures(1, &warm_cells_);
   glDeleteBuffers(1, &warm_instances_);
-  warm_fbo_ = warm_colour_ = warm_depth_ = warm_cells_ = warm_instances_ = 0;
+  glDeleteVertexArrays(1, &warm_vao_);
+  warm_fbo_ = warm_colour_ = warm_depth_ = warm_cells_ = warm_instances_ = warm_vao_ = 0;
   warm_ups_ = {};
   warmed_ = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/math.h"
 #include "runtime/render/gl_program.h"
@@ -343,10 +344,7 @@ void UiView::show_layer(const UiCachePlan& plan, int width, int height) {
   layer_mesh_->draw(layer_quads_);
 }
 
-void UiView::draw(int width, int height) {
-  const bool hidden = hides_world(width, height);
-  if (hidden && cover_element_ >= 0)
-    elements_[static_cast<std::size_t>(cover_element_)].covers_screen = true;
+void UiView::begin(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glUseProgram(program_);
@@ -355,6 +353,34 @@ void UiView::draw(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, atlas_texture_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, font_.texture());
+}
+
+void UiView::warm_up(int width, int height) {
+  if (warmed_ || layer_broken_) return;
+  warmed_ = true;
+  begin(width, height);
+  // A clear speck in the corner.
+  std::vector<float> speck;
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}})
+    speck.insert(speck.end(), {static_cast<float>(x), static_cast<float>(y), 0, 0, 0, 0, 0, 0, 0});
+  draw_layer(speck, width, height);
+  glViewport(0, 0, width, height);
+  UiCachePlan speck_shown;
+  speck_shown.shown = {{0, 0, 1, 1}};
+  for (const bool opaque : {false, true}) {
+    speck_shown.opaque = opaque;
+    show_layer(speck_shown, width, height);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  // The layer no longer holds what the plan last kept in it.
+  cache_.reset();
+}
+
+void UiView::draw(int width, int height) {
+  const bool hidden = hides_world(width, height);
+  if (hidden && cover_element_ >= 0)
+    elements_[static_cast<std::size_t>(cover_element_)].covers_screen = true;
+  begin(width, height);
   const UiCachePlan* plan =
       layer_broken_ ? nullptr : &cache_.plan(elements_, vertices_, width, height);
   // The layer is drawn before the screen is touched: a phone's GPU then draws the screen in one go.

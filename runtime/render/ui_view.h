@@ -41,6 +41,10 @@ class UiView {
   /// menu's backdrop), so that the world behind it need not be drawn.
   bool hides_world(int width, int height) const;
   void draw(int width, int height);
+  /// Draws once in each of the states the kept layer draws in, where nothing will show (a screen
+  /// that is drawn over afterwards), so that a software driver builds them behind the splash
+  /// rather than on the frame a level's HUD first settles.
+  void warm_up(int width, int height);
   /// How many of the last frame's vertices were shown from the kept layer.
   std::size_t kept_vertices() const { return kept_vertices_; }
 
@@ -51,6 +55,8 @@ class UiView {
   void text(const ui::UiNode& n, const ui::Colour& tint);
   void glyphs(const std::string& s, float px, float x, float baseline, const ui::Colour& c);
   void node(const ui::UiNode& n, const ui::TouchRouter& touches);
+  /// The UI's program, its screen and its two textures, with no depth and no culling.
+  void begin(int width, int height);
   /// Draws the kept elements into the kept layer, made `width` x `height` first.
   void draw_layer(const std::vector<float>& kept, int width, int height);
   /// Shows the kept layer over its rectangles.
@@ -78,6 +84,7 @@ class UiView {
   GLuint layer_framebuffer_ = 0;
   int layer_width_ = 0, layer_height_ = 0;
   std::size_t kept_vertices_ = 0;
+  bool warmed_ = false;
   /// The driver could not draw into the layer: everything is drawn afresh.
   bool layer_broken_ = false;
 };
