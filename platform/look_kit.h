@@ -93,6 +93,8 @@ MeshId cargo_mesh(CargoKind kind, float width, float depth, float height);
 MeshId arrow_gate_mesh(float width);
 MeshId checkpoint_gate_mesh(float width);
 MeshId finish_zone_mesh(float width, float depth);
+/// The finish zone model's corner posts and their flags, as the view keeps clear of them.
+std::vector<SightKeepOut::Box> finish_flag_boxes(float width, float depth);
 MeshId plough_zone_mesh(float width, float depth);
 
 /// A pond's water, and a clump of reeds at its edge.

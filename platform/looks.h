@@ -203,6 +203,17 @@ class MapMark : public Component {
   const Component* gate = nullptr;
 };
 
+/// Thin things nothing collides with that the view's eye still keeps its distance from, or they
+/// would fill the picture (a finish zone's corner posts and flags): boxes in the object's own
+/// frame, unturned, each its centre and full size.
+class SightKeepOut : public Component {
+ public:
+  struct Box {
+    Vec3 centre, size;
+  };
+  std::vector<Box> boxes;
+};
+
 /// Draws the line renderer on the same object as a ribbon lying on the ground in `material`,
 /// and in the minimap: on `ground`'s land when set (a road over hills), else on y = 0.
 class RibbonLook : public Component {

@@ -638,12 +638,21 @@ MeshData finish_zone(float w, float d) {
       b.colour((x + z) % 2 ? kWhite : Colour{0.03f, 0.03f, 0.03f})
           .quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
     }
+  // A white post, then its red flag, at each corner.
+  int part = 0;
+  for (const SightKeepOut::Box& box : finish_flag_boxes(w, d))
+    b.colour(part++ % 2 ? Colour{0.9f, 0.1f, 0.1f} : kWhite).box(box.centre, box.size);
+  return b.build();
+}
+
+std::vector<SightKeepOut::Box> finish_flag_boxes(float w, float d) {
+  std::vector<SightKeepOut::Box> out;
   for (float x : {-w / 2, w / 2})
     for (float z : {-d / 2, d / 2}) {
-      b.colour(kWhite).box({x, 2.5f, z}, {0.2f, 5.0f, 0.2f});
-      b.colour({0.9f, 0.1f, 0.1f}).box({x + (x < 0 ? 0.7f : -0.7f), 4.4f, z}, {1.4f, 0.9f, 0.05f});
+      out.push_back({{x, 2.5f, z}, {0.2f, 5.0f, 0.2f}});
+      out.push_back({{x + (x < 0 ? 0.7f : -0.7f), 4.4f, z}, {1.4f, 0.9f, 0.05f}});
     }
-  return b.build();
+  return out;
 }
 
 MeshData plough_zone(float w, float d) {

@@ -119,7 +119,74 @@ Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls, f
   return out;
 }
 
+float distance_to_box(Vec3 p, const SolidBox& box) {
+  const Vec3 l = box.turn.inverse().rotate(p - box.centre);
+  return Vec3{std::max(std::fabs(l.x) - box.half.x, 0.0f),
+              std::max(std::fabs(l.y) - box.half.y, 0.0f),
+              std::max(std::fabs(l.z) - box.half.z, 0.0f)}
+      .length();
+}
+
+Vec3 orbit_clear_of(const OrbitPlace& place, Vec3 offset, const std::vector<SolidBox>& keep_outs,
+                    const std::vector<SolidBox>& walls) {
+  const float start = std::hypot(offset.x, offset.z);
+  if (start < 1e-3f || keep_outs.empty()) return offset;
+  const float heading = std::atan2(offset.x, offset.z);
+  const float look_height = place.look.y - place.at.y;
+  const float reach_out = std::hypot(start, offset.y - look_height);
+  // Only the walls within the widest circle can stand in the eye's way.
+  std::vector<SolidBox> near_walls;
+  for (const SolidBox& w : walls)
+    if (std::hypot(w.centre.x - place.at.x, w.centre.z - place.at.z) < reach_out + w.half.length())
+      near_walls.push_back(w);
+  // How near the eye comes to what it keeps out of, all the way round at this distance on the
+  // ground and this height, where the walls leave it: a look every metre of the way.
+  auto nearest = [&](float radius, float height) {
+    const int turns = std::max(24, static_cast<int>(std::ceil(2 * kPi * radius)));
+    float out = 1e9f;
+    for (int i = 0; i < turns; ++i) {
+      const float h = heading + 2 * kPi * i / turns;
+      const Vec3 eye = place.at + Vec3{std::sin(h) * radius, height, std::cos(h) * radius};
+      const Vec3 seen = clear_of_walls(place.look, eye, near_walls);
+      for (const SolidBox& box : keep_outs) out = std::min(out, distance_to_box(seen, box));
+    }
+    return out;
+  };
+  // The lowest rise, then the distance nearest the first, that keeps the reach, in metre steps;
+  // failing that, the place that comes least near. Rising, the eye keeps its distance from what
+  // it looks at, so that the tractor looks as large; on the ground it only comes nearer.
+  constexpr float kStep = 1;
+  constexpr int kRises = 8;
+  Vec3 best = offset;
+  float best_nearest = nearest(start, offset.y);
+  for (int rise = 0; rise <= kRises && best_nearest < place.reach; ++rise) {
+    const float height = offset.y + rise * kStep, over = height - look_height;
+    const float widest =
+        std::max(std::sqrt(std::max(reach_out * reach_out - over * over, 0.0f)), place.min_radius);
+    for (float r = widest; r >= place.min_radius && best_nearest < place.reach; r -= kStep) {
+      const float d = nearest(r, height);
+      if (d > best_nearest) {
+        best = {offset.x * r / start, height, offset.z * r / start};
+        best_nearest = d;
+      }
+    }
+  }
+  return best;
+}
+
 namespace {
+
+/// What the view keeps out of, in the world.
+std::vector<SolidBox> keep_outs_of(const DrawRegistry& registry) {
+  std::vector<SolidBox> out;
+  for (const SightKeepOut* keep : registry.keep_outs()) {
+    if (!keep->enabled()) continue;
+    const Transform& t = keep->game_object().transform();
+    for (const SightKeepOut::Box& b : keep->boxes)
+      out.push_back({t.position() + t.rotation().rotate(b.centre), b.size * 0.5f, t.rotation()});
+  }
+  return out;
+}
 
 bool live(const Camera& c) {
   return c.enabled() && (!c.gate || c.gate->enabled()) && c.target;
@@ -169,6 +236,11 @@ constexpr float kReversingSpeed = 0.7f;
 // fast it rises and settles.
 constexpr float kRiseSteps[] = {0, 8, 16, 24, 32};
 constexpr float kRiseRate = 3;
+// The end view's eye turns no nearer the tractor than this on the ground, metres, whatever it
+// keeps out of: nearer, the tractor would overfill the picture.
+constexpr float kOrbitNearest = 6;
+// Where on the tractor the end view looks.
+constexpr Vec3 kOrbitLook{0, 1.2f, 0};
 // A look around reaches this far up and down, degrees.
 constexpr float kLookPitchLow = -15, kLookPitchHigh = 40;
 
@@ -376,12 +448,15 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
                                  : Vec3{0, 8, -20};
         offset = offset * 0.8f;
         offset.y = std::max(offset.y, 3.0f);
-        orbit_offset_ = offset;
+        // The finish's corner flags stand round the tractor: the circle the eye turns on keeps
+        // clear of them, nearer in or farther out, so that none fills the picture.
+        orbit_offset_ = orbit_clear_of({at, at + kOrbitLook, kKeepOutReach, kOrbitNearest}, offset,
+                                       keep_outs_of(registry), walls);
         orbit_start_ = now;
       }
       const Quat turned = now * orbit_start_.inverse();
       view.eye = at + turned.rotate(orbit_offset_);
-      view.target = at + Vec3{0, 1.2f, 0};
+      view.target = at + kOrbitLook;
       break;
     }
     case Camera::Rig::showcase: {

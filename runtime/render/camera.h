@@ -70,6 +70,24 @@ struct SolidBox {
 Vec3 clear_of_walls(Vec3 target, Vec3 eye, const std::vector<SolidBox>& walls,
                     float clearance = 0.4f);
 
+/// How far `p` is from `box`, 0 inside.
+float distance_to_box(Vec3 p, const SolidBox& box);
+
+/// An orbit about `at` looking at `look`: its eye keeps `reach` from what it keeps out of, and
+/// turns no nearer `at` on the ground than `min_radius`.
+struct OrbitPlace {
+  Vec3 at, look;
+  float reach, min_radius;
+};
+
+/// `offset`, the orbit's eye from `at`, raised as little and then brought in on the ground as
+/// little as it takes for the eye to keep the reach from every box in `keep_outs` all the way
+/// round, where `walls` leave it (clear_of_walls); failing that, the place that comes least
+/// near. Rising, it keeps its distance from `look` while the ground leaves room for it, and
+/// stands at the least distance on the ground where it does not.
+Vec3 orbit_clear_of(const OrbitPlace& place, Vec3 offset, const std::vector<SolidBox>& keep_outs,
+                    const std::vector<SolidBox>& walls);
+
 /// The height of the land at (x, z): the registry's first live land, else the plane y = 0.
 float ground_height(const DrawRegistry& registry, float x, float z);
 
@@ -99,6 +117,8 @@ class CameraRig {
   static constexpr float kOrbitDegreesPerSecond = 15;
   static constexpr float kLookHold = 1.5f;
   static constexpr float kFacingAside = 25;
+  /// The end view's eye stays this far, metres, from what the view keeps out of.
+  static constexpr float kKeepOutReach = 6;
   /// The live minimap camera, or null.
   static const Camera* minimap(const DrawRegistry& registry);
   /// What the minimap marks now: every live mark but the gates, and of those the next.

@@ -59,6 +59,7 @@ void DrawRegistry::refresh() {
   resolve(emitters_);
   resolve(ribbons_);
   resolve(marks_);
+  resolve(keep_outs_);
   resolve(grounds_);
   resolve(walls_);
 }
@@ -99,6 +100,8 @@ void DrawRegistry::take(Component& c, bool live) {
     keep(emitters_, *emitter, live);
   } else if (auto* ribbon = dynamic_cast<const RibbonLook*>(&c)) {
     keep(ribbons_, *ribbon, live);
+  } else if (auto* keep_out = dynamic_cast<const SightKeepOut*>(&c)) {
+    keep(keep_outs_, *keep_out, live);
   } else if (auto* mark = dynamic_cast<const MapMark*>(&c)) {
     keep(marks_, *mark, live);
   } else if (auto* ground = dynamic_cast<const GroundShape*>(&c)) {

@@ -107,6 +107,7 @@ class DrawRegistry : public runtime::SceneListener {
   const std::vector<const Camera*>& cameras() const { return cameras_.live; }
   const std::vector<const ParticleEmitter*>& emitters() const { return emitters_.live; }
   const std::vector<const RibbonLook*>& ribbons() const { return ribbons_.live; }
+  const std::vector<const SightKeepOut*>& keep_outs() const { return keep_outs_.live; }
   const std::vector<const MapMark*>& marks() const { return marks_.live; }
   /// The live lands; the first is the ground a camera keeps above (none: the plane y = 0).
   const std::vector<const GroundShape*>& grounds() const { return grounds_.live; }
@@ -170,6 +171,7 @@ class DrawRegistry : public runtime::SceneListener {
   HeldList<Camera> cameras_;
   HeldList<ParticleEmitter> emitters_;
   HeldList<RibbonLook> ribbons_;
+  HeldList<SightKeepOut> keep_outs_;
   HeldList<MapMark> marks_;
   HeldList<GroundShape> grounds_;
   HeldList<BoxCollider> walls_;

@@ -454,6 +454,7 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
            tag == "checkpoint" ? &shown : nullptr);
     } else if (tag == "Finish") {
       show(*o, looks::finish_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);
+      o->add_component<SightKeepOut>().boxes = looks::finish_flag_boxes(size.x, size.z);
       mark(*o, MapMark::Kind::finish);
     } else if (tag == "Plow") {
       show(*o, looks::plough_zone_mesh(size.x, size.z), kit.marker).set_casts_shadow(false);

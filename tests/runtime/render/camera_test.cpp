@@ -107,6 +107,58 @@ INSTANTIATE_TEST_SUITE_P(
         WallCase{"target_inside", {0, 1, -10}, {{{0, 2, 0}, {3, 3, 3}, {}}}, {0, 1, -10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct OrbitCase {
+  const char* name;
+  std::vector<SolidBox> posts;
+  /// The eye's distance on the ground from the tractor and its height it must take.
+  float radius, height;
+};
+
+class OrbitClearOf : public ::testing::TestWithParam<OrbitCase> {};
+
+std::vector<SolidBox> posts_along() {
+  std::vector<SolidBox> out;
+  for (float x = 3.5f; x <= 36; x += 3) out.push_back({{x, 2.5f, 0}, {0.1f, 2.5f, 0.1f}, {}});
+  return out;
+}
+
+// The orbit's eye starts 20 m behind and 8 m above a tractor at the origin; the view keeps 6 m
+// from the posts, and turns no nearer than 6 m on the ground.
+TEST_P(OrbitClearOf, TurnsOnACircleClearOfThePosts) {
+  const OrbitCase& c = GetParam();
+  const OrbitPlace place{{0, 0, 0}, {0, 1.2f, 0}, 6, 6};
+  const Vec3 out = orbit_clear_of(place, {0, 8, -20}, c.posts, {});
+  EXPECT_NEAR(out.y, c.height, 1e-4f);
+  const float radius = std::hypot(out.x, out.z);
+  EXPECT_NEAR(radius, c.radius, 0.01f);
+  // Still behind the tractor, and clear all the way round.
+  EXPECT_NEAR(std::atan2(out.x, out.z), std::atan2(0.0f, -1.0f), 1e-4f);
+  for (int i = 0; i < 36; ++i) {
+    const float h = 2 * 3.14159265f * i / 36;
+    for (const SolidBox& post : c.posts)
+      EXPECT_GE(distance_to_box({std::sin(h) * radius, out.y, std::cos(h) * radius}, post), 5.99f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, OrbitClearOf,
+    ::testing::Values(
+        OrbitCase{"no_posts", {}, 20, 8},
+        OrbitCase{"post_far_out", {{{30, 2.5f, 0}, {0.1f, 2.5f, 0.1f}, {}}}, 20, 8},
+        // A post nearer in than the reach leaves the circle alone.
+        OrbitCase{"post_inside", {{{0, 2.5f, 12}, {0.1f, 2.5f, 0.1f}, {}}}, 20, 8},
+        // Right on the circle, off to one side: the eye comes in until the post is out of
+        // reach, 3 m below it and 5.2 m on the ground past its thickness, in metre steps.
+        OrbitCase{"post_on_the_circle", {{{20, 2.5f, 0}, {0.1f, 2.5f, 0.1f}, {}}}, 14, 8},
+        // Posts every 3 m out to 36 m leave no distance clear: the eye rises until their tops
+        // are out of reach below it, as far from the tractor as it was.
+        OrbitCase{"posts_all_along", posts_along(), std::sqrt(20 * 20 + 6.8f * 6.8f - 9.8f * 9.8f),
+                  11},
+        // A tall mast on it: rising is not enough, the eye comes in until the mast is out of
+        // reach, 6 m and its thickness, in metre steps.
+        OrbitCase{"mast_on_the_circle", {{{20, 10, 0}, {0.1f, 10, 0.1f}, {}}}, 13, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace furrow::render
 

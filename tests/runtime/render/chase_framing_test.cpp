@@ -365,3 +365,98 @@ TEST(ChaseOverObstacles, RisesOverAHayStackAndClosesInOnlyBehindATallOne) {
 
 }  // namespace
 }  // namespace furrow::render
+
+namespace furrow::render {
+namespace {
+
+/// The share of the picture the box takes on the screen: the outline round a grid of points
+/// through it, those in front of the eye, pressed into the picture.
+float picture_share(const CameraView& v, float aspect, const SolidBox& box) {
+  constexpr int kSteps = 8;
+  const auto at = [](int n) { return 2.0f * n / kSteps - 1; };
+  std::vector<std::pair<float, float>> seen;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j)
+      for (int k = 0; k <= kSteps; ++k) {
+        const Vec3 p = box.centre + box.turn.rotate({box.half.x * at(i), box.half.y * at(j),
+                                                     box.half.z * at(k)});
+        const PicturePoint s = to_picture(v, aspect, p);
+        if (s.depth > v.near_plane)
+          seen.emplace_back(std::clamp(s.x, -1.0f, 1.0f), std::clamp(s.y, -1.0f, 1.0f));
+      }
+  if (seen.size() < 3) return 0;
+  // The outline's area: the convex hull, its lower and upper chains.
+  std::sort(seen.begin(), seen.end());
+  const auto turn = [](std::pair<float, float> o, std::pair<float, float> a,
+                       std::pair<float, float> b) {
+    return (a.first - o.first) * (b.second - o.second) -
+           (a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<float, float>> hull(2 * seen.size());
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    while (n >= 2 && turn(hull[n - 2], hull[n - 1], seen[i]) <= 0) --n;
+    hull[n++] = seen[i];
+  }
+  for (std::size_t i = seen.size() - 1, lower = n + 1; i-- > 0;) {
+    while (n >= lower && turn(hull[n - 2], hull[n - 1], seen[i]) <= 0) --n;
+    hull[n++] = seen[i];
+  }
+  float twice = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    twice += hull[i].first * hull[i + 1].second - hull[i + 1].first * hull[i].second;
+  return std::fabs(twice) / 2 / 4;
+}
+
+// No post or flag of the finish may take more of the picture than this.
+constexpr float kMaxFlagShare = 0.03f;
+
+class EndView : public ChaseFraming {};
+
+// At the finish, the end view turns round the tractor without passing by the zone's corner
+// posts and flags: every frame of its turn, none takes more than a small share of the
+// picture.
+TEST_P(EndView, KeepsTheFinishFlagsOutOfTheWay) {
+  const Case c = GetParam();
+  auto registry = std::make_unique<DrawRegistry>(rt.graph());
+  CameraRig rig;
+  float largest = 0;
+  int frames = 0;
+  std::size_t posts = 0;
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
+    registry->refresh();
+    const CameraView v = rig.update(*registry, 1.0f / 60, 0, 16.0f / 9.0f);
+    const auto* game = static_cast<gameplay*>(rt.find_script("gameplay"));
+    if (!game || !game->cam_rotation || !game->cam_rotation->enabled()) return;
+    ++frames;
+    std::vector<SolidBox> boxes;
+    for (const SightKeepOut* keep : registry->keep_outs()) {
+      const Transform& t = keep->game_object().transform();
+      for (const SightKeepOut::Box& b : keep->boxes)
+        boxes.push_back(
+            {t.position() + t.rotation().rotate(b.centre), b.size * 0.5f, t.rotation()});
+    }
+    posts = boxes.size();
+    for (const SolidBox& b : boxes) largest = std::max(largest, picture_share(v, 16.0f / 9.0f, b));
+  });
+  const std::string text = "start gameplay\nset mainmanu.levelno " + std::to_string(c.level) +
+                           "\nset mainmanu.tralinum " + std::to_string(c.trolley) +
+                           "\nset pref levels 20\nframes 1\nwalk -3 0\n"
+                           "until character.character_enter_count == 1 within 10\nframes 1\n"
+                           "tap character.entr_exit_btn\ntap gameplay.start_engine\nautopilot\n"
+                           "until gameplay.complete_pnl active within 900\nwait 1\n";
+  ASSERT_EQ(runner.run_text("end.scn", text), 0) << err.str();
+  std::printf("end view level %d trolley %d: a finish flag takes at most %.1f%% of the picture\n",
+              c.level, c.trolley, largest * 100);
+  EXPECT_EQ(posts, 8u);
+  EXPECT_GT(frames, 150);
+  EXPECT_LE(largest, kMaxFlagShare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishes, EndView,
+                         ::testing::Values(Case{3, 4}, Case{6, 4}, Case{6, 1}, Case{12, 2},
+                                           Case{20, 5}),
+                         name_of);
+
+}  // namespace
+}  // namespace furrow::render
