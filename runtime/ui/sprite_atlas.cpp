@@ -421,6 +421,18 @@ std::vector<Recipe> recipes() {
          c.paint(disc({0.62f, 0.5f}, 0.28f), tyre);
          c.paint(disc({0.62f, 0.5f}, 0.12f), hub);
        }},
+      // The best run's ghost: a see-through tractor over the faint outline of another.
+      {"ghost", 0,
+       [](Cell& c) {
+         const auto rig = [](P o) {
+           return join({box({o.x + 0.28f, o.y - 0.05f}, {0.5f, 0.2f}, 0.05f),
+                        box({o.x - 0.28f, o.y - 0.36f}, {0.28f, 0.34f}, 0.05f),
+                        disc({o.x - 0.4f, o.y + 0.34f}, 0.4f),
+                        disc({o.x + 0.56f, o.y + 0.46f}, 0.26f)});
+         };
+         c.paint(rig({0.08f, -0.08f}), {1, 1, 1, 0.3f});
+         c.paint(rig({-0.06f, 0.06f}), {1, 1, 1, 0.65f});
+       }},
       {"speedo", 0,
        [](Cell& c) {
          c.paint(disc({0, 0}, 0.96f), {0.08f, 0.1f, 0.12f, 0.75f});

@@ -300,7 +300,7 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     label.add_component<ui::UiReadout>().text = [] {
       return std::string(ghost_switch::shown() ? "Ghost: on" : "Ghost: off");
     };
-    button_face(*ghost, At::centre, {190, 262}, {360, 66}, kWood, 28, "levels");
+    button_face(*ghost, At::centre, {190, 262}, {360, 66}, kWood, 28, "ghost");
   }
   // The ad-break notice of the panel: a pill under the title, or under the card of the
   // level-complete panel, whose record fills the room under its title.
