@@ -3,7 +3,9 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace furrow::app {
 
@@ -19,6 +21,18 @@ std::string build_id() {
   char text[17];
   std::snprintf(text, sizeof text, "%016" PRIx64, h);
   return std::string(FURROW_VERSION) + "-" + text;
+}
+
+std::string build_stamp() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return FURROW_VERSION;
+  const auto size = std::filesystem::file_size(exe, ec);
+  if (ec) return FURROW_VERSION;
+  const auto changed = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
+  if (ec) return FURROW_VERSION;
+  return std::string(FURROW_VERSION) + " " + exe.string() + " " + std::to_string(size) + " " +
+         std::to_string(static_cast<long long>(changed));
 }
 
 }  // namespace furrow::app

@@ -9,4 +9,8 @@ namespace furrow::app {
 /// version alone where it does not).
 std::string build_id();
 
+/// The version with the running executable's size and time of change: cheap enough to read at
+/// every start, and changed by every new build, so that what one build keeps another never reads.
+std::string build_stamp();
+
 }  // namespace furrow::app

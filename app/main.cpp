@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/best_runs.h"
 #include "app/build_id.h"
@@ -15,6 +16,7 @@
 #include "app/extensions.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/replay_watch.h"
 #include "app/window_mode.h"
 #include "runtime/core/runtime.h"
 #include "runtime/scenario/replay.h"
@@ -132,6 +134,18 @@ int run_scenario(furrow::app::Options options) {
   app::BestRuns best_runs(game, data_dir, recorder);
   rt.add_frame_step(runtime::Runtime::FrameStep::present, [&best_runs] { best_runs.frame(); });
   if (window) window->show_ghosts_of(&best_runs);
+  // "Watch replay" plays the run so far again headless, over a scratch store, and says so.
+  bool watch_asked = false;
+  rt.on_watch_run([&watch_asked] { watch_asked = true; });
+  rt.add_frame_step(runtime::Runtime::FrameStep::present, [&] {
+    if (!std::exchange(watch_asked, false)) return;
+    std::string why;
+    const auto [run, from] = best_runs.last_run();
+    const auto end = app::watch_replay(run, from, {}, why);
+    rt.log_debug(!end ? "Could not watch the run again: " + why
+                      : "Watched the run again: " + std::to_string(end->frames) +
+                            " frames, to physics hash " + std::to_string(end->hash));
+  });
   if (replay) scenario::play_back(game, *replay);
   const int status = replay ? runner.run_text(*options.replay, replay->to_scenario())
                             : runner.run(*options.scenario);

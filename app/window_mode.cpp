@@ -11,17 +11,21 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "app/best_runs.h"
 #include "app/build_id.h"
 #include "app/data_dir.h"
 #include "app/game.h"
+#include "app/replay_watch.h"
+#include "level/gameplay.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/gamepad.h"
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/draw_registry.h"
 #include "runtime/render/resolution_governor.h"
@@ -33,6 +37,7 @@
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
+#include "scenes/ui/ui_kit.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -68,8 +73,15 @@ struct ScreenshotWindow::Impl {
   std::int64_t last_real_ns = -1;
   std::int64_t last_draw_ns = -1;
   long drawn_frame = -1;
+  /// Where the world's textures are kept between starts.
+  looks::PictureCache pictures;
+  /// The world's view is made once it is first wanted, after the first picture is up; a reason
+  /// here when it could not be.
+  bool scene_made = false;
+  std::string scene_error;
 
-  static std::unique_ptr<Impl> open(const Options& options, std::string& error) {
+  static std::unique_ptr<Impl> open(const Options& options, std::string& error,
+                                    const looks::PictureCache& pictures = {}) {
     // The window first: the views delete their GL objects when they go, which needs its context
     // (a browser's WebGL has none to forgive it).
     auto window =
@@ -79,8 +91,20 @@ struct ScreenshotWindow::Impl {
     impl->window = std::move(window);
     // A counted run measures frame rates at the window's own pixels.
     impl->resolution.set_adaptive(!options.frames);
-    if (!impl->scene.init(error) || !impl->ui.init(ui::kUiFontPath, error)) return nullptr;
+    impl->pictures = pictures;
+    // The UI alone before the first picture: the world's shaders and textures wait for it.
+    if (!impl->ui.init(ui::kUiFontPath, error, pictures)) return nullptr;
     return impl;
+  }
+
+  /// Makes the world's view if it is not yet; false (the reason in `scene_error`) where the
+  /// driver cannot build it.
+  bool make_scene() {
+    if (!scene_made && scene_error.empty()) {
+      scene_made = scene.init(scene_error, pictures);
+      if (!scene_made && scene_error.empty()) scene_error = "the world's view cannot be made";
+    }
+    return scene_made;
   }
 
   /// The window's screen, the UI kept clear of its cut-outs.
@@ -108,8 +132,9 @@ struct ScreenshotWindow::Impl {
     const render::CameraView view =
         rig.update(*registry, real_dt, walk_heading,
                    static_cast<float>(window->width()) / std::max(window->height(), 1));
-    // On foot the keys keep the frame the driver last saw from the cab.
-    if (!view.on_foot) walk_heading = render::heading_of(view.target - view.eye);
+    // On foot the keys keep the frame the driver last saw from the cab, or the one the level's
+    // first view turned to.
+    walk_heading = view.walk_frame;
     return view;
   }
 
@@ -125,7 +150,7 @@ struct ScreenshotWindow::Impl {
     ui_time += std::chrono::steady_clock::now() - ui_started;
     ++ui_frames;
     // A menu's backdrop hides the world: it is not drawn behind it.
-    if (!ui.hides_world(w, h)) {
+    if (!ui.hides_world(w, h) && make_scene()) {
       resolution.set_lowest(1 / window->pixels_per_point());
       resolution.frame(real_dt);
       const render::FrameTarget target =
@@ -139,10 +164,12 @@ struct ScreenshotWindow::Impl {
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
       world.finish();
-    } else if (ui_frames > 1) {
-      // While a screen hides the world (the splash first), once its first picture is up, the
-      // world's shaders are compiled a few at a time, so that none waits for the level.
+    } else if (ui_frames > 1 && make_scene()) {
+      // While a screen hides the world (the launch picture and the splash first), once its first
+      // picture is up, the world's shaders are compiled a few at a time, so that none waits for
+      // the level.
       scene.warm_up({0, w, h, {}}, kWarmUpMs);
+      ui.warm_up(w, h);
     }
     ui.draw(w, h);
     return view;
@@ -186,10 +213,27 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
   impl_->resolution.set_adaptive(false);
   session.set_screen(impl_->screen());
   impl_->draw(rt, session);
+  if (!impl_->scene_error.empty()) {
+    error = impl_->scene_error;
+    return false;
+  }
   return impl_->window->save_png(path, error);
 }
 
 namespace {
+
+/// A line over a watched run saying what it is and what a click does; made again after each
+/// scene the run loads.
+void label_watch(runtime::Runtime& watched) {
+  using scenes::kit::At;
+  if (watched.find_path("watching_replay")) return;
+  GameObject& top = create_object("watching_replay");
+  scenes::kit::fill(top);
+  // Low between the steering arrows and the pedals, which the watched run still shows.
+  GameObject& card = scenes::kit::card(top, "card", At::bottom, {0, -36}, {600, 60});
+  scenes::kit::text(card, "line", "Replay - click: another view - Esc: back", At::centre, {0, 0},
+                    {570, 52}, 26);
+}
 
 /// The game playing in the window: everything one frame of the loop needs, so that the desktop's
 /// loop and the browser's frame callback run the same frame.
@@ -215,9 +259,6 @@ struct WindowPlay {
     recorder.note("ads show_seconds " + std::to_string(ad_config().show_seconds), true);
     view->watch(rt);
     register_game(rt);
-    std::string error;
-    speakers = runtime::audio::SdlOutput::open(mixer, error);
-    if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
     // The keys and the pads as this display refresh read them, beside the on-screen controls.
     game.input().add_source([this] { return keys; });
     game.input().add_source([this] { return pad_ask; });
@@ -228,6 +269,10 @@ struct WindowPlay {
 #endif
 
     view->best = &best_runs;
+#ifndef __EMSCRIPTEN__
+    // A browser owns the loop: a watch that runs frames of its own would stall the page.
+    rt.on_watch_run([this] { watch_asked = true; });
+#endif
     rt.add_frame_step(runtime::Runtime::FrameStep::present, [this] {
       best_runs.frame();
       // The right stick turns the view round the rig, a whole push this fast.
@@ -330,13 +375,23 @@ struct WindowPlay {
       tell_page_files_saved();
 #endif
     }
+    if (std::exchange(watch_asked, false)) watch();
+    if (!view->scene_error.empty()) return Tick::over;
     if (options.frames && rt.frame_count() >= *options.frames) return Tick::over;
     view->window->present();
+    // The sound device can take a tenth of a second to open: it opens behind the first picture.
+    if (!speakers_tried) {
+      speakers_tried = true;
+      std::string error;
+      speakers = runtime::audio::SdlOutput::open(mixer, error);
+      if (!speakers) std::cerr << "furrow: " << error << "; playing without sound\n";
+    }
     return rt.quit_requested() ? Tick::over : Tick::drawn;
   }
 
   /// Writes the run so far as a replay in the data folder's replays/, named by the moment, and
   /// says where: the file a player attaches to a bug report, which plays the run again headless.
+  /// It holds the level being played from its start where that plays alike, else the whole run.
   void keep_replay() {
     const std::time_t now = std::time(nullptr);
     char stamp[32] = "run";
@@ -347,13 +402,67 @@ struct WindowPlay {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
-    if (ec || !scenario::write_file_atomically(file, recorder.finish().to_text(), error)) {
+    if (ec || !scenario::write_file_atomically(file, best_runs.run_so_far().to_text(), error)) {
       rt.log_error("Could not keep the run's replay: " +
                    (ec ? "cannot make " + folder.string() + ": " + ec.message() : error));
       return;
     }
     rt.log_error("The run's replay is kept in " + file.string() +
                  ": attach it to a bug report; furrow --headless --replay FILE plays it again.");
+  }
+
+  /// "Watch replay": the level just won played again in the window at its own pace, drawn with a
+  /// view of its own, over a scratch store; a click or a tap goes from the chase view to the
+  /// cab's and an orbit round the rig, Escape ends it early; the player's game is drawn again where
+  /// it was after.
+  void watch() {
+    const auto [run, from] = best_runs.last_run();
+    watch(run, from);
+  }
+  void watch(const scenario::Replay& run, long from_frame) {
+    auto own_registry = std::move(view->registry);
+    const render::CameraRig own_rig = view->rig;
+    const auto own_times = std::tuple{view->last_real_ns, view->last_draw_ns, view->walk_heading};
+    view->best = nullptr;
+    view->rig = {};
+    view->last_real_ns = view->last_draw_ns = -1;
+    Clock::time_point due = Clock::now();
+    int view_choice = 0;
+    WatchSinks sinks;
+    sinks.frame = [&](runtime::GameSession& watched) {
+      if (!view->registry)
+        view->registry = std::make_unique<render::DrawRegistry>(watched.runtime().graph());
+      const render::WindowInput in = view->window->poll();
+      if (in.quit) return false;
+      // Each click or tap: the chase view, the cab's, an orbit round the rig, and round again.
+      for (const render::PointerEvent& p : in.pointer) {
+        if (p.phase != render::PointerEvent::Phase::down) continue;
+        view_choice = (view_choice + 1) % 3;
+        view->rig.set_orbiting(view_choice == 2);
+        if (view_choice != 0)
+          if (auto* g = static_cast<gameplay*>(watched.runtime().find_script("gameplay")))
+            g->camerain_out();
+      }
+      label_watch(watched.runtime());
+      watched.ui().set_screen(view->screen());
+      view->draw(watched.runtime(), watched.ui());
+      view->window->present();
+      due += frame;
+      std::this_thread::sleep_until(due);
+      return true;
+    };
+    sinks.ending = [this] { view->registry.reset(); };
+    std::string why;
+    if (!watch_replay(run, from_frame, sinks, why))
+      rt.log_error("Could not watch the run again: " + why);
+    view->registry = std::move(own_registry);
+    view->rig = own_rig;
+    std::tie(view->last_real_ns, view->last_draw_ns, view->walk_heading) = own_times;
+    view->best = &best_runs;
+    // The game was frozen meanwhile: it goes on from now, not racing to make up the time.
+    last = Clock::now();
+    behind = {};
+    view->draw(rt, session);
   }
 
   /// Keeps a finger of the window in the replay as finger slot 1 or 2 (the two a replay plays);
@@ -375,6 +484,10 @@ struct WindowPlay {
   int finish() {
     std::string error;
     int status = 0;
+    if (!view->scene_error.empty()) {
+      std::cerr << "furrow: " << view->scene_error << '\n';
+      return 2;
+    }
     if (options.record &&
         !scenario::write_file_atomically(*options.record, recorder.finish().to_text(), error)) {
       std::cerr << "furrow: " << error << '\n';
@@ -410,10 +523,12 @@ struct WindowPlay {
   runtime::Runtime& rt;
   ui::UiSession& session;
   std::unique_ptr<runtime::audio::SdlOutput> speakers;
+  bool speakers_tried = false;
   bool consent_kept;
   // Every window run is recorded as it goes: kept with --record, and what a player saves.
   scenario::ReplayRecorder recorder;
   BestRuns best_runs;
+  bool watch_asked = false;
   std::array<std::optional<int>, 2> finger_ids;
   // A whole push of the right stick turns the view this fast.
   static constexpr float kStickDegreesPerSecond = 120;
@@ -446,16 +561,6 @@ void browser_frame(void* play) {
 
 int run_window(const Options& options) {
   std::string error;
-  auto view = ScreenshotWindow::Impl::open(options, error);
-  if (!view) {
-    std::cerr << "furrow: " << error
-              << "\nWithout a display it plays headless scenarios only:\n"
-                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
-                 "scripts/play builds the game and plays its demo scenario when there is no "
-                 "display.\n";
-    return 2;
-  }
-
   runtime::RuntimeOptions runtime_options;
   if (options.data_dir) {
     runtime_options.data_dir = *options.data_dir;
@@ -472,6 +577,22 @@ int run_window(const Options& options) {
   if (ec) {
     std::cerr << "furrow: cannot make the data directory " << runtime_options.data_dir << ": "
               << ec.message() << '\n';
+    return 2;
+  }
+#ifdef __EMSCRIPTEN__
+  // A page keeps its folder in the browser's storage, copied out after each write: the
+  // pictures are drawn afresh instead.
+  const looks::PictureCache pictures;
+#else
+  const looks::PictureCache pictures(runtime_options.data_dir / "pictures", build_stamp());
+#endif
+  auto view = ScreenshotWindow::Impl::open(options, error, pictures);
+  if (!view) {
+    std::cerr << "furrow: " << error
+              << "\nWithout a display it plays headless scenarios only:\n"
+                 "  furrow --headless --scenario FILE [--data-dir DIR]\n"
+                 "scripts/play builds the game and plays its demo scenario when there is no "
+                 "display.\n";
     return 2;
   }
   runtime_options.echo_logs = true;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "level/gameplay.h"
@@ -112,9 +113,11 @@ BENCHMARK(BM_FirstStepAfterLevelLoad)->Unit(benchmark::kMillisecond);
 
 // One whole frame of the level scene (physics, triggers, scripts; no drawing) with the driver in
 // the cab and the tractor circling: over the field with the implement lowered, or on a trolley
-// level with the trolley in tow. Target: at most 0.1 ms of CPU.
-void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 start,
-                       float steer = 1) {
+// level with the trolley in tow. Target: at most 0.1 ms of CPU. With `awake_only`, only the
+// frames that begin with pieces of the load loose are timed (manual time), and every ten seconds
+// the rig is put back at its start with its load on the bed, to be shifted again.
+void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 start, float steer = 1,
+                       bool awake_only = false) {
   runtime::Runtime rt;
   register_level_scene(rt);
   mainmanu_statics::levelno = level;
@@ -137,11 +140,44 @@ void time_level_frames(benchmark::State& state, int level, int trolley, Vec3 sta
   if (GameObject* implement = rt.find_path("tractor/kara2");
       implement && level != 1 && trolley == 0)
     implement->set_active(true);
+  const Quat facing = tractor.transform().rotation();
+  // The trolley straight behind, as it stood at the start.
+  GameObject* trolley_object = nullptr;
+  for (std::vector<GameObject*> open(tractor.children().begin(), tractor.children().end());
+       !open.empty() && !trolley_object;) {
+    GameObject* o = open.back();
+    open.pop_back();
+    if (o->get_component<Rigidbody>() && o->active_in_hierarchy()) trolley_object = o;
+    for (GameObject* child : o->children()) open.push_back(child);
+  }
+  const Vec3 trolley_at = trolley_object ? trolley_object->transform().local_position() : Vec3{};
+  const Quat trolley_facing =
+      trolley_object ? trolley_object->transform().local_rotation() : Quat{};
   for (int i = 0; i < 120; ++i) rt.step_frame();
   double kmh = 0;
   double loose = 0;
+  constexpr int kCycleFrames = 600;
+  int cycle = 0;
   for (auto _ : state) {
-    rt.step_frame();
+    for (;;) {
+      const bool awake = world.loose_load_pieces() > 0;
+      const auto begun = std::chrono::steady_clock::now();
+      rt.step_frame();
+      if (!awake_only) break;
+      if (++cycle == kCycleFrames) {
+        cycle = 0;
+        tractor.transform().set_position(start);
+        tractor.transform().set_rotation(facing);
+        if (trolley_object) {
+          trolley_object->transform().set_local_position(trolley_at);
+          trolley_object->transform().set_local_rotation(trolley_facing);
+        }
+      }
+      if (!awake) continue;
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+      break;
+    }
     kmh += *world.tractor_speed();
     loose += static_cast<double>(world.loose_load_pieces());
   }
@@ -169,6 +205,13 @@ void BM_LoadedTrolleyLevelFrame(benchmark::State& state) {
   time_level_frames(state, 3, 3, {0, 0, 0}, static_cast<float>(state.range(0)) / 10);
 }
 BENCHMARK(BM_LoadedTrolleyLevelFrame)->Arg(10)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// Only the frames with the load awake, shifted by the full-lock turn and the jack-knife: the
+// tipper's eight crates (2) and the hay wagon's twelve bales (3).
+void BM_AwakeLoadFrame(benchmark::State& state) {
+  time_level_frames(state, 3, static_cast<int>(state.range(0)), {0, 0, 0}, 1, true);
+}
+BENCHMARK(BM_AwakeLoadFrame)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace furrow

@@ -26,9 +26,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@
 #include "runtime/render/frame_plan.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/scene_view.h"
+#include "runtime/render/ui_cache.h"
 #include "runtime/render/ui_view.h"
 #include "runtime/render/window.h"
 #include "runtime/ui/ui_font.h"
@@ -79,7 +82,7 @@ struct Planning {
   render::FramePlanner planner;
   render::FramePlan plan;
 
-  void frame(render::DrawRegistry& registry) {
+  void frame(render::DrawRegistry& registry, std::span<const render::Ghost> ghosts = {}) {
     registry.refresh();
     const render::CameraView view = rig.update(registry, 1.0f / 60, 0);
     const render::Mat4 view_proj =
@@ -89,7 +92,7 @@ struct Planning {
         render::multiply(render::orthographic(48, 48, 1, 400),
                          render::look_at(view.target + Vec3{80, 160, -60}, view.target));
     planner.advance(registry, 1.0f / 60);
-    planner.collect(registry, view_proj, &shadow, plan);
+    planner.collect(registry, view_proj, &shadow, plan, ghosts);
   }
 };
 
@@ -111,6 +114,27 @@ void BM_PlanLevelFrame(benchmark::State& state) {
 }
 // Level 9 has the largest field, 3 a trolley route.
 BENCHMARK(BM_PlanLevelFrame)->Arg(9)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// What a best run's ghost adds to planning a frame: level 3's tractor and trolley drawn again
+// beside the player, in view (1), against none (0).
+void BM_PlanLevelFrameWithGhost(benchmark::State& state) {
+  runtime::Runtime rt;
+  start_level(rt, 3);
+  render::DrawRegistry registry(rt.graph());
+  const gameplay& g = *static_cast<gameplay*>(rt.find_script("gameplay"));
+  std::vector<render::Ghost> ghosts;
+  for (const GameObject* body : {static_cast<const GameObject*>(&g.game_object()),
+                                 static_cast<const GameObject*>(g.troli2)}) {
+    const Transform& t = body->transform();
+    if (state.range(0) != 0)
+      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f});
+  }
+  Planning p;
+  for (auto _ : state) p.frame(registry, ghosts);
+  count(state, registry, p);
+  state.SetLabel(ghosts.empty() ? "no ghost" : "ghost");
+}
+BENCHMARK(BM_PlanLevelFrameWithGhost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// A square field of `patches` soil patches 2 m apart, the sun, a tractor and a chase camera
 /// at its corner looking across it; `states` gets each patch's renderer, whose switch ploughs it.
@@ -261,10 +285,20 @@ void main() { frag = texture(picture, v_uv); }
   return fps;
 }
 
+/// The whole process's CPU time so far, every thread's (the software driver's rasterising
+/// threads with the main one), in milliseconds: what a frame costs the machine, less swayed by
+/// other programs than the wall clock.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Real frames in a 1280x720 window, as the player gets them: plan, shadow map, world, sky,
 /// particles, minimap, then the HUD or menu over it and the swap; a menu's opaque backdrop
 /// spares the world, as in play. CPU time is the main thread's: planning, the UI's layout, and
-/// the GL driver's share that runs on the calling thread.
+/// the GL driver's share that runs on the calling thread; `process_cpu_ms` is every thread's
+/// CPU a frame, the driver's rasterising threads included.
 void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::function<void()>& each) {
   Screen& screen = Screen::get();
   if (!screen.view) {
@@ -290,10 +324,12 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
     if (with_ui) screen.ui->draw(w, h);
     screen.window->present();
   };
-  // The driver compiles its shader variants on first use; that is start-up, not a frame.
-  for (int i = 0; i < 10; ++i) frame();
+  // The driver compiles its shader variants on first use; that is start-up, not a frame. The
+  // HUD's still parts settle into their kept layer within a second, as they do in play.
+  for (int i = 0; i < render::UiCache::kSettleFrames + 10; ++i) frame();
   glFinish();
   double draws = 0, triangles = 0, plan_ms = 0;
+  const double cpu_started = process_cpu_ms();
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     each();
@@ -308,6 +344,7 @@ void draw_frames(benchmark::State& state, runtime::Runtime& rt, const std::funct
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_started) / frames;
   state.counters["floor_fps"] = floor;
   state.counters["floor_share"] = floor > 0 && seconds > 0 ? frames / seconds / floor : 0;
   state.counters["draw_calls"] = draws / frames;
@@ -419,6 +456,7 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     double warm_ms = 0;
     if (state.range(1)) {
       const auto started = std::chrono::steady_clock::now();
+      screen.ui->warm_up(w, h);
       while (!view.warm_up(target, 8)) screen.window->present();
       glFinish();
       warm_ms =

@@ -44,6 +44,8 @@ const ScriptInfo& level_record::info() {
                                       .field("stars", &level_record::stars)
                                       .field("best_seconds", &level_record::best_seconds)
                                       .field("new_record", &level_record::new_record)
+                                      .field("watch_btn", &level_record::watch_btn)
+                                      .op("watch_replay", &level_record::watch_replay)
                                       .build();
   return table;
 }
@@ -60,6 +62,11 @@ void level_record::on_enable() {
   if (best_txt) best_txt->set_text("Best " + clock_text(kept.best_seconds));
   shown_at_ = time::real_time();
   runs::level_won(level, run.hauls_trolley ? mainmanu_statics::tralinum : 0, run.play.seconds);
+  if (watch_btn) watch_btn->set_active(runs::can_watch());
+}
+
+void level_record::watch_replay() {
+  runs::watch();
 }
 
 float level_record::star_reveal(int k) const {

@@ -23,6 +23,8 @@ class level_record : public Script {
   float par_seconds = 0;
   Text* time_txt = nullptr;
   Text* best_txt = nullptr;
+  /// "Watch replay": shown where the run can be watched again.
+  GameObject* watch_btn = nullptr;
 
   /// What the last showing found: the play's time and stars, the best time now kept, and
   /// whether the time beat an earlier best.
@@ -32,6 +34,8 @@ class level_record : public Script {
   bool new_record = false;
 
   void on_enable() override;
+  /// "Watch replay": the level just won played again, over a scratch copy of the progress.
+  void watch_replay();
 
   /// How far star `k` (0 to 2) has come up: 0 before its turn, then a short pop past full size
   /// that settles at 1; it stays 0 for a star not won.

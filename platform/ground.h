@@ -94,10 +94,20 @@ class LazyHeightField {
   mutable std::shared_ptr<const HeightField> field_;
 };
 
+/// What the wheels throw up as they roll: nothing, clods of mud, spray of water.
+enum class Thrown { nothing, clods, spray };
+inline constexpr std::size_t kThrownKinds = 3;
+
 /// How a surface holds a tyre: `grip` times plain earth's most friction, and `drag`, a share of
-/// the weight on the wheel that the surface holds back as it rolls (sticky mud).
+/// the weight on the wheel that the surface holds back as it rolls (sticky mud); what the wheels
+/// throw up there, and how hard it shakes the tractor at pace (0 to 1: a cattle grid's bars);
+/// `wading`, more drag the faster the wheel goes, a share of its weight per (m/s)² (water pushed
+/// aside: a ford slows a tractor that charges it and lets a heavy rig crawl through).
 struct Grip {
   float grip = 1, drag = 0;
+  Thrown throws = Thrown::nothing;
+  float rumble = 0;
+  float wading = 0;
 };
 inline constexpr float kMudGrip = 0.25f, kMudDrag = 0.05f;
 inline constexpr float kGravelGrip = 0.75f, kGravelDrag = 0.01f;
@@ -112,6 +122,9 @@ struct GroundPatch {
   std::vector<Point> line;
   float half_width = 0;
   float grip = 1, drag = 0;
+  Thrown throws = Thrown::nothing;
+  float rumble = 0;
+  float wading = 0;
 
   /// Whether (x, z) lies on the band.
   bool holds(float x, float z) const {
@@ -133,13 +146,16 @@ struct GroundPatch {
 class GroundShape : public Component {
  public:
   std::shared_ptr<const LazyHeightField> land;
-  /// Stretches of mud, gravel or tarmac; where they overlap, the last one's grip holds.
+  /// Stretches of mud, gravel or tarmac, fords and cattle grids; where they overlap, the last
+  /// one's grip holds.
   std::shared_ptr<const std::vector<GroundPatch>> patches;
+  /// Rain: the wheels throw spray off every puddle, wherever nothing else is thrown.
+  bool wet = false;
 
   /// How the land holds a tyre at (x, z): plain earth's by default.
   static Grip grip_at(const std::vector<GroundPatch>& patches, float x, float z) {
     for (auto it = patches.rbegin(); it != patches.rend(); ++it)
-      if (it->holds(x, z)) return {it->grip, it->drag};
+      if (it->holds(x, z)) return {it->grip, it->drag, it->throws, it->rumble, it->wading};
     return {};
   }
 };

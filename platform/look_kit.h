@@ -60,8 +60,9 @@ struct LookKit {
   MaterialId field;                // patches: soil texture on the ground, crops swaying above it
   MaterialId planks;
   MaterialId straw;
-  MaterialId marker;  // gates and zones: a little light of their own so they read from afar
-  MaterialId water;   // streams: seen through a little, glinting
+  MaterialId marker;         // gates and zones: a little light of their own so they read from afar
+  MaterialId water;          // streams: seen through a little, glinting
+  MaterialId shallow_water;  // fords: the bed's stones showing through, glinting
 
   // Models.
   MeshId tractor_body, tractor_glass, cab_interior, dial_needle, steering_wheel, rear_wheel,
@@ -99,6 +100,12 @@ MeshId pond_mesh(float radius);
 MeshId reeds_mesh(float width, float depth, float height);
 /// A bridge's deck of planks on its beams, `width` across and `length` along, its top at y = 0.
 MeshId deck_mesh(float width, float length);
+/// A stone bridge's arch and road under its top at y = 0, `drop` deep to the channel's bed (the
+/// arch springs from the channel's banks, 1.5 m short of the deck's ends), its parapet, and a
+/// cattle grid across a road `width` wide.
+MeshId stone_arch_mesh(float width, float length, float drop);
+MeshId stone_parapet_mesh(float width, float length, float height);
+MeshId cattle_grid_mesh(float width, float depth);
 /// A stream's water `width` wide along the line `line` gives (its surface at each point), made
 /// when first drawn.
 MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width);

@@ -72,6 +72,11 @@ namespace runs {
 /// end that records the run keeps it as the best of that level and trolley when it is faster
 /// than the one kept. Nothing happens where no one records.
 void level_won(int level, int trolley, double seconds);
+/// Whether the run just played can be watched again here (a front end that records it).
+bool can_watch();
+/// Plays the level just won again to watch, over a scratch copy of the progress, once the
+/// frame is over: the player's own progress is as it was when it ends.
+void watch();
 }  // namespace runs
 
 /// Queues `fn` to run on the main thread at the start of the next frame. Safe from any thread;

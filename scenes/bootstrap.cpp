@@ -23,6 +23,9 @@ void build_bootstrap() {
   ads.showAppOpenAd = true;
 
   create_object("UmpManager").add_component<UmpManager>();
+  // The wait for consent and the ad network shows the splash's picture from the first frame,
+  // as a phone's launch screen does, rather than an empty window.
+  splash_picture(create_object("launch"));
 }
 
 void bootstrap_scripts(std::vector<const ScriptInfo*>& out) {

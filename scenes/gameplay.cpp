@@ -35,6 +35,7 @@
 #include "scenes/gameplay/level_looks.h"
 #include "scenes/gameplay/scenery.h"
 #include "scenes/gameplay/trolley_loads.h"
+#include "scenes/gameplay/wheel_spray.h"
 #include "scenes/scenes.h"
 #include "scenes/sounds.h"
 #include "scenes/ui/layouts.h"
@@ -417,6 +418,7 @@ Panels build_panels(gameplay& g, forcrops& f, character& driver, float par_secon
   record.par_seconds = par_seconds;
   record.time_txt = &child(complete, "time_text").add_component<Text>();
   record.best_txt = &child(complete, "best_text").add_component<Text>();
+  record.watch_btn = &button(complete, "watch_button", record, "watch_replay");
   button(complete, "next_button", g, "next_level");
   button(complete, "restart_button", g, "restart_btn");
   button(complete, "menu_button", g, "gameplaytomainmanu");
@@ -455,6 +457,7 @@ void build_gameplay() {
   add_level_sounds(*tractor.game, driver, layout);
   dress_gameplay(*tractor.game, driver, playing);
   add_knock_feedback(*tractor.game);
+  add_wheel_spray(*tractor.game);
 }
 
 void gameplay_scripts(std::vector<const ScriptInfo*>& out) {

@@ -22,6 +22,8 @@ std::vector<const ScriptInfo*> all_script_classes();
 // One builder per scene, each in its own file.
 void build_bootstrap();
 void build_splash();
+/// The splash's picture (its backdrop, the tractor, the title and the bar) under `o`.
+void splash_picture(GameObject& o);
 void build_mainmanu();
 void build_gameplay();
 void bootstrap_scripts(std::vector<const ScriptInfo*>& out);

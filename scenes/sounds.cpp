@@ -62,7 +62,11 @@ constexpr TyreVoice kTyreVoices[] = {
     {Tread::grass, "tyres_grass", 0.22f},   {Tread::dirt, "tyres_dirt", 0.25f},
     {Tread::gravel, "tyres_gravel", 0.25f}, {Tread::tarmac, "tyres_tarmac", 0.22f},
     {Tread::mud, "tyres_mud", 0.25f},       {Tread::planks, "tyres_planks", 0.28f},
+    {Tread::water, "tyres_water", 0.3f},    {Tread::grid, "cattle_grid", 0.3f},
 };
+// A ford's splash as the wheels meet its water: as loud as this at this pace, quieter slower.
+constexpr float kSplashVolume = 0.35f;
+constexpr float kSplashFullKmh = 15;
 // Brakes squeal only while the tractor still rolls at some pace.
 constexpr float kSquealKmh = 4;
 constexpr float kSquealBraking = 0.3f;
@@ -97,6 +101,14 @@ void add_tractor_sounds(gameplay& g, std::shared_ptr<const LayoutFile> layouts) 
           const float pace = std::min(1.0f, kmh / kTyresFullKmh);
           return Heard{0.2f + 0.8f * pace, 0.75f + 0.5f * pace};
         });
+  // The wheels hit a ford's water: the harder the faster.
+  AudioSource& splash = voice(new_source(tractor, "splash_sound"), "splash", kSplashVolume);
+  splash.set_cue_count(rises_of([eng, tread, &splash] {
+    const float kmh = eng->current_speed();
+    if (tread() != Tread::water || kmh < kRollingKmh) return false;
+    splash.set_volume(kSplashVolume * std::min(1.0f, 0.25f + kmh / kSplashFullKmh));
+    return true;
+  }));
 
   voice(new_source(tractor, "brake_sound"), "brake_squeal", 0.1f, true).follow([eng](float) {
     const float kmh = eng->current_speed();

@@ -5,10 +5,12 @@
 //
 // A level's sources follow what goes on each frame:
 //   tyres_grass_sound, tyres_dirt_sound, tyres_gravel_sound, tyres_tarmac_sound,
-//   tyres_mud_sound, tyres_planks_sound
+//   tyres_mud_sound, tyres_planks_sound, tyres_water_sound, cattle_grid_sound
 //                        rolling at 1 km/h or more, the one of what the tractor is on
 //                        (ground_under.h: grass off the road and in a crop, a road's earth,
-//                        its stretches, a bridge's planks); louder and higher with speed
+//                        its stretches, a bridge's planks, a ford's water, a cattle grid's
+//                        bars); louder and higher with speed
+//   splash_sound         the tractor rolls into a ford's water; louder the faster
 //   brake_sound          braking at 0.3 or more of the brakes' force at 4 km/h or more
 //   reverse_beeper       in reverse gear, rolling at 1 km/h or more
 //   gear_sound           each change of gear

@@ -4,12 +4,16 @@
 
 namespace furrow::scenes {
 
+void splash_picture(GameObject& o) {
+  o.create_child("logo").add_component<Image>().set_sprite({"splash_logo"});
+  o.create_child("title").add_component<Text>().set_text("Furrow");
+  lay_out_splash(o);
+}
+
 void build_splash() {
   GameObject& splash = create_object("splash");
   splash.add_component<startt>();
-  splash.create_child("logo").add_component<Image>().set_sprite({"splash_logo"});
-  splash.create_child("title").add_component<Text>().set_text("Furrow");
-  lay_out_splash(splash);
+  splash_picture(splash);
 }
 
 void splash_scripts(std::vector<const ScriptInfo*>& out) {

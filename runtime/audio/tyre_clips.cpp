@@ -29,17 +29,10 @@ Clip tyres_grass() {
 Clip tyres_tarmac() {
   Clip c = loop_of(2.0);
   Noise noise(71);
-  // The rubber's hiss on a hard road, under the lugs' drone: a tractor tyre hums on tarmac.
+  // The rubber's hiss on a hard road over the lugs' roar, smooth beside gravel's crunch.
   c.samples = band_noise(c.samples.size(), noise, 350, 2600);
   normalise(c.samples, 0.5f);
-  for (std::size_t i = 0; i < c.samples.size(); ++i) {
-    // Whole hertz: the loop closes on its own phase.
-    const double t = time_of(i);
-    c.samples[i] +=
-        static_cast<float>(0.3 * std::sin(2 * kPi * 56 * t) + 0.16 * std::sin(2 * kPi * 112 * t) +
-                           0.07 * std::sin(2 * kPi * 168 * t));
-  }
-  swell(c.samples, 0.85, 0.15, 1);
+  mix_in(c.samples, swelling_band(c.samples.size(), noise, 90, 400, 0.8, 0.2, 4), 0.35f);
   normalise(c.samples, 0.5f);
   return c;
 }

@@ -152,6 +152,12 @@ class Runtime {
   void level_won(int level, int trolley, double seconds) {
     if (level_won_) level_won_(level, trolley, seconds);
   }
+  /// Who plays the run again to watch (platform/services.h runs::watch); none by default.
+  void on_watch_run(std::function<void()> fn) { watch_run_ = std::move(fn); }
+  bool can_watch_run() const { return static_cast<bool>(watch_run_); }
+  void watch_run() {
+    if (watch_run_) watch_run_();
+  }
   void set_system_memory_mb(std::optional<int> mb) { options_.system_memory_mb = mb; }
 
   // -- lookups -----------------------------------------------------------------------------------
@@ -173,6 +179,7 @@ class Runtime {
 
   RuntimeOptions options_;
   LevelWon level_won_;
+  std::function<void()> watch_run_;
   Runtime* previous_ = nullptr;
   std::vector<std::string> debug_log_;
   std::vector<std::string> error_log_;

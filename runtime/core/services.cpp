@@ -109,6 +109,12 @@ namespace runs {
 void level_won(int level, int trolley, double seconds) {
   rt().level_won(level, trolley, seconds);
 }
+bool can_watch() {
+  return rt().can_watch_run();
+}
+void watch() {
+  rt().watch_run();
+}
 }  // namespace runs
 
 void post_to_main_thread(std::function<void()> fn) {

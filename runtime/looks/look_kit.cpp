@@ -1,6 +1,7 @@
 #include "platform/look_kit.h"
 #include "runtime/looks/models.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -118,6 +119,10 @@ LookKit make_kit() {
   k.straw = add(straw);
   k.marker = add(marker);
   k.water = add(water);
+  Material shallow = water;
+  shallow.tint = {0.42f, 0.47f, 0.4f};
+  shallow.opacity = 0.58f;
+  k.shallow_water = add(shallow);
 
   k.tractor_body = add([] { return tractor_body(); });
   k.tractor_glass = add([] { return tractor_glass(); });
@@ -222,6 +227,16 @@ MeshId reeds_mesh(float w, float d, float h) {
 }
 MeshId deck_mesh(float w, float l) {
   return sized(7, w, l, 0, [=] { return bridge_deck(w, l); });
+}
+
+MeshId stone_arch_mesh(float w, float l, float drop) {
+  return sized(30, w, l, drop, [=] { return stone_arch(w, l, drop, std::max(2.0f, l - 3)); });
+}
+MeshId stone_parapet_mesh(float w, float l, float h) {
+  return sized(31, w, l, h, [=] { return stone_parapet(w, l, h); });
+}
+MeshId cattle_grid_mesh(float w, float d) {
+  return sized(32, w, d, 0, [=] { return cattle_grid(w, d); });
 }
 
 MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width) {

@@ -35,6 +35,13 @@ struct MeshData {
 
 enum class Axis { x, y, z };
 
+/// A fixed pseudo-random 0..1 for piece `i` of a model: the same unevenness on every machine.
+inline float wobble(int i, int salt) {
+  std::uint32_t h = static_cast<std::uint32_t>(i * 7919 + salt * 104729);
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
 class MeshBuilder {
  public:
   /// Colour of the shapes that follow.

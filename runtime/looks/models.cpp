@@ -27,12 +27,6 @@ constexpr Colour kCottonLeaf{0.09f, 0.24f, 0.05f};
 constexpr Colour kCottonBoll{1.6f, 1.6f, 1.55f};
 constexpr Colour kRoofRed{0.45f, 0.07f, 0.05f};
 
-float wobble(int i, int salt) {
-  std::uint32_t h = static_cast<std::uint32_t>(i * 7919 + salt * 104729);
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
 /// A stand of stalks across the patch: one jagged panel of blades, drawn from both sides. One
 /// face a blade, since a field shows thousands of them.
 /// `foot` is a blade's width at its foot over the space it stands in: above 1 a standing crop's
@@ -638,8 +632,11 @@ MeshData finish_zone(float w, float d) {
     for (int z = 0; z < nz; ++z) {
       const float x0 = -w / 2 + w * x / nx, x1 = -w / 2 + w * (x + 1) / nx;
       const float z0 = -d / 2 + d * z / nz, z1 = -d / 2 + d * (z + 1) / nz;
+      // Above the road's ribbons and the stretches and concrete laid on them (a few centimetres
+      // each over the land), or the road would hide it.
+      const float y = 0.12f;
       b.colour((x + z) % 2 ? kWhite : Colour{0.03f, 0.03f, 0.03f})
-          .quad({x0, 0.05f, z0}, {x0, 0.05f, z1}, {x1, 0.05f, z1}, {x1, 0.05f, z0});
+          .quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
     }
   for (float x : {-w / 2, w / 2})
     for (float z : {-d / 2, d / 2}) {

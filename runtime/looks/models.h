@@ -43,6 +43,13 @@ MeshData pond_water(float radius);
 MeshData reeds(float width, float depth, float height);
 /// Planks across a bridge on beams along it, the top at y = 0.
 MeshData bridge_deck(float width, float length);
+/// A stone bridge over a stream, its road's top at y = 0, `width` across and `length` along:
+/// its arch springs `drop` below the top and spans `span` of it (crossing_models.cpp).
+MeshData stone_arch(float width, float length, float drop, float span);
+/// A stone parapet with its coping, standing on its origin, `length` along z.
+MeshData stone_parapet(float width, float length, float height);
+/// A cattle grid's steel bars across the road over their dark pit, between kerbs, at y = 0.
+MeshData cattle_grid(float width, float depth);
 /// Water along `line` (its surface at each point), `width` wide, lying flat across.
 MeshData water_strip(const std::vector<Vec3>& line, float width);
 /// One piece of a trolley's load, filling a box of that size standing on its origin.

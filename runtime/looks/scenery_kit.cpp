@@ -38,6 +38,17 @@ MeshId village_house_mesh(int variant, float length, float depth, float height) 
   return once(2, variant, length, depth, height,
               [=] { return village_house(variant, length, depth, height); });
 }
+MeshId house_lights_mesh(float length, float depth, float height) {
+  return once(7, 0, length, depth, height, [=] { return house_lights(length, depth, height); });
+}
+MaterialId lamp_light() {
+  static const MaterialId made = [] {
+    Material lit;
+    lit.emission = {0.85f, 0.5f, 0.18f};
+    return AssetRegistry::get().add_material(lit);
+  }();
+  return made;
+}
 MeshId garden_wall_mesh(float length, float thickness, float height) {
   return once(3, 0, length, thickness, height,
               [=] { return garden_wall(length, thickness, height); });
@@ -63,7 +74,8 @@ MaterialId yard_concrete() {
   static const MaterialId made = [] {
     Material concrete;
     concrete.texture = Texture::road;
-    concrete.tint = {0.72f, 0.72f, 0.74f};
+    // The road's dirt texture turned a pale grey: its grit reads as the concrete's.
+    concrete.tint = {0.92f, 1.1f, 1.58f};
     concrete.uv_scale = 0.5f;
     return AssetRegistry::get().add_material(concrete);
   }();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -56,10 +57,33 @@ constexpr HousePaint kHousePaints[] = {
     {{0.85f, 0.74f, 0.45f}, {0.22f, 0.2f, 0.2f}, {0.12f, 0.16f, 0.35f}},
 };
 
-/// A window on the front (z = `z`) at (`x`, `y`), framed.
-void window(MeshBuilder& b, float x, float y, float z, float w, float h) {
-  b.colour(kFrame).box({x, y, z}, {w + 0.16f, h + 0.16f, 0.06f});
-  b.colour(kWindow).box({x, y, z + 0.02f}, {w, h, 0.06f});
+/// A house's window: the middle of its pane, its size, and which way it looks (+z the front,
+/// -z the back, +x and -x the gable ends).
+struct Pane {
+  Vec3 at, size;
+};
+
+float house_eaves(float height) {
+  return height >= 7 ? height - 2.6f : height - 2.8f;
+}
+
+/// Every pane of a house, each standing a little proud of its wall.
+std::vector<Pane> house_panes(float length, float depth, float height) {
+  const float eaves = house_eaves(height), front = depth / 2 + 0.05f, back = -depth / 2 - 0.05f;
+  std::vector<Pane> out;
+  for (float x : {-length * 0.33f, length * 0.33f})
+    out.push_back({{x, 1.5f, front}, {1.1f, 1.0f, 0.06f}});
+  if (height >= 7)
+    for (float x : {-length * 0.33f, 0.0f, length * 0.33f})
+      out.push_back({{x, eaves - 1.1f, front}, {1.0f, 0.9f, 0.06f}});
+  for (const float side : {-1.0f, 1.0f}) {
+    const float x = side * (length / 2 + 0.05f);
+    out.push_back({{x, eaves + 0.9f, 0}, {0.06f, 0.84f, 0.74f}});
+    out.push_back({{x, 1.6f, -depth * 0.2f}, {0.06f, 0.9f, 0.9f}});
+  }
+  for (float x : {-length * 0.25f, length * 0.25f})
+    out.push_back({{x, 1.6f, back}, {0.9f, 0.84f, 0.06f}});
+  return out;
 }
 
 void wheel(MeshBuilder& b, Vec3 at, float radius, float width, Colour rim) {
@@ -97,25 +121,45 @@ MeshData parked_tractor(float w, float l, float h) {
 MeshData parked_combine(float w, float l, float h) {
   MeshBuilder b;
   b.textured(false);
-  const Colour paint{0.2f, 0.42f, 0.05f}, trim{0.85f, 0.75f, 0.1f}, rim{0.85f, 0.75f, 0.1f};
-  // The header across the front, low; the body behind, the cab over the header.
-  const float header_d = 1.6f;
-  const float body_front = l / 2 - header_d - 0.3f;
-  b.colour(trim).box({0, 0.55f, l / 2 - header_d / 2}, {w, 0.5f, header_d});
-  b.colour(paint).cylinder({0, 1.1f, l / 2 - header_d / 2}, 0.45f, w * 0.96f, Axis::x, 8);
-  b.colour(kChassis).box({0, 0.9f, body_front + 0.1f}, {1.0f, 0.5f, 0.8f});
-  b.colour(paint).box({0, 2.0f, (body_front - l / 2) / 2}, {w * 0.7f, 2.4f, body_front + l / 2});
-  b.colour(trim).box({0, 1.1f, (body_front - l / 2) / 2}, {w * 0.71f, 0.15f, body_front + l / 2});
-  // The grain tank's top and the cab.
-  b.colour(paint).tapered_box({0, 3.45f, -0.6f}, {w * 0.68f, 0.5f, 3.0f}, 0.1f);
-  const float cab_z = body_front - 0.7f;
-  b.colour(kWindow).box({0, 3.4f, cab_z}, {w * 0.5f, 1.0f, 1.3f});
-  b.colour(paint).box({0, h - 0.1f, cab_z}, {w * 0.55f, 0.15f, 1.45f});
-  // The unloading auger folded along its left side.
-  bar(b.colour(trim), {-w / 2 + 0.15f, 3.2f, -l / 2 + 1.5f}, {-w / 2 + 0.15f, 3.3f, 0.8f}, 0.28f);
+  const Colour paint{0.16f, 0.36f, 0.05f}, dark{0.07f, 0.16f, 0.03f}, trim{0.85f, 0.72f, 0.1f},
+      rim{0.85f, 0.72f, 0.1f}, grey{0.25f, 0.25f, 0.26f};
+  // The header across the front, low, with its reel; the feeder up to the body behind it.
+  const float header_d = 1.7f, front = l / 2;
+  b.colour(dark).box({0, 0.45f, front - header_d / 2}, {w, 0.35f, header_d});
+  b.colour(dark).box({0, 0.9f, front - header_d + 0.15f}, {w, 0.9f, 0.3f});
+  for (float x : {-1.0f, 1.0f})
+    b.colour(paint).box({x * (w / 2 - 0.05f), 0.75f, front - header_d / 2}, {0.1f, 0.9f, header_d});
+  b.colour(trim).cylinder({0, 1.3f, front - 0.55f}, 0.42f, w - 0.3f, Axis::x, 8);
+  const float body_front = front - header_d - 0.4f, body_back = -front + 0.3f;
+  const float body_l = body_front - body_back, body_mid = (body_front + body_back) / 2;
+  b.colour(dark).box({0, 1.1f, body_front + 0.2f}, {1.2f, 0.8f, 0.8f});
+  // The body: a darker skirt, a stripe, the engine's grille aft and the chopper's hood.
+  const float bw = w * 0.62f;
+  b.colour(dark).box({0, 1.0f, body_mid}, {bw, 0.8f, body_l});
+  b.colour(paint).box({0, 2.05f, body_mid}, {bw, 1.3f, body_l});
+  b.colour(trim).box({0, 1.45f, body_mid}, {bw + 0.02f, 0.12f, body_l + 0.02f});
+  b.colour(kChassis).tapered_box({0, 1.2f, body_back - 0.25f}, {bw * 0.7f, 0.8f, 0.6f}, 0.25f);
+  for (float x : {-1.0f, 1.0f})
+    b.colour(grey).box({x * (bw / 2 + 0.01f), 2.3f, body_back + 1.0f}, {0.03f, 0.6f, 1.2f});
+  // The grain tank on top, the cab forward over the header, its exhaust and the auger.
+  b.colour(paint).tapered_box({0, 3.05f, body_mid - 0.5f}, {bw * 1.05f, 0.7f, body_l * 0.55f},
+                              0.12f);
+  const float cab_z = body_front - 0.75f;
+  b.colour(paint).box({0, 2.85f, cab_z}, {bw * 0.8f, 0.3f, 1.5f});
+  b.colour(kWindow).tapered_box({0, 3.45f, cab_z + 0.05f}, {bw * 0.78f, 0.9f, 1.4f}, 0.04f);
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f})
+      b.colour(dark).box({x * bw * 0.38f, 3.45f, cab_z + z * 0.68f}, {0.07f, 0.9f, 0.07f});
+  b.colour(paint).box({0, h - 0.06f, cab_z}, {bw * 0.86f, 0.12f, 1.6f});
+  b.colour(dark).cylinder({bw * 0.3f, 3.6f, body_back + 1.6f}, 0.08f, 1.0f, Axis::y, 6);
+  bar(b.colour(trim), {-bw / 2 - 0.15f, 3.1f, body_back + 0.8f},
+      {-bw / 2 - 0.15f, 3.25f, cab_z - 0.4f}, 0.26f);
+  // A ladder up to the cab's door on its left.
+  for (float y = 0.5f; y < 2.7f; y += 0.45f)
+    b.colour(grey).box({-bw / 2 - 0.2f, y, cab_z - 0.9f}, {0.35f, 0.05f, 0.05f});
   for (float x : {-1.0f, 1.0f}) {
-    wheel(b, {x * (w * 0.35f), 0.85f, body_front - 1.0f}, 0.85f, 0.6f, rim);
-    wheel(b, {x * (w * 0.3f), 0.5f, -l / 2 + 1.1f}, 0.5f, 0.35f, rim);
+    wheel(b, {x * (w * 0.36f), 0.85f, body_front - 1.1f}, 0.85f, 0.6f, rim);
+    wheel(b, {x * (w * 0.3f), 0.5f, body_back + 1.1f}, 0.5f, 0.35f, rim);
   }
   return b.build();
 }
@@ -180,8 +224,7 @@ MeshData village_house(int variant, float length, float depth, float height) {
   b.textured(false);
   const HousePaint& paint =
       kHousePaints[static_cast<std::size_t>(variant) % std::size(kHousePaints)];
-  const bool two_storeys = height >= 7;
-  const float eaves = two_storeys ? height - 2.6f : height - 2.8f;
+  const float eaves = house_eaves(height);
   b.colour(paint.wall).box({0, eaves / 2, 0}, {length, eaves, depth});
   gable_roof(b, length, depth, eaves, height, paint.roof, paint.wall, 0.35f);
   b.colour({0.35f, 0.3f, 0.27f})
@@ -191,22 +234,30 @@ MeshData village_house(int variant, float length, float depth, float height) {
   const float door_x = (variant % 2 ? 1 : -1) * length * 0.12f;
   b.colour(paint.door).box({door_x, 1.05f, front}, {1.0f, 2.1f, 0.08f});
   b.colour(kFrame).box({door_x, 2.2f, front + 0.05f}, {1.3f, 0.12f, 0.3f});
-  for (float x : {-length * 0.33f, length * 0.33f}) window(b, x, 1.5f, front, 1.1f, 1.0f);
-  if (two_storeys)
-    for (float x : {-length * 0.33f, 0.0f, length * 0.33f})
-      window(b, x, eaves - 1.1f, front, 1.0f, 0.9f);
-  // The gable ends and the back have windows too: a house seen along the road or from the next
-  // field is not a box.
-  for (const float side : {-1.0f, 1.0f}) {
-    const float x = side * (length / 2 + 0.02f);
-    b.colour(kFrame).box({x, eaves + 0.9f, 0}, {0.06f, 1.0f, 0.9f});
-    b.colour(kWindow).box({x + side * 0.02f, eaves + 0.9f, 0}, {0.06f, 0.84f, 0.74f});
-    b.colour(kFrame).box({x, 1.6f, -depth * 0.2f}, {0.06f, 1.06f, 1.06f});
-    b.colour(kWindow).box({x + side * 0.02f, 1.6f, -depth * 0.2f}, {0.06f, 0.9f, 0.9f});
+  // Each window framed; the frame lies in the wall, its pane a little proud of it.
+  for (const Pane& p : house_panes(length, depth, height)) {
+    const bool across = p.size.z < p.size.x;
+    const Vec3 frame = across ? Vec3{p.size.x + 0.16f, p.size.y + 0.16f, 0.06f}
+                              : Vec3{0.06f, p.size.y + 0.16f, p.size.z + 0.16f};
+    const Vec3 in =
+        across ? Vec3{0, 0, p.at.z > 0 ? -0.03f : 0.03f} : Vec3{p.at.x > 0 ? -0.03f : 0.03f, 0, 0};
+    b.colour(kFrame).box(p.at + in, frame);
+    b.colour(kWindow).box(p.at, p.size);
   }
-  for (float x : {-length * 0.25f, length * 0.25f}) {
-    b.colour(kFrame).box({x, 1.6f, -depth / 2 - 0.02f}, {1.06f, 1.0f, 0.06f});
-    b.colour(kWindow).box({x, 1.6f, -depth / 2 - 0.05f}, {0.9f, 0.84f, 0.06f});
+  return b.build();
+}
+
+MeshData house_lights(float length, float depth, float height) {
+  MeshBuilder b;
+  b.textured(false);
+  // Warm lamplight, a shade apart from pane to pane.
+  int i = 0;
+  for (const Pane& p : house_panes(length, depth, height)) {
+    const float warm = 0.85f + 0.15f * static_cast<float>(i++ % 3) / 2;
+    // Over the dark pane: as wide, and thicker, so that no face of the two lies in one plane.
+    const Vec3 size =
+        p.size.z < p.size.x ? Vec3{p.size.x, p.size.y, 0.1f} : Vec3{0.1f, p.size.y, p.size.z};
+    b.colour({warm, 0.62f * warm, 0.3f * warm}).box(p.at, size);
   }
   return b.build();
 }

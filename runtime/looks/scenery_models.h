@@ -13,6 +13,8 @@ MeshData gate_post();
 /// A house `length` wide (along x, its front to +z), `depth` deep, `height` to its ridge, in
 /// the paint of look `variant`.
 MeshData village_house(int variant, float length, float depth, float height);
+/// The panes of that house's windows, to be drawn lit over it after dark.
+MeshData house_lights(float length, float depth, float height);
 /// A dry-stone garden wall `length` long along x.
 MeshData garden_wall(float length, float thickness, float height);
 /// A parked tractor, combine or trailer (0, 1, 2) filling a box of `width` x `length` x

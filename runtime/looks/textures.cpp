@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/math.h"
 
@@ -100,26 +101,35 @@ std::uint8_t byte(float srgb) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(srgb, 0.0f, 1.0f) * 255));
 }
 
+/// The picture of `texture` texel by texel.
+std::vector<std::uint8_t> paint(Texture texture) {
+  std::vector<std::uint8_t> rgba(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const Rgb c = texel(texture, (x + 0.5f) / kSize, (y + 0.5f) / kSize);
+      std::uint8_t* p = &rgba[(y * kSize + x) * 4];
+      p[0] = byte(c.r);
+      p[1] = byte(c.g);
+      p[2] = byte(c.b);
+      p[3] = 255;
+    }
+  return rgba;
+}
+
 }  // namespace
 
-TextureImage make_texture(Texture texture) {
+TextureImage make_texture(Texture texture, const PictureCache& kept) {
   TextureImage image;
   if (texture == Texture::none) {
     image.size = 1;
     image.rgba = {255, 255, 255, 255};
     return image;
   }
+  static constexpr const char* kNames[] = {"", "grass", "road", "soil", "planks", "straw"};
   image.size = kSize;
-  image.rgba.resize(kSize * kSize * 4);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const Rgb c = texel(texture, (x + 0.5f) / kSize, (y + 0.5f) / kSize);
-      std::uint8_t* p = &image.rgba[(y * kSize + x) * 4];
-      p[0] = byte(c.r);
-      p[1] = byte(c.g);
-      p[2] = byte(c.b);
-      p[3] = 255;
-    }
+  image.rgba = kept.get(std::string("texture-") + kNames[static_cast<int>(texture)],
+                        "size " + std::to_string(kSize), kSize * kSize * 4,
+                        [texture] { return paint(texture); });
   return image;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/looks/asset_registry.h"
+#include "runtime/looks/picture_cache.h"
 
 namespace furrow::looks {
 
@@ -15,8 +16,9 @@ struct TextureImage {
   std::vector<std::uint8_t> rgba;
 };
 
-/// The picture of `texture`; none gives a single white pixel.
-TextureImage make_texture(Texture texture);
+/// The picture of `texture`, read from `kept` where it holds it and kept there once made; none
+/// gives a single white pixel.
+TextureImage make_texture(Texture texture, const PictureCache& kept = {});
 
 /// The picture's colour on average, in linear light: what it reads as where it is left out.
 Colour mean_colour(Texture texture);

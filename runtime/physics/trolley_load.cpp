@@ -99,6 +99,8 @@ struct TrolleyLoad::Piece {
 
 TrolleyLoad::TrolleyLoad(BulletWorld& world, SceneGraph& graph, GameObject& trolley)
     : world_(world), graph_(graph) {
+  if (const auto* bed = trolley.get_component<BoxCollider>())
+    bed_ = Bed{half_of(*bed), bed->center()};
   for (GameObject* o : trolley.children()) {
     const auto* cargo = o->get_component<Cargo>();
     if (cargo && cargo->kind() == CargoKind::water && o->active_in_hierarchy()) {
@@ -185,8 +187,9 @@ void TrolleyLoad::ride(const GameObject& trolley, Vec3 velocity, Vec3 spin, bool
     return;
   }
   throw_loose(t, velocity, spin, false);
+  const Frame frame{t.position(), back};
   for (auto& p : pieces_) {
-    if (p->riding || !on_bed(trolley, *p)) continue;
+    if (p->riding || !on_bed(frame, *p)) continue;
     // Still is still on the bed: how far it moved and turned in the trolley's frame since the
     // last step, which a resting contact's velocities (they carry the solver's push) do not say.
     const btTransform& now = p->body->getWorldTransform();
@@ -262,14 +265,16 @@ void TrolleyLoad::slosh(Vec3 velocity, Quat rotation, float dt) {
       splash->rate_per_second = slops ? kSplashRate : 0;
 }
 
-bool TrolleyLoad::on_bed(const GameObject& trolley, const Piece& p) const {
-  if (p.riding) return true;
-  const auto* bed = trolley.get_component<BoxCollider>();
-  if (!bed) return true;
-  const Vec3 half = half_of(*bed), c = bed->center();
+auto TrolleyLoad::frame_of(const GameObject& trolley) -> Frame {
   const Transform& t = trolley.transform();
-  const Vec3 at = t.rotation().inverse().rotate(from_bt(p.body->getWorldTransform().getOrigin()) -
-                                                t.position());
+  return {t.position(), t.rotation().inverse()};
+}
+
+bool TrolleyLoad::on_bed(const Frame& trolley, const Piece& p) const {
+  if (p.riding || !bed_) return true;
+  const Vec3 half = bed_->half, c = bed_->centre;
+  const Vec3 at =
+      trolley.back.rotate(from_bt(p.body->getWorldTransform().getOrigin()) - trolley.position);
   return std::fabs(at.x - c.x) <= half.x + kBedEdge && std::fabs(at.z - c.z) <= half.z + kBedEdge &&
          at.y >= c.y + half.y - kBedBelow;
 }
@@ -283,7 +288,8 @@ float TrolleyLoad::share_on_board(const GameObject& trolley) const {
   if (water_ && pieces_.empty()) return water_->share;
   if (pieces_.empty()) return 1;
   int on = 0;
-  for (const auto& p : pieces_) on += on_bed(trolley, *p);
+  const Frame frame = frame_of(trolley);
+  for (const auto& p : pieces_) on += on_bed(frame, *p);
   return static_cast<float>(on) / static_cast<float>(pieces_.size());
 }
 

@@ -57,7 +57,13 @@ class TrolleyLoad {
   void slosh(Vec3 velocity, Quat rotation, float dt);
   /// Makes riding pieces bodies of their own: every one, or those the sway now shifts.
   void throw_loose(const Transform& t, Vec3 velocity, Vec3 spin, bool every_piece);
-  bool on_bed(const GameObject& trolley, const Piece& p) const;
+  /// Where the trolley stands, with the rotation back into its own frame.
+  struct Frame {
+    Vec3 position;
+    Quat back;
+  };
+  static Frame frame_of(const GameObject& trolley);
+  bool on_bed(const Frame& trolley, const Piece& p) const;
   /// The water's surface: how far it stands up at the tank's end and side over its level at
   /// rest, metres, and how fast that changes; the share of it still in the tank.
   struct Water {
@@ -72,6 +78,11 @@ class TrolleyLoad {
   SceneGraph& graph_;
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::optional<Water> water_;
+  /// The trolley's box, whose top is the bed: half its size and its centre, in its frame.
+  struct Bed {
+    Vec3 half, centre;
+  };
+  std::optional<Bed> bed_;
   /// The trolley's smoothed sway in its own frame, and its velocity after the last step.
   Vec3 sway_;
   Vec3 last_velocity_;

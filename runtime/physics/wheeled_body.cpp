@@ -173,13 +173,14 @@ void WheeledBody::apply(const DriveCommand& c) {
 
 void WheeledBody::grip_ground(const std::function<Grip(float, float)>& grip) {
   Parts& p = *parts_;
+  const float speed = forward_speed();
   for (int i = 0; i < p.vehicle->getNumWheels(); ++i) {
     btWheelInfo& w = p.vehicle->getWheelInfo(i);
     const btVector3& at = w.m_raycastInfo.m_contactPointWS;
     const Grip g = grip(at.x(), at.z());
     w.m_frictionSlip = p.tuning.m_frictionSlip * g.grip;
     // Bullet's brake is the largest rolling-friction impulse of one step.
-    w.m_brake += g.drag * w.m_wheelsSuspensionForce * kPhysicsStep;
+    w.m_brake += (g.drag + g.wading * speed * speed) * w.m_wheelsSuspensionForce * kPhysicsStep;
   }
 }
 
@@ -208,6 +209,18 @@ std::vector<Vec3> WheeledBody::wheel_centres() const {
     centres.push_back(from_bt(v.getWheelTransformWS(i).getOrigin()));
   }
   return centres;
+}
+
+std::vector<std::optional<Vec3>> WheeledBody::ground_contacts() const {
+  std::vector<std::optional<Vec3>> out;
+  const btRaycastVehicle& v = *parts_->vehicle;
+  for (int i = 0; i < v.getNumWheels(); ++i) {
+    const btWheelInfo& w = v.getWheelInfo(i);
+    out.push_back(w.m_raycastInfo.m_isInContact
+                      ? std::optional<Vec3>(from_bt(w.m_raycastInfo.m_contactPointWS))
+                      : std::nullopt);
+  }
+  return out;
 }
 
 void WheeledBody::hash_into(const std::function<void(float)>& mix) const {

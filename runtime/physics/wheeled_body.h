@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,9 @@ class WheeledBody {
   btRigidBody& body();
   /// Each wheel's centre in the world, in the order of its spec.
   std::vector<Vec3> wheel_centres() const;
+  /// Where each wheel touches the ground after the last step, in the order of its spec; none
+  /// for a wheel in the air.
+  std::vector<std::optional<Vec3>> ground_contacts() const;
   /// Feeds position, orientation and velocities to `mix`.
   void hash_into(const std::function<void(float)>& mix) const;
 

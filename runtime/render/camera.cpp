@@ -405,13 +405,26 @@ CameraView CameraRig::update(const DrawRegistry& registry, float dt, float walk_
       view = chase_view(at, {std::sin(h), 0, std::cos(h)}, best->distance_m, 3.0f, 15.0f);
       view.fov_degrees = best->fov_degrees;
       view.on_foot = true;
+      view.walk_frame = heading;
       break;
     }
     case Camera::Rig::minimap:
       break;
   }
-  if (best->rig != Camera::Rig::cab)
+  if (orbiting_ && best->rig != Camera::Rig::minimap) {
+    // Round the followed rig from behind it, at the chase camera's distance where it has one.
+    orbit_degrees_ += kOrbitDegreesPerSecond * dt;
+    const VehicleCamera* vc = best->chase;
+    const float h = (heading_of(flat_forward(target)) + orbit_degrees_) * kPi / 180.0f;
+    view = chase_view(at, {std::sin(h), 0, std::cos(h)}, vc ? vc->distance() * 0.8f : 16.0f,
+                      vc ? std::max(vc->height() * 0.8f, 3.0f) : 6.0f, 15.0f);
+    view.fov_degrees = best->fov_degrees;
+  } else {
+    orbit_degrees_ = 0;
+  }
+  if (best->rig != Camera::Rig::cab || orbiting_)
     view.eye = above_ground(view.target, clear_of_walls(view.target, view.eye, walls), registry);
+  if (!view.on_foot) view.walk_frame = heading_of(view.target - view.eye);
   shake(*best, dt, view);
   current_ = best;
   have_last_ = true;

@@ -32,6 +32,10 @@ struct CameraView {
   Vec3 target;
   /// Whether it follows the driver on foot.
   bool on_foot = false;
+  /// The frame the keys and the stick walk the driver in, degrees (heading_of): on foot the
+  /// heading the view looks along before walls or the land move its eye, so that the first view
+  /// turned towards the tractor keeps its frame; in a vehicle the heading it looks along.
+  float walk_frame = 0;
   float fov_degrees = 55;
   float near_plane = 0.3f;
   /// Whether the eye sits among what it looks at (the cab over the bonnet): shadows there are
@@ -81,13 +85,18 @@ class CameraRig {
   /// over its height. The driver on foot is seen from behind along `walk_heading_degrees`, a
   /// fixed frame, so that turning to walk sideways does not swing the view and the keys with it;
   /// where the level puts the driver down, the first view looks past him towards the tractor,
-  /// kFacingAside degrees to its left so that he does not hide it.
+  /// kFacingAside degrees to its left so that he does not hide it. The view's walk_frame is the
+  /// frame to pass back on the next frame.
   CameraView update(const DrawRegistry& registry, float dt, float walk_heading_degrees,
                     float aspect = 16.0f / 9.0f);
   /// The player looks around the chase view (a drag on the screen, the right stick): degrees
   /// round the rig, positive to the right, and up or down. The view eases back kLookHold
   /// seconds after the last look.
   void look(float yaw_degrees, float pitch_degrees);
+  /// While set, the view turns slowly round what the game's camera follows, whichever camera
+  /// the game shows (watching a run again: its orbit view on demand).
+  void set_orbiting(bool orbiting) { orbiting_ = orbiting; }
+  static constexpr float kOrbitDegreesPerSecond = 15;
   static constexpr float kLookHold = 1.5f;
   static constexpr float kFacingAside = 25;
   /// The live minimap camera, or null.
@@ -116,6 +125,8 @@ class CameraRig {
   runtime::Handle<Camera> faced_;
   Vec3 orbit_offset_;
   Quat orbit_start_;
+  bool orbiting_ = false;
+  float orbit_degrees_ = 0;
 };
 
 }  // namespace furrow::render

@@ -68,8 +68,8 @@ int material_variant(MaterialId id) {
          (m.shine > 0 ? shaders::kShine : 0);
 }
 
-GLuint upload_texture(looks::Texture kind) {
-  const looks::TextureImage image = looks::make_texture(kind);
+GLuint upload_texture(looks::Texture kind, const looks::PictureCache& pictures) {
+  const looks::TextureImage image = looks::make_texture(kind, pictures);
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -95,7 +95,7 @@ GLint SceneView::Program::at(const char* name) {
 
 SceneView::SceneView() = default;
 
-bool SceneView::init(std::string& error) {
+bool SceneView::init(std::string& error, const looks::PictureCache& pictures) {
   struct Source {
     Program* program;
     const std::string& vertex;
@@ -110,7 +110,7 @@ bool SceneView::init(std::string& error) {
     if (!s.program->id) return false;
   }
   for (int k = 0; k < static_cast<int>(textures_.size()); ++k)
-    textures_[k] = upload_texture(static_cast<looks::Texture>(k));
+    textures_[k] = upload_texture(static_cast<looks::Texture>(k), pictures);
 
   glGenBuffers(1, &instance_vbo_);
   glGenBuffers(1, &near_patch_vbo_);
@@ -323,9 +323,8 @@ void SceneView::draw_world(const FramePlan& plan) {
       static_cast<std::size_t>(std::find_if(opaque.begin(), opaque.end(), big) - opaque.begin());
   draw_items(opaque.first(small));
   draw_fields(plan, pass_.eye);
-  // The ribbons lie a hair above the ground: pulled forward so they never flicker through it.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-2, -4);
+  glPolygonOffset(kRibbonOffsetFactor, kRibbonOffsetUnits);
   draw_ribbons();
   glDisable(GL_POLYGON_OFFSET_FILL);
   draw_items(opaque.subspan(small));
@@ -367,6 +366,8 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
 
 void SceneView::draw_drops(float amount, float aspect) {
   glDisable(GL_DEPTH_TEST);
+  // Whatever the passes before left: the warm-up compiled the drops for these states.
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(drops_.id);

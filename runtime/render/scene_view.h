@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/looks/picture_cache.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/frame_plan.h"
 #include "runtime/render/scaled_target.h"
@@ -53,8 +54,9 @@ class SceneView {
   SceneView();
   SceneView(const SceneView&) = delete;
   SceneView& operator=(const SceneView&) = delete;
-  /// Needs the window's GL context current; false with the reason in `error`.
-  bool init(std::string& error);
+  /// Needs the window's GL context current; false with the reason in `error`. The ground's
+  /// textures come from `pictures` where it keeps them.
+  bool init(std::string& error, const looks::PictureCache& pictures = {});
   ~SceneView();
 
   /// Draws the world from `view` into `target`; `game_dt` moves the animated parts, `time_s`
@@ -122,6 +124,8 @@ class SceneView {
   // The mesh and chunk cache (scene_view_meshes.cpp).
   const GpuMesh& gpu_mesh(MeshId id);
   GpuMesh upload(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+  /// Points the bound vertex array's model attributes into the bound vertex buffer.
+  static void point_vertex_attributes();
   void release(GpuMesh& mesh);
   void sync_chunks(const DrawRegistry& registry);
   /// A field's patch states, one texel a cell.
@@ -206,12 +210,18 @@ class SceneView {
   };
   std::vector<WarmUp> list_warm_ups() const;
   void warm(const WarmUp& w, const FrameTarget& target);
+  /// A new vertex array over the unit square's model; left bound.
+  GLuint square_vao() const;
   void end_warm_up();
   std::vector<WarmUp> warm_ups_;
   std::size_t warmed_ = 0;
   bool warm_ = false;
   /// Stand-ins of the minimap's picture and a field's cells, and instances that draw nothing.
-  GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_cells_ = 0, warm_instances_ = 0;
+  GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_instances_ = 0;
+  /// Cells textures of 1 or 3 columns by 1 or 3 rows.
+  std::array<GLuint, 4> warm_cells_{};
+  /// A vertex array over the unit square kept for the whole warm-up, re-pointed at every draw.
+  GLuint warm_vao_ = 0;
   /// The minimap's picture of the world about its target, drawn a few times a second.
   struct MapCache {
     GLuint fbo = 0, colour = 0, depth = 0;

@@ -34,14 +34,7 @@ SceneView::GpuMesh SceneView::upload(const std::vector<float>& vertices,
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                vertices.data(), GL_STATIC_DRAW);
-  const int sizes[] = {3, 3, 3, 2};
-  int offset = 0;
-  for (int a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kFloatsPerVertex * 4,
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * 4)));
-    offset += sizes[a];
-  }
+  point_vertex_attributes();
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -50,6 +43,17 @@ SceneView::GpuMesh SceneView::upload(const std::vector<float>& vertices,
   g.count = static_cast<GLsizei>(indices.size());
   glBindVertexArray(0);
   return g;
+}
+
+void SceneView::point_vertex_attributes() {
+  const int sizes[] = {3, 3, 3, 2};
+  int offset = 0;
+  for (int a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kFloatsPerVertex * 4,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * 4)));
+    offset += sizes[a];
+  }
 }
 
 void SceneView::release(GpuMesh& m) {

@@ -62,6 +62,8 @@ void SceneView::draw_shadow_map(const FramePlan& plan, const Mat4& shadow_view_p
   glDepthMask(GL_TRUE);
   // Both faces: thin parts (the cab roof, fence rails) still throw their shadow.
   glDisable(GL_CULL_FACE);
+  // Depth alone, but a driver builds its code for the blending left on by the HUD as well.
+  glDisable(GL_BLEND);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.at("view_proj"), 1, GL_FALSE, shadow_view_proj.data());
   // A tiling GPU (a phone's) would load and store the whole map to mend it: there, a frame with

@@ -13,6 +13,9 @@ namespace furrow::render {
 /// Floats per vertex sent to the GPU: position, normal, colour, texture coordinates.
 inline constexpr int kFloatsPerVertex = 11;
 inline constexpr GLsizei kShadowSize = 1024;
+/// How far the route ribbons are pulled towards the eye (glPolygonOffset's factor and units):
+/// they lie a hair above the ground and must never flicker through it.
+inline constexpr GLfloat kRibbonOffsetFactor = -2, kRibbonOffsetUnits = -4;
 
 /// The farm's clear noon sky, where nothing says otherwise.
 inline const Atmosphere& clear_noon() {

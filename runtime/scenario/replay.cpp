@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -112,37 +114,51 @@ bool parse_float(const std::string& word, float& out) {
   return !word.empty() && *end == '\0';
 }
 
-/// A ghost's body as a pose record holds it: millimetres and ten-thousandths.
-void put_body(std::ostream& out, Vec3 at, Quat turn) {
+/// A ghost's pose as whole numbers: each body's millimetres and ten-thousandths, the trolley's
+/// zero without one. A pose record holds the change from the record before.
+using PoseWords = std::array<long, 14>;
+/// Within 8 km a pose's millimetres read back from a float to the same whole number.
+constexpr double kPoseWordLimit = 8e6;
+
+PoseWords words_of(const GhostPose& p) {
   const auto whole = [](float v, float scale) {
-    return std::lround(std::clamp(static_cast<double>(v) * scale, -2e9, 2e9));
+    return std::lround(std::clamp(static_cast<double>(v) * scale, -kPoseWordLimit, kPoseWordLimit));
   };
-  out << ' ' << whole(at.x, 1000) << ' ' << whole(at.y, 1000) << ' ' << whole(at.z, 1000) << ' '
-      << whole(turn.w, 1e4f) << ' ' << whole(turn.x, 1e4f) << ' ' << whole(turn.y, 1e4f) << ' '
-      << whole(turn.z, 1e4f);
+  const auto body = [&whole](long* w, Vec3 at, Quat turn) {
+    const float parts[7] = {at.x, at.y, at.z, turn.w, turn.x, turn.y, turn.z};
+    for (int i = 0; i < 7; ++i) w[i] = whole(parts[i], i < 3 ? 1000.0f : 1e4f);
+  };
+  PoseWords w{};
+  body(w.data(), p.tractor_at, p.tractor_turn);
+  if (p.trolley) body(w.data() + 7, p.trolley_at, p.trolley_turn);
+  return w;
 }
 
-/// A pose record's words after `pose`: one body or two; false when they are not.
-bool read_pose(const std::string& rest, GhostPose& p) {
+/// A pose record's words after `pose` (one body or two), each added to the record before;
+/// false when they are not a pose.
+bool read_pose(const std::string& rest, PoseWords& before, GhostPose& p) {
   std::istringstream words(rest);
-  long v[14];
+  PoseWords w{};
   int n = 0;
   for (std::string word; words >> word;) {
     if (n == 14) return false;
     char* end = nullptr;
-    v[n] = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || word.empty()) return false;
+    const long change = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || word.empty() || std::labs(change) > 4'000'000'000L) return false;
+    w[static_cast<std::size_t>(n)] = before[static_cast<std::size_t>(n)] + change;
     ++n;
   }
   if (n != 7 && n != 14) return false;
-  const auto body = [&v](int at, Vec3& where, Quat& turn) {
-    where = {v[at] / 1000.0f, v[at + 1] / 1000.0f, v[at + 2] / 1000.0f};
-    turn = {v[at + 3] / 1e4f, v[at + 4] / 1e4f, v[at + 5] / 1e4f, v[at + 6] / 1e4f};
+  for (const long word : w)
+    if (std::labs(word) > static_cast<long>(kPoseWordLimit)) return false;
+  before = w;
+  // The rotation as kept, a hair off unit length: whoever turns a body by it normalises it.
+  const auto body = [&w](std::size_t at, Vec3& where, Quat& turn) {
+    where = {w[at] / 1000.0f, w[at + 1] / 1000.0f, w[at + 2] / 1000.0f};
+    turn = {w[at + 3] / 1e4f, w[at + 4] / 1e4f, w[at + 5] / 1e4f, w[at + 6] / 1e4f};
     const float length =
         std::sqrt(turn.w * turn.w + turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
-    if (!(length > 0.5f && length < 1.5f)) return false;
-    turn = {turn.w / length, turn.x / length, turn.y / length, turn.z / length};
-    return true;
+    return length > 0.5f && length < 1.5f;
   };
   p.trolley = n == 14;
   return body(0, p.tractor_at, p.tractor_turn) &&
@@ -163,14 +179,25 @@ std::string Replay::to_text() const {
   }
   Input before{};
   for (const Input& i : inputs) {
-    out << "input " << i.frame;
+    out << "input ";
+    if (&i == &inputs.front())
+      out << i.frame;
+    else
+      out << '+' << i.frame - before.frame;
     for (const Field& f : kFields) {
       if (same(f, i, before)) continue;
       out << ' ' << f.name << '=';
-      if (f.flag)
+      if (f.flag) {
         out << (i.input.*f.flag ? 1 : 0);
-      else
-        out << hex_float(value_of(f, i));
+        continue;
+      }
+      // A wheel trimmed a little keeps the sign, the exponent and the top of its bits: the
+      // change of bits is the shorter word then.
+      const std::string whole = hex_float(value_of(f, i));
+      char changed[16];
+      std::snprintf(changed, sizeof changed, "^%x",
+                    static_cast<unsigned>(bits(value_of(f, i)) ^ bits(value_of(f, before))));
+      out << (std::strlen(changed) < whole.size() ? std::string(changed) : whole);
     }
     out << '\n';
     before = i;
@@ -180,11 +207,13 @@ std::string Replay::to_text() const {
     std::snprintf(text, sizeof text, "run %.3f\n", run_seconds);
     out << text;
   }
+  PoseWords last_pose{};
   for (const GhostPose& p : poses) {
+    const PoseWords w = words_of(p);
     out << "pose";
-    put_body(out, p.tractor_at, p.tractor_turn);
-    if (p.trolley) put_body(out, p.trolley_at, p.trolley_turn);
+    for (std::size_t i = 0; i < (p.trolley ? 14u : 7u); ++i) out << ' ' << w[i] - last_pose[i];
     out << '\n';
+    last_pose = w;
   }
   out << "end " << end_frame << ' ' << hex64(end_hash) << '\n';
   std::string text = out.str();
@@ -229,6 +258,7 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
   }
   Replay r;
   bool ended = false;
+  PoseWords pose_before{};
   std::istringstream in(text.substr(0, check_at));
   std::string line;
   int number = 0;
@@ -279,7 +309,17 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       words >> frame;
       Input i = r.inputs.empty() ? Input{} : r.inputs.back();
       i.frame = -1;
-      if (!parse_long(frame, i.frame)) return bad("expected input FRAME NAME=VALUE...");
+      if (frame.starts_with('+')) {
+        // Frames after the record before.
+        long after = 0;
+        if (r.inputs.empty() || !parse_long(frame.substr(1), after) || after < 1 ||
+            after > 1'000'000'000L ||
+            r.inputs.back().frame > std::numeric_limits<long>::max() - after)
+          return bad("expected input +FRAMES after an input record");
+        i.frame = r.inputs.back().frame + after;
+      } else if (!parse_long(frame, i.frame)) {
+        return bad("expected input FRAME NAME=VALUE...");
+      }
       for (std::string word; words >> word;) {
         const std::size_t eq = word.find('=');
         const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
@@ -287,7 +327,16 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
         for (const Field& field : kFields)
           if (eq != std::string::npos && field.name == name) f = &field;
         if (!f) return bad("unknown input part " + word);
-        if (!f->flag) {
+        if (!f->flag && value.starts_with('^')) {
+          // The bits that changed since the record before.
+          char* stop = nullptr;
+          const unsigned long change = std::strtoul(value.c_str() + 1, &stop, 16);
+          if (value.size() < 2 || value.size() > 9 || *stop != '\0' || value[1] == '-' ||
+              value[1] == '+')
+            return bad("bad change " + word);
+          const std::uint32_t now = bits(value_of(*f, i)) ^ static_cast<std::uint32_t>(change);
+          std::memcpy(&value_of(*f, i), &now, sizeof now);
+        } else if (!f->flag) {
           if (!parse_float(value, value_of(*f, i))) return bad("bad number " + word);
         } else {
           if (value != "0" && value != "1") return bad("expected 0 or 1 in " + word);
@@ -303,7 +352,7 @@ std::optional<Replay> Replay::parse(const std::string& text, const std::string& 
       r.run_seconds = seconds;
     } else if (head == "pose") {
       GhostPose p;
-      if (!read_pose(rest, p)) return bad("expected pose with one or two bodies");
+      if (!read_pose(rest, pose_before, p)) return bad("expected pose with one or two bodies");
       r.poses.push_back(p);
     } else if (head == "end") {
       std::istringstream words(rest);
@@ -411,6 +460,32 @@ Replay ReplayRecorder::finish() const {
   Replay r = replay_;
   r.end_frame = session_.runtime().frame_count();
   r.end_hash = session_.physics().state_hash();
+  return r;
+}
+
+Replay ReplayRecorder::finish_from(long mark, const std::vector<std::string>& setup) const {
+  Replay r = finish();
+  r.lines.clear();
+  r.inputs.clear();
+  for (const Replay::Line& l : replay_.lines) {
+    const std::string word = first_word(l.text);
+    if (l.frame < 0 &&
+        (word == "consent" || word == "ads" || word == "device" || word == "setting"))
+      r.lines.push_back(l);
+  }
+  for (const std::string& line : setup) r.lines.push_back({-1, line});
+  for (const Replay::Line& l : replay_.lines)
+    if (l.frame >= mark) r.lines.push_back({l.frame - mark, l.text});
+  // The input held at the mark, then each change after it.
+  for (const Replay::Input& i : replay_.inputs) {
+    Replay::Input moved = i;
+    moved.frame = std::max(0L, i.frame - mark);
+    if (moved.frame == 0 && !r.inputs.empty())
+      r.inputs.back() = moved;
+    else
+      r.inputs.push_back(moved);
+  }
+  r.end_frame -= mark;
   return r;
 }
 

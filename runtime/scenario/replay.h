@@ -19,14 +19,16 @@
 //   screen W H         the screen the fingers touched
 //   setup LINE         a set-up line run before the game booted (`start SCENE` among them)
 //   at FRAME LINE      a line run after FRAME frames
-//   input FRAME NAME=VALUE...   the input from FRAME on: the parts that changed since the record
-//                      before (t throttle, s steer, b brake, wx wz walk, run, to a walk to a
-//                      point at tx tz, h the heading the walk is taken along; numbers as
-//                      hexadecimal floats, bit for bit)
+//   input FRAME NAME=VALUE...   the input from FRAME on (+N: N frames after the record before):
+//                      the parts that changed since the record before (t throttle, s steer,
+//                      b brake, wx wz walk, run, to a walk to a point at tx tz, h the heading
+//                      the walk is taken along); numbers bit for bit, as hexadecimal floats or
+//                      as ^HEX, the bits that changed since the record before
 //   run SECONDS        a best run: the level's time (a plain replay has none)
 //   pose TRACTOR [TROLLEY]   a best run's rig every kGhostStepNs of game time from the level's
 //                      start, each body as x y z in millimetres and its rotation's w x y z in
-//                      ten-thousandths, whole numbers: what its ghost drives
+//                      ten-thousandths, whole numbers, each the change from the record before
+//                      (a trolley missing there counts as zeros): what its ghost drives
 //   end FRAME HASH     how many frames ran, and the physics hash they ended in
 //   check HEX          FNV-1a of every byte before this line
 // A file that is not one, is cut short or altered, or comes from another build is refused with
@@ -47,7 +49,8 @@
 
 namespace furrow::scenario {
 
-/// Where a best run's tractor and trolley stood at one moment.
+/// Where a best run's tractor and trolley stood at one moment (rotations as kept: to be
+/// normalised before use).
 struct GhostPose {
   Vec3 tractor_at;
   Quat tractor_turn;
@@ -109,6 +112,12 @@ class ReplayRecorder {
   void note_finger(int slot, char phase, float x, float y);
   /// The run as recorded so far, ended now.
   Replay finish() const;
+  /// The run from the end of frame `mark` on, ended now, as a replay of its own that starts
+  /// with `setup` (the progress, statics and scene at the mark) after the services' set-up
+  /// lines of the whole run (`consent`, `ads`, `device`, `setting`); its frames count from the
+  /// mark. It plays as the run did only if `setup` rebuilds the game as it stood then: play it
+  /// to see.
+  Replay finish_from(long mark, const std::vector<std::string>& setup) const;
 
  private:
   runtime::GameSession& session_;

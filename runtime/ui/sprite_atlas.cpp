@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "platform/math.h"
 
@@ -441,21 +442,34 @@ std::vector<Recipe> recipes() {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() {
+SpriteAtlas::SpriteAtlas(const looks::PictureCache& kept) {
   const std::vector<Recipe> all = recipes();
   const int per_row = kWidth / kCell;
   height_ = static_cast<int>((all.size() + per_row - 1) / per_row) * kCell;
-  pixels_.assign(static_cast<std::size_t>(kWidth) * height_ * 4, 0);
+  const std::size_t bytes = static_cast<std::size_t>(kWidth) * height_ * 4;
+  pixels_ = kept.get("sprite-atlas", "cells " + std::to_string(all.size()), bytes, [&] {
+    std::vector<std::uint8_t> pixels(bytes, 0);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      Cell cell(pixels, static_cast<int>(i % per_row) * kCell,
+                static_cast<int>(i / per_row) * kCell, kCell);
+      all[i].draw(cell);
+    }
+    return pixels;
+  });
   int i = 0;
   for (const Recipe& r : all) {
     const int x = (i % per_row) * kCell, y = (i / per_row) * kCell;
-    Cell cell(pixels_, x, y, kCell);
-    r.draw(cell);
-    bool opaque = true;
-    for (int row = y; row < y + kCell && opaque; ++row)
-      for (int col = x; col < x + kCell && opaque; ++col)
-        opaque = pixels_[(static_cast<std::size_t>(row) * kWidth + col) * 4 + 3] == 255;
-    entries_.push_back({r.name, {x, y, kCell, kCell, r.border, opaque}});
+    SpriteFrame f{x, y, kCell, kCell, r.border, true, kCell, kCell, 0, 0};
+    for (int row = 0; row < kCell; ++row)
+      for (int col = 0; col < kCell; ++col) {
+        const std::uint8_t alpha =
+            pixels_[(static_cast<std::size_t>(y + row) * kWidth + x + col) * 4 + 3];
+        f.opaque = f.opaque && alpha == 255;
+        if (alpha == 0) continue;
+        f.ink_x0 = std::min(f.ink_x0, col), f.ink_x1 = std::max(f.ink_x1, col + 1);
+        f.ink_y0 = std::min(f.ink_y0, row), f.ink_y1 = std::max(f.ink_y1, row + 1);
+      }
+    entries_.push_back({r.name, f});
     ++i;
   }
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/looks/picture_cache.h"
+
 namespace furrow::ui {
 
 struct SpriteFrame {
@@ -17,6 +19,9 @@ struct SpriteFrame {
   int border = 0;
   /// Every texel fully opaque: drawn untinted, it hides whatever lies behind it.
   bool opaque = false;
+  /// The texels that are not wholly clear, relative to the rectangle: [ink_x0, ink_x1) by
+  /// [ink_y0, ink_y1). A picture drawn no further than this changes nothing around it.
+  int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
 };
 
 class SpriteAtlas {
@@ -24,8 +29,9 @@ class SpriteAtlas {
   static constexpr int kCell = 128;
   static constexpr int kWidth = 1024;
 
-  /// Draws every sprite (a few milliseconds).
-  SpriteAtlas();
+  /// Draws every sprite (some 25 ms), or reads them from `kept` where it holds them, keeping them
+  /// there once drawn.
+  explicit SpriteAtlas(const looks::PictureCache& kept = {});
 
   /// The sprite of that name; null for a name the atlas does not draw.
   const SpriteFrame* find(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "scenes/gameplay/level_crossings.h"
+
 namespace furrow::scenes {
 namespace {
 
@@ -60,15 +62,20 @@ Ground ground_under(const LevelLayout& level, float x, float z, float margin) {
   return along_road(level, x, z) ? Ground::road : Ground::grass;
 }
 
-TreadMap::TreadMap(const LevelLayout& level) : level_(&level), bridges_(road_crossings(level)) {}
+TreadMap::TreadMap(const LevelLayout& level) : level_(&level), crossings_(road_crossings(level)) {}
 
 Tread TreadMap::at(float x, float z) const {
   if (const FieldGrid* field = field_under(*level_, x, z, 0))
     return field->tag == "dirt" ? Tread::dirt : Tread::grass;
   const std::optional<float> along = along_road(*level_, x, z);
   if (!along) return Tread::grass;
-  for (const RoadCrossing& c : bridges_)
-    if (std::abs(*along - c.along) <= bridge_length(c) / 2) return Tread::planks;
+  for (const float grid : level_->cattle_grids)
+    if (std::abs(*along - grid) <= kGridDepth / 2) return Tread::grid;
+  for (const RoadCrossing& c : crossings_) {
+    if (c.kind == CrossingKind::stone_bridge || std::abs(*along - c.along) > bridge_length(c) / 2)
+      continue;
+    return c.kind == CrossingKind::ford ? Tread::water : Tread::planks;
+  }
   // Where stretches overlap, the last one holds, as its grip does.
   for (auto it = level_->stretches.rbegin(); it != level_->stretches.rend(); ++it)
     if (*along >= it->from && *along <= it->to)

@@ -17,8 +17,9 @@ enum class Ground { grass, road, field };
 Ground ground_under(const LevelLayout& level, float x, float z, float margin = 0);
 
 /// What a tyre rolls on: a road is packed earth but where a stretch of it is gravel, tarmac or
-/// mud, or a wooden bridge's planks; a ploughing field is earth too, a crop's field grass.
-enum class Tread { grass, dirt, gravel, tarmac, mud, planks };
+/// mud, a wooden bridge's planks, a ford's water or a cattle grid's bars (a stone bridge carries
+/// the road's own); a ploughing field is earth too, a crop's field grass.
+enum class Tread { grass, dirt, gravel, tarmac, mud, planks, water, grid };
 
 /// The treads of one level, worked out once from its layout (which it must outlive).
 class TreadMap {
@@ -28,7 +29,7 @@ class TreadMap {
 
  private:
   const LevelLayout* level_;
-  std::vector<RoadCrossing> bridges_;
+  std::vector<RoadCrossing> crossings_;
 };
 
 }  // namespace furrow::scenes

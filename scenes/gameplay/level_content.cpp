@@ -8,6 +8,7 @@
 #include "platform/contact.h"
 #include "platform/ground.h"
 #include "platform/math.h"
+#include "scenes/gameplay/level_crossings.h"
 #include "scenes/gameplay/level_obstacles.h"
 #include "scenes/gameplay/road_crossings.h"
 #include "state/crop_kinds.h"
@@ -35,13 +36,6 @@ constexpr float kFooting = 0.05f;
 // sheet metal.
 constexpr SurfaceKind kSurfaces[] = {SurfaceKind::soft, SurfaceKind::wood, SurfaceKind::metal,
                                      SurfaceKind::hay};
-
-// A bridge's deck lies this far above the road at its ends and is this thick; its rails stand
-// this high.
-constexpr float kDeckLift = 0.06f;
-constexpr float kDeckThickness = 0.4f;
-constexpr float kRailHeight = 1.1f;
-constexpr float kRailThickness = 0.3f;
 
 /// Where the level's things stand on its land.
 struct Land {
@@ -152,58 +146,34 @@ void build_fields(const LevelLayout& layout, const Land& land, GameObject& root,
   }
 }
 
-/// A fence length standing on the land from a to b, cut where the land bows under it, each piece
-/// tilted to follow it.
-void fence_on_land(const Land& land, GroundPoint a, GroundPoint b, float thickness, float height,
-                   GameObject& root, int& number) {
-  const Vec3 lo = land.at(a.x, a.z), hi = land.at(b.x, b.z);
+/// A fence length standing on the land from a to b (the land at `lo` and `hi` under them), cut
+/// where the land bows under it, each piece tilted to follow it. A cut's pieces share the land
+/// under their meeting point, worked out once.
+void fence_on_land(const Land& land, GroundPoint a, float lo, GroundPoint b, float hi,
+                   float thickness, float height, GameObject& root, int& number) {
   const GroundPoint mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
-  // Over a stream, a bridge's rails stand in for the fence.
-  const bool over_water = land.ground.shape->from_channel(mid.x, mid.z) < kDeckPastBanks;
+  // Over a stream, a bridge's rails stand in for the fence; through a ford the fence goes on.
+  const bool over_water = land.ground.shape->from_channel(mid.x, mid.z, false) < kDeckPastBanks;
   const float run = std::hypot(b.x - a.x, b.z - a.z);
-  const float bow = land.ground.height(mid.x, mid.z) - (lo.y + hi.y) / 2;
+  const float under_mid = land.ground.height(mid.x, mid.z);
+  const float bow = under_mid - (lo + hi) / 2;
   if ((std::fabs(bow) > kFenceBow || over_water) && run > 2 * kLeastFence) {
-    fence_on_land(land, a, mid, thickness, height, root, number);
-    fence_on_land(land, mid, b, thickness, height, root, number);
+    fence_on_land(land, a, lo, mid, under_mid, thickness, height, root, number);
+    fence_on_land(land, mid, under_mid, b, hi, thickness, height, root, number);
     return;
   }
   if (over_water) return;
   GameObject& piece = root.create_child("fence_" + std::to_string(number++));
-  piece.transform().set_local_position({mid.x, (lo.y + hi.y) / 2, mid.z});
+  piece.transform().set_local_position({mid.x, (lo + hi) / 2, mid.z});
   const float heading = std::atan2(b.x - a.x, b.z - a.z) * kDegrees;
   // Turning about x by a positive angle dips +z: a rise ahead is a negative turn.
-  const float rise = std::atan2(hi.y - lo.y, run) * kDegrees;
+  const float rise = std::atan2(hi - lo, run) * kDegrees;
   piece.transform().set_local_rotation(Quat::angle_axis(heading, {0, 1, 0}) *
                                        Quat::angle_axis(-rise, {1, 0, 0}));
   piece.add_component<BoxCollider>().set_size({thickness, height, run + thickness});
   piece.add_component<ContactSurface>().set_kind(
       kSurfaces[static_cast<std::size_t>(BlockKind::fence)]);
   piece.add_component<MeshRenderer>();
-}
-
-/// A bridge where the road crosses a stream: a deck of planks over the channel, level with the
-/// road at both ends, and a solid rail along each side.
-void build_bridge(const LevelLayout& l, const Land& land, const RoadCrossing& c, GameObject& root,
-                  int number) {
-  const float length = bridge_length(c);
-  const float width = l.road_width ? *l.road_width - 2 * kFenceThickness : 8.0f;
-  const float top = land.ground.shape->surface(c.at.x, c.at.z) + kDeckLift;
-  const Quat heading = Quat::angle_axis(std::atan2(c.dx, c.dz) * kDegrees, {0, 1, 0});
-  GameObject& deck = root.create_child("bridge_" + std::to_string(number));
-  deck.transform().set_local_position({c.at.x, top - kDeckThickness, c.at.z});
-  deck.transform().set_local_rotation(heading);
-  deck.add_component<BoxCollider>().set_size({width, kDeckThickness, length});
-  deck.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
-  deck.add_component<MeshRenderer>();
-  for (const float side : {-1.0f, 1.0f}) {
-    GameObject& rail = root.create_child("bridge_rail_" + std::to_string(number));
-    const float off = side * (width - kRailThickness) / 2;
-    rail.transform().set_local_position({c.at.x + c.dz * off, top, c.at.z - c.dx * off});
-    rail.transform().set_local_rotation(heading);
-    rail.add_component<BoxCollider>().set_size({kRailThickness, kRailHeight, length});
-    rail.add_component<ContactSurface>().set_kind(SurfaceKind::wood);
-    rail.add_component<MeshRenderer>();
-  }
 }
 
 /// The part of the route from `from` to `to` metres along it.
@@ -234,11 +204,9 @@ constexpr std::string_view kPavingNames[] = {"mud", "gravel", "tarmac"};
 
 /// The road's stretches of mud, gravel and tarmac: each a line (its look lies along it) and a
 /// band of its grip on the land.
-std::shared_ptr<const std::vector<GroundPatch>> build_stretches(const LevelLayout& l,
-                                                                const Land& land,
-                                                                GameObject& root) {
-  if (l.stretches.empty() || !l.road_width) return nullptr;
-  auto patches = std::make_shared<std::vector<GroundPatch>>();
+void build_stretches(const LevelLayout& l, const Land& land, GameObject& root,
+                     std::vector<GroundPatch>& patches) {
+  if (!l.road_width) return;
   for (std::size_t i = 0; i < l.stretches.size(); ++i) {
     const RoadStretch& s = l.stretches[i];
     const std::vector<GroundPoint> part = route_part(l.route, s.from, s.to);
@@ -256,9 +224,9 @@ std::shared_ptr<const std::vector<GroundPatch>> build_stretches(const LevelLayou
       line.set_position(static_cast<int>(k), land.on_way(part[k].x, part[k].z));
       patch.line.push_back({part[k].x, part[k].z});
     }
-    patches->push_back(std::move(patch));
+    patch.throws = s.kind == Paving::mud ? Thrown::clods : Thrown::nothing;
+    patches.push_back(std::move(patch));
   }
-  return patches;
 }
 
 // Reeds stand in clumps this wide and high round a pond's water, this far apart: too close for
@@ -294,17 +262,21 @@ LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround
   GameObject& earth = root.create_child("ground");
   auto& shape = earth.add_component<GroundShape>();
   shape.land = ground.land;
+  // In the rain every puddle on the way splashes.
+  shape.wet = layout.weather == Weather::rain;
+  std::vector<GroundPatch> patches;
   LevelPlan::Goal goal;
   goal.root = &root;
   if (layout.plow) {
     build_fields(layout, land, root, goal);
   } else {
     build_route(layout, land, root, goal);
-    shape.patches = build_stretches(layout, land, root);
+    build_stretches(layout, land, root, patches);
   }
-  int bridges = 0;
-  for (const RoadCrossing& c : road_crossings(layout))
-    build_bridge(layout, land, c, root, bridges++);
+  // Fords and grids hold the wheels after the stretches, so that theirs holds where they meet.
+  build_crossings(layout, ground, root, patches);
+  if (!patches.empty())
+    shape.patches = std::make_shared<const std::vector<GroundPatch>>(std::move(patches));
   int reeds = 0;
   for (std::size_t i = 0; i < layout.ponds.size(); ++i)
     build_pond(layout.ponds[i], land, root, static_cast<int>(i), reeds);
@@ -315,9 +287,10 @@ LevelPlan::Goal build_level_content(const LevelLayout& layout, const LevelGround
     if (b.kind == BlockKind::fence) {
       const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
       const float half = (b.base.depth - b.base.width) / 2;
-      fence_on_land(land, {b.base.x - s * half, b.base.z - c * half},
-                    {b.base.x + s * half, b.base.z + c * half}, b.base.width, b.height, root,
-                    numbers[kind]);
+      const GroundPoint from{b.base.x - s * half, b.base.z - c * half};
+      const GroundPoint to{b.base.x + s * half, b.base.z + c * half};
+      fence_on_land(land, from, land.at(from.x, from.z).y, to, land.at(to.x, to.z).y, b.base.width,
+                    b.height, root, numbers[kind]);
       continue;
     }
     GameObject& block = root.create_child(std::string(kObstacleNames[kind]) + "_" +

@@ -262,7 +262,8 @@ namespace {
 // A channel's banks slope down over this much either side of its water.
 constexpr float kChannelBank = 2.5f;
 
-/// Distance from (x, z) to a line through points.
+}  // namespace
+
 float to_line(const std::vector<GroundPoint>& line, float x, float z) {
   float best = 1e30f;
   for (std::size_t i = 1; i < line.size(); ++i) {
@@ -275,12 +276,11 @@ float to_line(const std::vector<GroundPoint>& line, float x, float z) {
   return best;
 }
 
-}  // namespace
-
-float LevelLand::from_channel(float x, float z) const {
+float LevelLand::from_channel(float x, float z, bool fords) const {
   float best = 1e30f;
   for (const Stream& s : streams_)
-    best = std::min(best, to_line(s.line, x, z) - s.width / 2 - kChannelBank);
+    if (fords || s.crossing != CrossingKind::ford)
+      best = std::min(best, to_line(s.line, x, z) - s.width / 2 - kChannelBank);
   for (const Pond& p : ponds_) best = std::min(best, std::hypot(x - p.x, z - p.z) - p.radius - 2);
   return best;
 }
@@ -293,8 +293,22 @@ float LevelLand::channel(float x, float z) const {
   }
   for (const Stream& s : streams_) {
     const float d = to_line(s.line, x, z);
-    cut =
-        std::max(cut, kChannelDepth * (1 - smoothstep(s.width / 2, s.width / 2 + kChannelBank, d)));
+    if (s.crossing != CrossingKind::ford) {
+      cut = std::max(cut,
+                     kChannelDepth * (1 - smoothstep(s.width / 2, s.width / 2 + kChannelBank, d)));
+      continue;
+    }
+    if (d > s.width / 2 + std::max(kChannelBank, kFordRamp)) continue;
+    // Off the road the ford's channel is a stream's; on it the bed rises to a wading depth and
+    // its banks ease out into ramps the heaviest trolley climbs.
+    const float off = kFordDepth * (1 - smoothstep(s.width / 2, s.width / 2 + kChannelBank, d));
+    const float on = kFordDip * (1 - smoothstep(s.width / 2, s.width / 2 + kFordRamp, d));
+    float road = 0;
+    if (road_.size() >= 2) {
+      const float edge = road_half_ + kShoulder;
+      road = 1 - smoothstep(edge, edge + kChannelBank, road_at(x, z, edge + kChannelBank).distance);
+    }
+    cut = std::max(cut, off + (on - off) * road);
   }
   return cut;
 }
@@ -309,7 +323,10 @@ std::vector<Vec3> LevelLand::water_line(std::size_t index) const {
     for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
       const float t = static_cast<float>(k) / n;
       const float x = a.x + (b.x - a.x) * t, z = a.z + (b.z - a.z) * t;
-      out.push_back({x, height(x, z) + kWaterDepth, z});
+      out.push_back({x,
+                     s.crossing == CrossingKind::ford ? surface(x, z) - kFordWaterDrop
+                                                      : height(x, z) + kWaterDepth,
+                     z});
     }
   }
   return out;
@@ -319,15 +336,11 @@ float LevelLand::height(float x, float z) const {
   return surface(x, z) - channel(x, z);
 }
 
-float LevelLand::surface(float x, float z) const {
-  float h = graded(x, z);
-  if (road_.size() < 2 || flat_) return h;
-  // The nearest point of the road's middle line, and which side of it (x, z) lies; beyond the
-  // road's fade the land is its own.
-  float best = road_half_ + kShoulder + kRoadFade, road_h = 0;
+LevelLand::RoadHit LevelLand::road_at(float x, float z, float reach) const {
+  RoadHit hit{reach, 0};
   const int cx = static_cast<int>(std::floor((x - lo_x_) / cell_));
   const int cz = static_cast<int>(std::floor((z - lo_z_) / cell_));
-  if (cx < 0 || cz < 0 || cx >= cells_x_ || cz >= cells_z_) return h;
+  if (cx < 0 || cz < 0 || cx >= cells_x_ || cz >= cells_z_) return hit;
   const auto square = static_cast<std::size_t>(cz * cells_x_ + cx);
   for (std::uint32_t k = near_first_[square]; k < near_first_[square + 1]; ++k) {
     const RoadPoint& a = road_[near_[k] - 1];
@@ -337,14 +350,24 @@ float LevelLand::surface(float x, float z) const {
     const float t = std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f);
     const float ex = x - (a.x + dx * t), ez = z - (a.z + dz * t);
     const float d = length_of(ex, ez);
-    if (d >= best) continue;
-    best = d;
+    if (d >= hit.distance) continue;
+    hit.distance = d;
     // Left of travel along (dx, dz) is (-dz, dx); ahead is +z, right +x.
     const float left = (ex * -dz + ez * dx) / std::sqrt(len2);
-    road_h = a.height + (b.height - a.height) * t + (a.bank + (b.bank - a.bank) * t) * left;
+    hit.height = a.height + (b.height - a.height) * t + (a.bank + (b.bank - a.bank) * t) * left;
   }
-  const float w = 1 - smoothstep(road_half_ + kShoulder, road_half_ + kShoulder + kRoadFade, best);
-  return h + (road_h - h) * w;
+  return hit;
+}
+
+float LevelLand::surface(float x, float z) const {
+  float h = graded(x, z);
+  if (road_.size() < 2 || flat_) return h;
+  // The nearest point of the road's middle line, and which side of it (x, z) lies; beyond the
+  // road's fade the land is its own.
+  const RoadHit road = road_at(x, z, road_half_ + kShoulder + kRoadFade);
+  const float w =
+      1 - smoothstep(road_half_ + kShoulder, road_half_ + kShoulder + kRoadFade, road.distance);
+  return h + (road.height - h) * w;
 }
 
 HeightField LevelLand::frame() const {
@@ -426,6 +449,7 @@ LevelGround level_ground(const LevelLayout& l) {
     for (float v : {pond.x, pond.z, pond.radius}) mix(v);
   for (const Stream& stream : l.streams) {
     mix(stream.width);
+    mix(static_cast<float>(stream.crossing));
     for (const GroundPoint& p : stream.line) {
       mix(p.x);
       mix(p.z);
@@ -439,8 +463,10 @@ LevelGround level_ground(const LevelLayout& l) {
     ground.land = std::make_shared<const LazyHeightField>(
         shape->frame(), [shape](float x, float z) { return shape->height(x, z); });
     for (std::size_t i = 0; i < l.streams.size(); ++i)
-      ground.waters.push_back(
-          looks::water_mesh([shape, i] { return shape->water_line(i); }, l.streams[i].width));
+      ground.waters.push_back(looks::water_mesh(
+          [shape, i] { return shape->water_line(i); },
+          l.streams[i].width +
+              (l.streams[i].crossing == CrossingKind::ford ? 2 * LevelLand::kFordWet : 0.0f)));
   }
   return ground;
 }

@@ -35,13 +35,23 @@ class LevelLand {
   /// How deep a stream's channel is cut below the land round it, and how deep its water runs.
   static constexpr float kChannelDepth = 1.7f;
   static constexpr float kWaterDepth = 0.6f;
+  /// A ford's channel is shallower, its water this far below the land round it; where the road
+  /// crosses it, the road dips this far into it over ramps this long, so that a tractor wades
+  /// through a hand's depth of water.
+  static constexpr float kFordDepth = 0.9f;
+  static constexpr float kFordWaterDrop = 0.35f;
+  static constexpr float kFordDip = 0.6f;
+  static constexpr float kFordRamp = 12;
+  /// On the road the ford's water reaches this far up each ramp past the stream's width.
+  static constexpr float kFordWet = 5.3f;
   /// The water of stream `index`: its middle line every few metres at its surface.
   std::vector<Vec3> water_line(std::size_t index) const;
   /// A pond's water lies this far below the land round it, and its hollow this deep.
   static constexpr float kPondDrop = 0.9f;
   static constexpr float kPondDepth = 2.5f;
-  /// How far (x, z) lies from the nearest stream's or pond's bank top (below 0 inside).
-  float from_channel(float x, float z) const;
+  /// How far (x, z) lies from the nearest stream's or pond's bank top (below 0 inside); with
+  /// `fords` false, fords are left out.
+  float from_channel(float x, float z, bool fords = true) const;
 
   /// The grid the land is sampled on, without its samples: the level's content and the trees
   /// round it, and a margin.
@@ -60,6 +70,12 @@ class LevelLand {
     float x0, z0, x1, z1, height;
   };
   float natural(float x, float z) const;
+  /// The nearest point of the road's middle line to (x, z), if any lies within `reach`: how far,
+  /// and the road's height there with its bank.
+  struct RoadHit {
+    float distance, height;
+  };
+  RoadHit road_at(float x, float z, float reach) const;
   float channel(float x, float z) const;
   HeightField make_frame() const;
   void file_road();
@@ -80,6 +96,9 @@ class LevelLand {
   bool flat_ = true;
   HeightField frame_;
 };
+
+/// How far (x, z) lies from the line through `line`'s points.
+float to_line(const std::vector<GroundPoint>& line, float x, float z);
 
 /// A level's land, worked out and on its grid: the same for the same layout all run long.
 struct LevelGround {

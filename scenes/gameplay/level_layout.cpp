@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "scenes/gameplay/crossing_lines.h"
 #include "scenes/gameplay/layout_words.h"
 #include "scenes/gameplay/scenery_lines.h"
 #include "state/crop_kinds.h"
@@ -34,10 +35,6 @@ constexpr float kMinHillRadius = 5;
 constexpr float kMaxHillRadius = 400;
 constexpr float kMaxHillHeight = 40;
 constexpr std::size_t kMaxHills = 32;
-// A stream is a brook, not a river, and a level has a few.
-constexpr float kMinStreamWidth = 1;
-constexpr float kMaxStreamWidth = 12;
-constexpr std::size_t kMaxStreams = 8;
 // A road's stretches lie along its route, which is never this long.
 constexpr float kMaxRouteLength = 5000;
 constexpr std::size_t kMaxStretches = 16;
@@ -53,9 +50,9 @@ constexpr std::size_t kMaxLineLength = 1000;
 constexpr std::size_t kMaxErrors = 50;
 
 /// The words a line may start with.
-constexpr std::string_view kWords[] = {
-    "level", "route", "arrow", "checkpoint", "finish", "road", "plow",   "field",   "block", "shed",
-    "hay",   "fence", "par",   "ground",     "hill",   "sky",  "stream", "surface", "pond"};
+constexpr std::string_view kWords[] = {"level", "route",  "arrow", "checkpoint", "finish",  "road",
+                                       "plow",  "field",  "block", "shed",       "hay",     "fence",
+                                       "par",   "ground", "hill",  "sky",        "surface", "pond"};
 
 constexpr Named<Hour> kHours[] = {{"dawn", Hour::dawn},
                                   {"noon", Hour::noon},
@@ -167,8 +164,12 @@ class Reader {
     }
     const bool scenery = std::find(std::begin(kSceneryWords), std::end(kSceneryWords), key) !=
                          std::end(kSceneryWords);
-    if (!scenery && std::find(std::begin(kWords), std::end(kWords), key) == std::end(kWords)) {
+    const bool crossing = std::find(std::begin(kCrossingWords), std::end(kCrossingWords), key) !=
+                          std::end(kCrossingWords);
+    if (!scenery && !crossing &&
+        std::find(std::begin(kWords), std::end(kWords), key) == std::end(kWords)) {
       std::vector<std::string_view> all(std::begin(kWords), std::end(kWords));
+      all.insert(all.end(), std::begin(kCrossingWords), std::end(kCrossingWords));
       all.insert(all.end(), std::begin(kSceneryWords), std::end(kSceneryWords));
       std::string words;
       for (std::size_t i = 0; i < all.size(); ++i)
@@ -182,6 +183,10 @@ class Reader {
     LevelLayout& l = *current_;
     if (scenery) {
       read_scenery_line(w, line, l);
+      return;
+    }
+    if (crossing) {
+      read_crossing_line(w, l);
       return;
     }
     const bool field_level = state::is_field_level(l.level);
@@ -271,18 +276,6 @@ class Reader {
         throw LayoutFault{"the end must lie beyond the start, got " + std::string(w[2]) + " to " +
                           std::string(w[3])};
       l.stretches.push_back(stretch);
-    } else if (key == "stream") {
-      if (w.size() < 6 || w.size() % 2 != 0)
-        throw LayoutFault{"stream takes WIDTH and X Z pairs of at least 2 points, got " +
-                          std::to_string(w.size() - 1) + " values"};
-      if (l.streams.size() >= kMaxStreams)
-        throw LayoutFault{"level " + std::to_string(l.level) + " already has " +
-                          std::to_string(kMaxStreams) + " streams, the most a level may have"};
-      Stream stream;
-      stream.width = bounded(w[1], kMinStreamWidth, kMaxStreamWidth, "the width");
-      for (std::size_t i = 2; i < w.size(); i += 2)
-        stream.line.push_back({coordinate(w[i]), coordinate(w[i + 1])});
-      l.streams.push_back(std::move(stream));
     } else if (key == "sky") {
       expect_args(w, 2, "HOUR WEATHER");
       if (sky_line_[l.level - 1])

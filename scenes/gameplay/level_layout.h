@@ -66,11 +66,17 @@ struct GroundSpec {
   std::vector<Hill> hills;
 };
 
-/// A stream in its channel, `width` metres of water, along its line; where it meets a road, a
-/// bridge carries the road over it.
+/// How a road crosses a stream: over a wooden bridge as wide as the road, a stone arch with
+/// parapets, a wooden bridge of one lane that the road narrows to, or through a ford, where the
+/// road dips into shallow water.
+enum class CrossingKind { wooden_bridge, stone_bridge, narrow_bridge, ford };
+
+/// A stream in its channel, `width` metres of water, along its line; where it meets a road, the
+/// road crosses it as `crossing` says.
 struct Stream {
   float width = 0;
   std::vector<GroundPoint> line;
+  CrossingKind crossing = CrossingKind::wooden_bridge;
 };
 
 /// A stretch of a road with its own surface, from `from` to `to` metres along the route.
@@ -97,6 +103,8 @@ struct LevelLayout {
   std::vector<Stream> streams;
   std::vector<RoadStretch> stretches;
   std::vector<Pond> ponds;
+  /// Cattle grids across the road, metres along its route.
+  std::vector<float> cattle_grids;
   std::vector<GroundPoint> route;
   std::vector<GroundPoint> arrows;
   std::vector<GroundPoint> checkpoints;

@@ -1,5 +1,7 @@
 #include "scenes/gameplay/level_looks.h"
 
+#include "scenes/gameplay/level_crossings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +15,8 @@
 #include "platform/looks.h"
 #include "platform/math.h"
 #include "platform/vehicle.h"
+#include "scenes/gameplay/level_crossings.h"
+#include "scenes/gameplay/level_obstacles.h"
 #include "scenes/gameplay/level_sky.h"
 #include "scenes/gameplay/scenery_places.h"
 #include "scenes/look_parts.h"
@@ -301,6 +305,17 @@ void dress_block(GameObject& block) {
     show(block, looks::reeds_mesh(s.x, s.z, s.y));
     return;
   }
+  if (block.name().starts_with("stone_parapet")) {
+    show(block, looks::stone_parapet_mesh(s.x, s.z, s.y));
+    return;
+  }
+  if (block.name().starts_with("stone_bridge")) {
+    // The arch reaches down to the channel's bed under the deck's top.
+    part(block, "arch", {0, s.y, 0},
+         looks::stone_arch_mesh(s.x, s.z, LevelLand::kChannelDepth + s.y + 0.06f),
+         look_kit().paint);
+    return;
+  }
   if (block.name().starts_with("bridge_rail")) {
     show(block, looks::fence_mesh(s.x, s.z, s.y));
     return;
@@ -445,6 +460,10 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
       mark(*o, MapMark::Kind::work_zone);
     } else if (box && !box->is_trigger()) {
       dress_block(*o);
+    } else if (o->name().starts_with("cattle_grid_")) {
+      show(*o,
+           looks::cattle_grid_mesh(layout.road_width.value_or(8) - 2 * kFenceThickness, kGridDepth))
+          .set_casts_shadow(false);
     } else {
       for (GameObject* patch : o->children())
         if (const CropKind* kind = find_crop_kind(patch->tag())) dress_patch(*patch, *kind);
@@ -455,7 +474,8 @@ void dress_level(const LevelLayout& layout, const LevelGround& ground, GameObjec
     if (GameObject* pond = root.find_child("pond_" + std::to_string(i)))
       show(*pond, looks::pond_mesh(layout.ponds[i].radius), kit.water).set_casts_shadow(false);
   for (std::size_t i = 0; i < ground.waters.size(); ++i)
-    part(root, "water_" + std::to_string(i), {}, ground.waters[i], kit.water)
+    part(root, "water_" + std::to_string(i), {}, ground.waters[i],
+         layout.streams[i].crossing == CrossingKind::ford ? kit.shallow_water : kit.water)
         .get_component<MeshRenderer>()
         ->set_casts_shadow(false);
   dress_sky(layout, root);

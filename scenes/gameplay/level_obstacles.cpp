@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math.h"
+#include "scenes/gameplay/road_crossings.h"
 
 namespace furrow::scenes {
 
@@ -41,6 +42,48 @@ void add_run(const std::vector<GroundPoint>& run, std::vector<Block>& out) {
                    kFenceHeight,
                    BlockKind::fence,
                    std::atan2(b.x - a.x, b.z - a.z) * kDegrees});
+  }
+}
+
+// A cattle grid's fence runs out this far from each side of the road.
+constexpr float kGridFenceRun = 10.0f;
+
+GroundPoint step(GroundPoint p, Dir d, float by) {
+  return {p.x + d.x * by, p.z + d.z * by};
+}
+
+// The fences a road's crossings add: a narrow bridge's road closes in to its deck from either
+// end; a cattle grid is where a fence across the land meets the road, and ends beside it.
+void add_crossing_fences(const LevelLayout& layout, std::vector<Block>& out) {
+  const float half = *layout.road_width / 2;
+  for (const RoadCrossing& c : road_crossings(layout)) {
+    if (c.kind != CrossingKind::narrow_bridge) continue;
+    const Dir ahead{c.dx, c.dz}, left = left_of(ahead);
+    const float deck = bridge_length(c) / 2;
+    for (const float end : {-1.0f, 1.0f})
+      for (const float side : {-1.0f, 1.0f}) {
+        const GroundPoint mouth = step(c.at, ahead, end * (deck + kNarrowingRun));
+        const GroundPoint bank = step(c.at, ahead, end * deck);
+        add_run({step(mouth, left, side * (half - kFenceThickness / 2)),
+                 step(bank, left, side * (kNarrowDeck / 2 + kFenceThickness / 2))},
+                out);
+      }
+  }
+  for (const float along : layout.cattle_grids) {
+    float walked = 0;
+    for (std::size_t i = 1; i < layout.route.size(); ++i) {
+      const GroundPoint a = layout.route[i - 1], b = layout.route[i];
+      const float leg = std::hypot(b.x - a.x, b.z - a.z);
+      if (leg < 1e-4f || walked + leg < along) {
+        walked += leg;
+        continue;
+      }
+      const Dir ahead = direction(a, b), left = left_of(ahead);
+      const GroundPoint at = step(a, ahead, along - walked);
+      for (const float side : {-1.0f, 1.0f})
+        add_run({step(at, left, side * half), step(at, left, side * (half + kGridFenceRun))}, out);
+      break;
+    }
   }
 }
 
@@ -85,6 +128,7 @@ std::vector<Block> level_obstacles(const LevelLayout& layout) {
       add_run(sides[1], out);
       add_run({sides[0].back(), sides[1].back()}, out);
     }
+    add_crossing_fences(layout, out);
   }
   return out;
 }

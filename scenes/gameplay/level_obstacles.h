@@ -4,7 +4,9 @@
 //
 // A road is fenced on both sides of the route at half its width, with mitred corners so the
 // fence has no gap, from the route's first point, which is the road's open mouth, to past the
-// finish zone, where a fence across closes it: the finish is reached only along the road.
+// finish zone, where a fence across closes it: the finish is reached only along the road. A
+// narrow bridge's road closes in to it, and a fence across the land ends at each side of a
+// cattle grid.
 
 #include <vector>
 

@@ -42,8 +42,8 @@ struct Orchard {
   float step = 0, angle = 0;
 };
 
-/// A barn where the road ends beyond the finish, silos on `side` of it and a concrete apron
-/// under the finish to park on.
+/// A barn where the road ends beyond the finish, silos on `side` of it and concrete on the
+/// road up to the finish, the place to park, and before the barn.
 struct BarnYard {
   RoadSide side = RoadSide::left;
   int line = 0;

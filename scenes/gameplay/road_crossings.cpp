@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scenes/gameplay/level_ground.h"
+#include "scenes/gameplay/level_obstacles.h"
+
 namespace furrow::scenes {
 
 std::vector<RoadCrossing> road_crossings(const LevelLayout& l) {
@@ -27,7 +30,8 @@ std::vector<RoadCrossing> road_crossings(const LevelLayout& l) {
                        rz / rl,
                        s.width,
                        std::max(0.5f, std::fabs(den) / (rl * sl)),
-                       along + rl * t});
+                       along + rl * t,
+                       s.crossing});
       }
       along += rl;
     }
@@ -36,7 +40,12 @@ std::vector<RoadCrossing> road_crossings(const LevelLayout& l) {
 }
 
 float bridge_length(const RoadCrossing& c) {
+  if (c.kind == CrossingKind::ford) return (c.stream_width + 2 * LevelLand::kFordWet) / c.sine;
   return (c.stream_width + 2 * kBankReach) / c.sine + 2 * kDeckPastBanks;
+}
+
+float bridge_width(const RoadCrossing& c, float road_width) {
+  return c.kind == CrossingKind::narrow_bridge ? kNarrowDeck : road_width - 2 * kFenceThickness;
 }
 
 }  // namespace furrow::scenes

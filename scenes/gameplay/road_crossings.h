@@ -18,6 +18,7 @@ struct RoadCrossing {
   float sine = 1;
   /// Metres along the route from its first point.
   float along = 0;
+  CrossingKind kind = CrossingKind::wooden_bridge;
 };
 
 /// A bridge's deck reaches this far past the channel's banks, which reach this far from the
@@ -25,9 +26,18 @@ struct RoadCrossing {
 inline constexpr float kDeckPastBanks = 1.5f;
 inline constexpr float kBankReach = 2.5f;
 
-/// Every place the route crosses a stream, in the streams' order.
+/// A narrow bridge's deck is this wide, its rails on it 5.2 m apart: room for the widest trolley
+/// with a metre to spare on either side. The road's fences close in to it over this much road
+/// either way.
+inline constexpr float kNarrowDeck = 5.8f;
+inline constexpr float kNarrowingRun = 10;
+
+/// Every place the route crosses a stream or a ford, in the streams' order.
 std::vector<RoadCrossing> road_crossings(const LevelLayout& level);
-/// How long a bridge over `c` is, along the road, from one end of its deck to the other.
+/// How long a bridge over `c` is, along the road, from one end of its deck to the other; for a
+/// ford, how far its water reaches along the road.
 float bridge_length(const RoadCrossing& c);
+/// How wide a bridge's deck is on a road `road_width` wide.
+float bridge_width(const RoadCrossing& c, float road_width);
 
 }  // namespace furrow::scenes

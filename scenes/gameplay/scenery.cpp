@@ -21,7 +21,9 @@ namespace {
 constexpr float kLeafHeight = 1.6f;
 constexpr float kLeafThickness = 0.2f;
 constexpr float kLeafSwing = 88;
-// The yard's apron reaches this far before the finish zone.
+// A fruit tree's foot goes this far into the land.
+constexpr float kTreeFoot = 0.15f;
+// The yard's concrete reaches this far before the finish zone.
 constexpr float kApronBefore = 6;
 
 struct KindLook {
@@ -91,20 +93,18 @@ void add_gate(const GatePlace& g, const LevelGround& ground, GameObject& root, i
   }
 }
 
-/// A concrete apron along the road's end, under the finish zone and on to the barn.
-void add_apron(const LevelLayout& l, const LevelGround& ground, GameObject& root) {
-  if (!l.finish || !l.road_width) return;
+/// Concrete laid `width` wide along the road's line from `from` to `to` metres along it (past
+/// its end, along its last leg run on).
+void concrete(const LevelLayout& l, const LevelGround& ground, GameObject& root, float from,
+              float to, float width) {
   const float length = route_length(l.route);
-  const float reach = std::max(l.finish->width, l.finish->depth) / 2;
-  GameObject& o = root.create_child("yard_apron");
+  GameObject& o = root.create_child("yard_concrete");
   auto& line = o.add_component<LineRenderer>();
-  const int points = 5;
+  const int points = 4;
   line.set_position_count(points);
   for (int i = 0; i < points; ++i) {
-    const float along =
-        length - reach - kApronBefore + (2 * reach + kApronBefore) * i / (points - 1);
+    const float along = from + (to - from) * static_cast<float>(i) / (points - 1);
     const RoutePlace p = route_place(l.route, std::min(along, length));
-    // Past the route's end the last leg runs on.
     const float past = std::max(0.0f, along - length);
     const float x = p.x + p.dx * past, z = p.z + p.dz * past;
     line.set_position(i, {x, ground.height(x, z), z});
@@ -112,9 +112,23 @@ void add_apron(const LevelLayout& l, const LevelGround& ground, GameObject& root
   auto& look = o.add_component<RibbonLook>();
   look.material = looks::yard_concrete();
   look.layer = 1;
-  look.width_m = *l.road_width;
+  look.width_m = width;
   if (GameObject* earth = root.find_child("ground"))
     look.ground = earth->get_component<GroundShape>();
+}
+
+/// The yard's concrete: the road's last metres up to the finish, whose chequered pad is the
+/// place to park, and the barn's forecourt beyond the fence that closes the road.
+void add_yard_concrete(const LevelLayout& l, const LevelGround& ground, GameObject& root) {
+  if (!l.finish || !l.road_width || l.route.size() < 2) return;
+  const float length = route_length(l.route);
+  const RoutePlace end = route_place(l.route, length);
+  // How far the finish zone reaches along the road's last leg.
+  const float reach =
+      std::fabs(end.dx) * l.finish->width / 2 + std::fabs(end.dz) * l.finish->depth / 2;
+  concrete(l, ground, root, length - reach - kApronBefore, length - reach, *l.road_width);
+  const YardPlace y = yard_place(l);
+  concrete(l, ground, root, length + y.fence, length + y.barn_front + 1, y.barn_width);
 }
 
 }  // namespace
@@ -127,13 +141,25 @@ void add_scenery(const LevelLayout& layout, const LevelGround& ground, GameObjec
     const auto kind = static_cast<std::size_t>(p.kind);
     GameObject& o =
         root.create_child(std::string(kKinds[kind].name) + "_" + std::to_string(numbers[kind]++));
-    o.transform().set_local_position({p.box.base.x, block_footing(ground, p.box), p.box.base.z});
+    // A fruit tree's trunk is too thin to stand over a slope: its foot goes a little into the
+    // land under it, as the wild trees' do, at a fifth of the cost of a building's footing.
+    const float y = p.kind == SceneryKind::fruit_tree
+                        ? ground.height(p.box.base.x, p.box.base.z) - kTreeFoot
+                        : block_footing(ground, p.box);
+    o.transform().set_local_position({p.box.base.x, y, p.box.base.z});
     o.transform().set_local_rotation(Quat::angle_axis(p.box.angle, {0, 1, 0}));
     o.add_component<BoxCollider>().set_size({p.box.base.width, p.box.height, p.box.base.depth});
     o.add_component<ContactSurface>().set_kind(kKinds[kind].surface);
     show(o, model_of(p));
+    // After dark the village's windows are lit.
+    if (p.kind == SceneryKind::house && (layout.hour == Hour::dusk || layout.hour == Hour::night))
+      part(o, "lights", {},
+           looks::house_lights_mesh(p.box.base.width, p.box.base.depth, p.box.height),
+           looks::lamp_light())
+          .get_component<MeshRenderer>()
+          ->set_casts_shadow(false);
   }
-  if (layout.scenery.yard) add_apron(layout, ground, root);
+  if (layout.scenery.yard) add_yard_concrete(layout, ground, root);
 }
 
 }  // namespace furrow::scenes

@@ -1,8 +1,8 @@
 #pragma once
 // A level's scenery in its scene: the farm gates across its road on their hinges, and every
 // solid piece of the rest (houses and garden walls, parked machines, fruit trees, the barn and
-// silos) standing on the land with its model, its box and what it is made of; the barn yard's
-// gravelled apron under the finish. Built after the level is dressed, with its own looks.
+// silos) standing on the land with its model, its box and what it is made of, lit windows after
+// dark; the barn yard's concrete. Built after the level is dressed, with its own looks.
 
 #include "platform/object.h"
 #include "scenes/gameplay/level_ground.h"

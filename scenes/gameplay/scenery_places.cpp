@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/math.h"
 #include "scenes/gameplay/level_obstacles.h"
@@ -50,42 +51,64 @@ constexpr float kFencePastFinish = 2.0f;
 // Wild trees keep this far from any scenery.
 constexpr float kAreaMargin = 4.0f;
 
-float distance_to_box(const Block& b, float x, float z) {
-  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
-  const float dx = x - b.base.x, dz = z - b.base.z;
-  const float lx = std::max(0.0f, std::fabs(dx * c - dz * s) - b.base.width / 2);
-  const float lz = std::max(0.0f, std::fabs(dx * s + dz * c) - b.base.depth / 2);
-  return std::hypot(lx, lz);
-}
-
 float half_diagonal(const Block& b) {
   return std::hypot(b.base.width, b.base.depth) / 2;
 }
 
+float to_segment(GroundPoint a, GroundPoint b, float x, float z) {
+  const float lx = b.x - a.x, lz = b.z - a.z, len2 = lx * lx + lz * lz;
+  const float t = len2 > 0 ? std::clamp(((x - a.x) * lx + (z - a.z) * lz) / len2, 0.0f, 1.0f) : 0;
+  return std::hypot(a.x + t * lx - x, a.z + t * lz - z);
+}
+
 float distance_to_line(const std::vector<GroundPoint>& line, float x, float z) {
   float best = 1e30f;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    const GroundPoint a = line[i - 1], b = line[i];
-    const float lx = b.x - a.x, lz = b.z - a.z, len2 = lx * lx + lz * lz;
-    const float t = len2 > 0 ? std::clamp(((x - a.x) * lx + (z - a.z) * lz) / len2, 0.0f, 1.0f) : 0;
-    best = std::min(best, std::hypot(a.x + t * lx - x, a.z + t * lz - z));
-  }
+  for (std::size_t i = 1; i < line.size(); ++i)
+    best = std::min(best, to_segment(line[i - 1], line[i], x, z));
   return best;
 }
 
-/// Whether `b` comes nearer than `room` to the route anywhere: each leg near enough to matter
-/// is walked a metre at a time.
+/// The nearest the segment from `p` to `q` comes to `b`: none where it crosses the box, else the
+/// nearest of its ends to the box and of the box's corners to it.
+float segment_to_box(const Block& b, GroundPoint p, GroundPoint q) {
+  const float c = std::cos(b.angle / kDegrees), s = std::sin(b.angle / kDegrees);
+  // Into the box's own frame, where its width runs along x and its depth along z.
+  const auto local = [&](GroundPoint g) {
+    const float dx = g.x - b.base.x, dz = g.z - b.base.z;
+    return GroundPoint{dx * c - dz * s, dx * s + dz * c};
+  };
+  const GroundPoint a = local(p), e = local(q);
+  const float hx = b.base.width / 2, hz = b.base.depth / 2;
+  // The slabs' test: the part of the segment inside both is not empty.
+  float enter = 0, leave = 1;
+  const float from[2] = {a.x, a.z}, run[2] = {e.x - a.x, e.z - a.z}, half[2] = {hx, hz};
+  for (int k = 0; k < 2 && enter <= leave; ++k) {
+    if (std::fabs(run[k]) < 1e-9f) {
+      if (std::fabs(from[k]) > half[k]) enter = 2;
+      continue;
+    }
+    float t0 = (-half[k] - from[k]) / run[k], t1 = (half[k] - from[k]) / run[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+  }
+  if (enter <= leave) return 0;
+  const auto outside = [&](GroundPoint g) {
+    return std::hypot(std::max(0.0f, std::fabs(g.x) - hx), std::max(0.0f, std::fabs(g.z) - hz));
+  };
+  float best = std::min(outside(a), outside(e));
+  for (const float u : {-hx, hx})
+    for (const float v : {-hz, hz}) best = std::min(best, to_segment(a, e, u, v));
+  return best;
+}
+
+/// Whether `b` comes nearer than `room` to the route anywhere.
 bool near_route(const std::vector<GroundPoint>& route, const Block& b, float room) {
   const float reach = half_diagonal(b) + room;
-  for (std::size_t i = 1; i < route.size(); ++i) {
-    const GroundPoint p = route[i - 1], q = route[i];
-    if (distance_to_line({p, q}, b.base.x, b.base.z) > reach) continue;
-    const float leg = std::hypot(q.x - p.x, q.z - p.z);
-    for (float s = 0; s <= leg + 0.5f; s += 1.0f) {
-      const float t = leg > 0 ? std::min(s / leg, 1.0f) : 0;
-      if (distance_to_box(b, p.x + (q.x - p.x) * t, p.z + (q.z - p.z) * t) < room) return true;
-    }
-  }
+  for (std::size_t i = 1; i < route.size(); ++i)
+    if (to_segment(route[i - 1], route[i], b.base.x, b.base.z) < reach &&
+        segment_to_box(b, route[i - 1], route[i]) < room)
+      return true;
   return false;
 }
 
@@ -203,21 +226,20 @@ void yard(const LevelLayout& l, const BarnYard& y, int group, std::vector<Scener
   if (l.route.size() < 2 || !l.road_width || !l.finish) return;
   const float length = route_length(l.route);
   const RoutePlace end = route_place(l.route, length);
-  const float fence = kFencePastFinish + std::max(l.finish->width, l.finish->depth) / 2;
-  const float beyond = fence + kBarnBeyondFence + kBarnDepth / 2;
-  out.push_back(
-      {SceneryKind::barn,
-       {{end.x + end.dx * beyond, end.z + end.dz * beyond, *l.road_width + kBarnWider, kBarnDepth},
-        kBarnHeight,
-        BlockKind::block,
-        heading_of(-end.dx, -end.dz)},
-       0,
-       group});
+  const YardPlace place = yard_place(l);
+  const float beyond = place.barn_front + kBarnDepth / 2;
+  out.push_back({SceneryKind::barn,
+                 {{end.x + end.dx * beyond, end.z + end.dz * beyond, place.barn_width, kBarnDepth},
+                  kBarnHeight,
+                  BlockKind::block,
+                  heading_of(-end.dx, -end.dz)},
+                 0,
+                 group});
   // The silos stand beside the barn on its side, clear of the finish and of the view round it.
   const float side = y.side == RoadSide::right ? -1.0f : 1.0f;
   const float lx = -end.dz, lz = end.dx;
   for (std::size_t i = 0; i < std::size(kSiloAcross); ++i) {
-    const float across = side * ((*l.road_width + kBarnWider) / 2 + kSiloAcross[i]);
+    const float across = side * (place.barn_width / 2 + kSiloAcross[i]);
     const float along = beyond + kSiloAlong[i];
     const Block silo{{end.x + end.dx * along + lx * across, end.z + end.dz * along + lz * across,
                       2 * kSiloRadius, 2 * kSiloRadius},
@@ -230,6 +252,12 @@ void yard(const LevelLayout& l, const BarnYard& y, int group, std::vector<Scener
 }
 
 }  // namespace
+
+YardPlace yard_place(const LevelLayout& l) {
+  if (!l.finish || !l.road_width) return {};
+  const float fence = kFencePastFinish + std::max(l.finish->width, l.finish->depth) / 2;
+  return {fence, fence + kBarnBeyondFence, *l.road_width + kBarnWider};
+}
 
 float road_reach(const LevelLayout& layout) {
   return layout.road_width ? *layout.road_width / 2 + kFenceThickness / 2 : 0;

@@ -58,6 +58,13 @@ std::vector<Block> level_solids(const LevelLayout& layout);
 /// margin: where the level's wild trees do not grow.
 std::vector<GroundBox> scenery_areas(const LevelLayout& layout);
 
+/// Where a yard's barn stands along its road past the route's end, metres: the fence that
+/// closes the road, the barn's front; and how wide the barn is.
+struct YardPlace {
+  float fence = 0, barn_front = 0, barn_width = 0;
+};
+YardPlace yard_place(const LevelLayout& layout);
+
 /// How far the half of a road reaches from its route to the outer face of its fence.
 float road_reach(const LevelLayout& layout);
 

@@ -251,9 +251,11 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   // The card ends where the buttons do; the level-complete card starts higher, for its stars,
   // times and reward, and still clear of the top banners that its ad break shows.
   const float record_rows = complete ? 152 : 0;
-  // A pause panel's "Show hints again" sits under its row of buttons, on a longer card.
+  // A pause panel's "Show hints again" and the level-complete panel's "Watch replay" sit under
+  // the row of buttons, on a longer card.
   GameObject* again = panel.find_child("hints_button");
-  const float again_row = again ? 80 : 0;
+  GameObject* watch = panel.find_child("watch_button");
+  const float again_row = again || watch ? 80 : 0;
   GameObject& c = card(panel, "card", At::centre, {0, 95 + (again_row - record_rows) / 2},
                        {800, 350 + record_rows + again_row});
   GameObject& t = text(c, "title", std::move(title), At::top, {0, complete ? 12.0f : 22.0f},
@@ -288,6 +290,10 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
     button_face(*again, At::centre, {ghost ? -190.0f : 0.0f, 262}, {ghost ? 360.0f : 420.0f, 66},
                 kWood, 28, "restart");
   }
+  if (watch) {
+    watch->create_child("label").add_component<Text>().set_text("Watch replay");
+    button_face(*watch, At::centre, {0, 262}, {420, 66}, kBlue, 28, "camera");
+  }
   if (ghost) {
     GameObject& label = ghost->create_child("label");
     label.add_component<Text>().set_text("Ghost: on");
@@ -299,7 +305,7 @@ void lay_out_panel(GameObject& panel, std::string title, bool complete) {
   // The ad-break notice of the panel: a pill under the title, or under the card of the
   // level-complete panel, whose record fills the room under its title.
   if (GameObject* ad = panel.find_child("ad_panel")) {
-    place(*ad, At::centre, {0, complete ? 312.0f : 88.0f}, {360, 56});
+    place(*ad, At::centre, {0, complete ? 312.0f + again_row : 88.0f}, {360, 56});
     ad->add_component<Image>().set_sprite({"panel"});
     look(*ad).tint = kGold;
     look(*ad).slice = 24;

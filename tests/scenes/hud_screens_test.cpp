@@ -87,7 +87,8 @@ TEST_F(HudScreens, EveryPanelButtonShowsItsWordsAtTheirOwnSize) {
         EXPECT_LE(font.width(n.text, n.look->text_size * n.scale), room)
             << panel->name() << " \"" << n.text << "\" at " << screen.width << "x" << screen.height;
       }
-      // A pause panel has "Show hints again" and the ghost's switch under its row of three.
+      // A pause panel has "Show hints again" and the ghost's switch under its row of three; the
+      // level-complete panel's "Watch replay" shows only where a run can be watched (not here).
       EXPECT_EQ(labels, panel == game().complete_pnl ? 3 : 5) << panel->name();
     }
     panel->set_active(false);

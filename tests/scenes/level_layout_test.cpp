@@ -77,6 +77,23 @@ TEST(LevelLayoutTest, ValidLayoutReadsEveryLevel) {
   EXPECT_EQ(file.levels[1].par_seconds, std::vector<float>{200});
 }
 
+TEST(LevelLayoutTest, AStreamNamesItsBridgeAFordIsCrossedThroughAndAGridLiesAlongTheRoad) {
+  const LayoutFile file = parse(valid_layout(
+      3,
+      "  stream 4 -20 30 20 30\n  stream stone 5 -20 60 20 60\n  stream narrow 3 -20 70 20 70\n"
+      "  ford 6 -20 80 0 81 20 80\n  cattlegrid 45.5\n  cattlegrid 12\n"));
+  ASSERT_TRUE(file.ok()) << file.errors.front();
+  const LevelLayout& three = file.levels[2];
+  ASSERT_EQ(three.streams.size(), 4u);
+  EXPECT_EQ(three.streams[0].crossing, CrossingKind::wooden_bridge);
+  EXPECT_EQ(three.streams[1].crossing, CrossingKind::stone_bridge);
+  EXPECT_FLOAT_EQ(three.streams[1].width, 5);
+  EXPECT_EQ(three.streams[2].crossing, CrossingKind::narrow_bridge);
+  EXPECT_EQ(three.streams[3].crossing, CrossingKind::ford);
+  EXPECT_EQ(three.streams[3].line.size(), 3u);
+  EXPECT_EQ(three.cattle_grids, (std::vector<float>{45.5f, 12}));
+}
+
 // In valid_layout() a line appended to level 2 is line 13; level 3 starts at line 13 and a
 // line appended to it is line 20.
 TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
@@ -89,7 +106,7 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
       {3, "  tree 1 2\n",
        "levels.txt:20: unknown word \"tree\"; expected level, route, arrow, "
        "checkpoint, finish, road, plow, field, block, shed, hay, fence, par, ground, hill, sky, "
-       "stream, surface, pond, gate, parked, street, orchard or yard"},
+       "surface, pond, stream, ford, cattlegrid, gate, parked, street, orchard or yard"},
       {3, "  pond 0 50 1\n", "levels.txt:20: the radius must be from 3 to 40, got 1"},
       {3, "  pond 0 50\n", "levels.txt:20: pond takes 3 values (X Z RADIUS), got 2"},
       {3, "  ground 4 3\n  ground 5 3\n",
@@ -117,7 +134,21 @@ TEST(LevelLayoutTest, FaultsNameTheFileLineAndFault) {
       {3, "  stream 30 -20 30 20 30\n", "levels.txt:20: the width must be from 1 to 12, got 30"},
       {3, "  stream nan -20 30 20 30\n", "levels.txt:20: \"nan\" is not a number"},
       {3, repeated("  stream 4 -20 30 20 30\n", 9),
-       "levels.txt:28: level 3 already has 8 streams, the most a level may have"},
+       "levels.txt:28: level 3 already has 8 streams and fords, the most a level may have"},
+      {3, "  stream iron 4 -20 30 20 30\n",
+       "levels.txt:20: unknown bridge \"iron\"; expected wood, stone or narrow"},
+      {3, "  stream stone 4 -20 30\n",
+       "levels.txt:20: stream takes WIDTH and X Z pairs of at least 2 points, got 3 values"},
+      {3, "  ford 13 -20 30 20 30\n", "levels.txt:20: the width must be from 1 to 12, got 13"},
+      {3, "  ford 4 -20 30 20 30 5\n",
+       "levels.txt:20: ford takes WIDTH and X Z pairs of at least 2 points, got 6 values"},
+      {3, "  cattlegrid 6000\n",
+       "levels.txt:20: the place along the route must be from 0 to 5000, got 6000"},
+      {3, "  cattlegrid\n", "levels.txt:20: cattlegrid takes 1 values (AT), got 0"},
+      {2, "  cattlegrid 40\n",
+       "levels.txt:13: cattlegrid belongs in a trolley level; level 2 is a field level"},
+      {3, repeated("  cattlegrid 40\n", 9),
+       "levels.txt:28: level 3 already has 8 cattle grids, the most a level may have"},
       {3, "  hill 0 50 2 3\n", "levels.txt:20: the radius must be from 5 to 400, got 2"},
       {3, "  hill 0 50 60 -41\n", "levels.txt:20: the height must be from -40 to 40, got -41"},
       {3, "  hill 0 50 60 inf\n", "levels.txt:20: \"inf\" is not a number"},

@@ -4,6 +4,8 @@
 // turns.
 
 #include "scenes/gameplay/level_obstacles.h"
+
+#include "scenes/gameplay/road_crossings.h"
 #include "scenes/gameplay/scenery_places.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,42 @@ TEST(LevelObstaclesTest, FenceRunsAndRoadsBecomeFenceLengthsThatClose) {
   EXPECT_FLOAT_EQ(out[2].base.x, 6);
   EXPECT_FLOAT_EQ(out[4].base.z, 49);
   EXPECT_FLOAT_EQ(out[4].base.depth, 12 + kFenceThickness);
+}
+
+// The ends of a fence length, as its block stands.
+std::pair<GroundPoint, GroundPoint> ends(const Block& b) {
+  const float c = std::cos(b.angle * 3.14159265f / 180), s = std::sin(b.angle * 3.14159265f / 180);
+  const float half = (b.base.depth - b.base.width) / 2;
+  return {{b.base.x - s * half, b.base.z - c * half}, {b.base.x + s * half, b.base.z + c * half}};
+}
+
+TEST(LevelObstaclesTest, ANarrowBridgesRoadClosesInToItsDeckAndACattleGridEndsAFenceEachSide) {
+  LevelLayout l;
+  l.route = {{0, 0}, {0, 100}};
+  l.road_width = 12;
+  l.finish = GroundBox{0, 100, 10, 10};
+  // Across the road at z = 50: the deck (3 + 5) + 3 = 11 m long, from z 44.5 to 55.5.
+  l.streams.push_back({3, {{-20, 50}, {20, 50}}, CrossingKind::narrow_bridge});
+  l.cattle_grids = {20};
+  const std::size_t road_only = 5;
+  const std::vector<Block> out = level_obstacles(l);
+  ASSERT_EQ(out.size(), road_only + 4 + 2);
+  // Four lengths from the road's fences, 10 m out from either end of the deck, in to its rails.
+  for (std::size_t i = road_only; i < road_only + 4; ++i) {
+    const auto [from, to] = ends(out[i]);
+    EXPECT_NEAR(std::fabs(from.x), 6 - kFenceThickness / 2, 1e-3f) << i;
+    EXPECT_NEAR(std::fabs(from.z - 50), 5.5f + kNarrowingRun, 1e-3f) << i;
+    EXPECT_NEAR(std::fabs(to.x), kNarrowDeck / 2 + kFenceThickness / 2, 1e-3f) << i;
+    EXPECT_NEAR(std::fabs(to.z - 50), 5.5f, 1e-3f) << i;
+  }
+  // The grid's fences run out across the land from each side of the road at 20 m along it.
+  for (std::size_t i = road_only + 4; i < out.size(); ++i) {
+    const auto [from, to] = ends(out[i]);
+    EXPECT_NEAR(from.z, 20, 1e-3f);
+    EXPECT_NEAR(to.z, 20, 1e-3f);
+    EXPECT_NEAR(std::fabs(from.x), 6, 1e-3f);
+    EXPECT_NEAR(std::fabs(to.x), 16, 1e-3f);
+  }
 }
 
 // The ground on a 0.5 m grid, cells blocked where a tractor's middle cannot be: inside an

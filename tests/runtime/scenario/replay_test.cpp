@@ -35,7 +35,10 @@ Replay sample() {
   walk.run = true;
   r.inputs = {{1, walk},
               {90, {.throttle = 1, .steer = -0.1234567f, .brake = 0.5f}},
-              {91, {.throttle = -0.0f, .walk_x = 1e-30f, .walk_z = -1}}};
+              {91, {.throttle = -0.0f, .walk_x = 1e-30f, .walk_z = -1}},
+              // A wheel trimmed a hair: kept as the bits that changed.
+              {92, {.throttle = -0.0f, .steer = 0.3000001f, .walk_x = 1e-30f, .walk_z = -1}},
+              {95, {.throttle = -0.0f, .steer = 0.3000002f, .walk_x = 1e-30f, .walk_z = -1}}};
   r.end_frame = 120;
   r.end_hash = 0x0123456789abcdefull;
   return r;
@@ -47,7 +50,10 @@ TEST(Replay, ReadsBackBitForBit) {
   const auto back = Replay::parse(r.to_text(), "1.0-abc", why);
   ASSERT_TRUE(back) << why;
   EXPECT_EQ(back->to_text(), r.to_text());
-  ASSERT_EQ(back->inputs.size(), 3u);
+  ASSERT_EQ(back->inputs.size(), 5u);
+  EXPECT_THAT(r.to_text(), HasSubstr("input +3 s=^"));
+  EXPECT_EQ(back->inputs[4].frame, 95);
+  EXPECT_EQ(back->inputs[4].input.steer, 0.3000002f);
   EXPECT_EQ(back->inputs[1].input.steer, -0.1234567f);
   EXPECT_TRUE(std::signbit(back->inputs[2].input.throttle)) << "even the sign of a zero";
   EXPECT_EQ(back->inputs[2].input.walk_x, 1e-30f);
@@ -108,6 +114,34 @@ TEST(ReplayFile, IsReplacedWholeAndAFolderMissingIsSaid) {
   EXPECT_FALSE(write_file_atomically(dir / "gone" / "best.replay", "x", why));
   EXPECT_THAT(why, HasSubstr("cannot write"));
   std::filesystem::remove_all(dir);
+}
+
+// A best run's poses read back to the millimetre and the ten-thousandth, a trolley coming and
+// going between them.
+TEST(Replay, KeepsABestRunsPosesForItsGhost) {
+  Replay r = sample();
+  r.run_seconds = 64.25;
+  const Quat turn = Quat::angle_axis(-123.4f, {0, 1, 0}) * Quat::angle_axis(3, {1, 0, 0});
+  r.poses = {{{-12.3456f, 0.5f, 987.654f}, turn, false, {}, {}},
+             {{-12.0f, 0.52f, 990.0f}, turn, true, {-14.5f, 0.4f, 985.0f}, turn.inverse()},
+             {{-11.0f, 0.5f, 1000.0f}, {}, false, {}, {}}};
+  std::string why;
+  const auto back = Replay::parse(r.to_text(), "1.0-abc", why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_NEAR(back->run_seconds, 64.25, 1e-6);
+  ASSERT_EQ(back->poses.size(), r.poses.size());
+  for (std::size_t i = 0; i < r.poses.size(); ++i) {
+    const GhostPose &a = r.poses[i], &b = back->poses[i];
+    EXPECT_EQ(b.trolley, a.trolley);
+    const auto same_turn = [](Quat p, Quat q) {
+      return std::fabs(p.w * q.w + p.x * q.x + p.y * q.y + p.z * q.z);
+    };
+    EXPECT_LT((a.tractor_at - b.tractor_at).length(), 1e-3f) << i;
+    EXPECT_NEAR(same_turn(a.tractor_turn, b.tractor_turn), 1, 1e-4) << i;
+    if (!a.trolley) continue;
+    EXPECT_LT((a.trolley_at - b.trolley_at).length(), 1e-3f) << i;
+    EXPECT_NEAR(same_turn(a.trolley_turn, b.trolley_turn), 1, 1e-4) << i;
+  }
 }
 
 struct Refusal {

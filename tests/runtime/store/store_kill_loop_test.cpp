@@ -1,7 +1,7 @@
 // A store writer killed at random moments, again and again: during its open (and the repair an
 // earlier damage calls for), during its writes, or not at all. After every kill, the next start
 // must show every value that was reported saved, the values of one moment of the run (the writes
-// in their order: "levels" follows "coins" by one write), and a store that passes SQLite's
+// in their order: "levels" follows "coins"), and a store that passes SQLite's
 // integrity check; after a damage, every value the good copy held. Some damages are single bits
 // flipped at random in the store file or its good copy: SQLite cannot tell a flipped bit of a value
 // from a true one, so until the next write is reported the next start need only be sound.
@@ -197,8 +197,11 @@ TEST_F(StoreKillLoop, NoReportedWriteIsLostAndTheStoreStaysSound) {
     if (!value_unknown) {
       ASSERT_GE(shown, must_show);
       ASSERT_LT(shown, next_value);
+      // "levels" follows "coins" by one write; a run's first "coins" may follow whatever the
+      // start gave (a restored good copy is older than the last run).
       const int levels = next_start->get_int("levels");
-      ASSERT_TRUE(levels == shown || levels == shown - 1)
+      const bool runs_first = (shown - 1) % kWritesPerRun == 0;
+      ASSERT_TRUE(levels == shown || levels == shown - 1 || (runs_first && levels < shown))
           << "coins " << shown << ", levels " << levels;
     }
     ASSERT_EQ(integrity(check / "prefs.sqlite3"), "ok");

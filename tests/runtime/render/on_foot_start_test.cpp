@@ -1,9 +1,9 @@
 // A level starts with the driver on foot, told to walk to the tractor: the first view shows the
-// tractor whole, beside the driver rather than behind him, and the hint card over the top of the
-// picture covers none of it, on a 16:9 window, a 20:9 phone and a 4:3 screen, on a trolley
-// level and on a field level. Driving, the card has room under what shows at the top (the
-// pointer's ring at its largest) and clear of every control, the speedometer and the minimap. The
-// box the driver carries shows from behind him. Each case prints its figures.
+// tractor whole, beside the driver rather than behind him, and keeps it so until he walks, and
+// the hint card over the top of the picture covers none of it, on a 16:9 window, a 20:9 phone and a
+// 4:3 screen, on a trolley level and on a field level. Driving, the card has room under what shows
+// at the top (the pointer's ring at its largest) and clear of every control, the speedometer and
+// the minimap. The box the driver carries shows from behind him. Each case prints its figures.
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,19 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
     DrawRegistry registry(rt.graph());
     registry.refresh();
     for (auto [w, h] : kScreens) {
+      // A second of frames as the window plays them, each handing the view's walking frame
+      // back: the turn towards the tractor holds after the first frame, and so do the keys.
       CameraRig rig;
-      const CameraView view =
-          rig.update(registry, 1.0f / 60, 0, static_cast<float>(w) / static_cast<float>(h));
+      CameraView view;
+      float walk_frame = 0;
+      for (int frame = 0; frame < 60; ++frame) {
+        view = rig.update(registry, 1.0f / 60, walk_frame,
+                          static_cast<float>(w) / static_cast<float>(h));
+        walk_frame = view.walk_frame;
+      }
       ASSERT_TRUE(view.on_foot) << "level " << level;
+      EXPECT_NEAR(walk_frame, heading_of(view.target - view.eye), 1.0f)
+          << "the keys walk the way the view looks, level " << level;
       bool whole = false, driver_in = false;
       const ui::Rect seen = screen_box(view, w, h, tractor_corners, whole);
       // The driver as a post his height and shoulders' width, where the view follows him.
