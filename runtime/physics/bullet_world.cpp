@@ -3,7 +3,6 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
-
 #include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
 #include "runtime/physics/ground_field.h"
