@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
+#include "app/replay_watch.h"
 #include "level/ghost_switch.h"
 #include "state/level_kinds.h"
 #include "state/scene_names.h"
@@ -37,6 +40,30 @@ Quat nlerp(Quat a, Quat b, float t) {
   return n > 0 ? Quat{q.w / n, q.x / n, q.y / n, q.z / n} : a;
 }
 
+/// The set-up lines that rebuild the game as it stands now, about to load a level: the
+/// progress, the shared statics, the level's scene.
+std::vector<std::string> setup_now(runtime::Runtime& rt) {
+  std::vector<std::string> lines;
+  for (const auto& [key, value] : rt.prefs().entries())
+    lines.push_back("set pref " + key + ' ' + std::to_string(value));
+  const std::pair<const char*, std::int32_t> statics[] = {
+      {"mainmanu.sound_count", mainmanu_statics::sound_count},
+      {"mainmanu.levelno", mainmanu_statics::levelno},
+      {"mainmanu.tralinum", mainmanu_statics::tralinum},
+      {"gameplay.sound_countgameplay", gameplay_statics::sound_countgameplay},
+      {"gameplay.craw_count", gameplay_statics::craw_count},
+      {"character.ad_count", character_statics::ad_count},
+      {"character.character_enter_count", character_statics::character_enter_count}};
+  for (const auto& [name, value] : statics)
+    lines.push_back(std::string("set ") + name + ' ' + std::to_string(value));
+  // A level restarted from the pause panel loads while the game stands still.
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%.9g", static_cast<double>(rt.time_scale()));
+  lines.push_back(std::string("set timescale ") + scale);
+  lines.push_back("start " + std::string(scene_names::gameplay));
+  return lines;
+}
+
 }  // namespace
 
 BestRuns::BestRuns(runtime::GameSession& game, std::filesystem::path data_dir,
@@ -62,18 +89,22 @@ void BestRuns::frame() {
   // first frame (a test's start) at the time then.
   if (loading_ || rt.active_scene_index() != scene_index_) {
     if (!loading_) {
+      // Built before any frame: what it started from is not known.
       start_ns_ = last_ns_;
       mark_ = 0;
+      level_setup_.clear();
     }
     loading_ = false;
     scene_index_ = rt.active_scene_index();
     start_level();
   }
+  if (won_seconds_ > 0) keep_best();
   if (rt.pending_scene()) {
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
     mark_ = rt.frame_count();
+    level_setup_ = setup_now(rt);
   } else if (level_ != 0) {
     sample();
   }
@@ -85,6 +116,7 @@ void BestRuns::start_level() {
   poses_.clear();
   ghost_.clear();
   kept_seconds_ = 0;
+  won_.reset();
   const int level = mainmanu_statics::levelno;
   if (rt.active_scene_name() != scene_names::gameplay || level < 1 || level > state::kLevelCount)
     return;
@@ -138,18 +170,28 @@ void BestRuns::sample() {
 
 void BestRuns::level_won(int level, int trolley, double seconds) {
   if (level != level_ || trolley != trolley_ || !(seconds > 0)) return;
+  // The run as it stood at the finish is the one to keep and to watch, whatever is pressed
+  // after it; it is checked only when it is wanted.
+  won_ = {recorder_.finish_from(mark_, level_setup_), recorder_.finish()};
+  checked_ = false;
   // A kept run's time is read back to the millisecond (and as a float): the same time again is
   // no faster.
   if (kept_seconds_ > 0 && std::llround(seconds * 1000) >= std::llround(kept_seconds_ * 1000))
     return;
-  scenario::Replay run = recorder_.finish();
+  // Kept once the frame's scripts are done: keeping plays the level again to check it.
+  won_seconds_ = seconds;
+}
+
+void BestRuns::keep_best() {
+  const double seconds = std::exchange(won_seconds_, 0.0);
+  scenario::Replay run = last_run().first;
   run.run_seconds = seconds;
   run.poses = poses_;
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::string why;
-  if (ec || !scenario::write_file_atomically(file_of(level, trolley), run.to_text(), why)) {
-    game_.runtime().log_error("Could not keep the best run of level " + std::to_string(level) +
+  if (ec || !scenario::write_file_atomically(file_of(level_, trolley_), run.to_text(), why)) {
+    game_.runtime().log_error("Could not keep the best run of level " + std::to_string(level_) +
                               ": " + (ec ? ec.message() : why));
     return;
   }
@@ -157,8 +199,34 @@ void BestRuns::level_won(int level, int trolley, double seconds) {
   kept_seconds_ = seconds;
 }
 
-std::pair<scenario::Replay, long> BestRuns::last_run() const {
-  return {recorder_.finish(), level_ ? mark_ : 0};
+std::pair<scenario::Replay, long> BestRuns::last_run() {
+  if (!won_) return {recorder_.finish(), level_ ? mark_ : 0};
+  // The level on its own, from the progress, statics and scene it started with, where it plays
+  // there as it went; else the whole run, watched from the level's start.
+  if (!checked_) {
+    checked_ = true;
+    std::string why;
+    const scenario::Replay& own = won_->own;
+    const auto end = level_setup_.empty() ? std::nullopt : watch_replay(own, 0, {}, why);
+    own_plays_ = end && end->frames == own.end_frame && end->hash == own.end_hash;
+    game_.runtime().log_debug(own_plays_
+                                  ? std::string("The level's run plays on its own from its start")
+                                  : "The level's run does not play on its own (" +
+                                        (end ? std::string("it ends elsewhere") : why) +
+                                        "); the whole run is kept");
+  }
+  if (own_plays_) return {won_->own, 0};
+  return {won_->whole, mark_};
+}
+
+scenario::Replay BestRuns::run_so_far() {
+  if (level_ != 0 && !level_setup_.empty()) {
+    scenario::Replay own = recorder_.finish_from(mark_, level_setup_);
+    std::string why;
+    const auto end = watch_replay(own, 0, {}, why);
+    if (end && end->frames == own.end_frame && end->hash == own.end_hash) return own;
+  }
+  return recorder_.finish();
 }
 
 std::vector<GhostBody> BestRuns::ghosts() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,10 +47,15 @@ class BestRuns {
   /// kept, or its run has ended.
   std::vector<GhostBody> ghosts() const;
 
-  /// The run to watch again now, and the frame to watch it from: the level's start. A replay
-  /// starts where the game did (a level's own start cannot be rebuilt bit for bit: the physics
-  /// world keeps the history of the levels before), so the frames before it run unseen.
-  std::pair<scenario::Replay, long> last_run() const;
+  /// The run to watch again now, and the frame to watch it from: the level just won on its own,
+  /// where it plays so (checked by playing it headless: the ads of the whole run may have put a
+  /// finger elsewhere), else the whole run from the level's start; before a finish, the whole
+  /// run so far.
+  std::pair<scenario::Replay, long> last_run();
+
+  /// The run so far for a bug report: the level being played from its start where that plays
+  /// so (checked by playing it headless), else the whole run since the game started.
+  scenario::Replay run_so_far();
 
   /// The file that keeps the best run of `level` with `trolley`.
   std::filesystem::path file_of(int level, int trolley) const;
@@ -58,6 +64,7 @@ class BestRuns {
   void start_level();
   void sample();
   void level_won(int level, int trolley, double seconds);
+  void keep_best();
 
   runtime::GameSession& game_;
   const std::filesystem::path folder_;
@@ -66,8 +73,9 @@ class BestRuns {
   int level_ = 0, trolley_ = 0;
   /// Game time at the level's start; a scene load asked for this frame starts one.
   std::int64_t start_ns_ = 0;
-  /// The frame at whose end the level's scene was built.
+  /// The frame at whose end the level's scene was built, and the set-up that builds it so.
   long mark_ = 0;
+  std::vector<std::string> level_setup_;
   bool loading_ = false;
   int scene_index_ = -1;
   std::int64_t last_ns_ = 0;
@@ -76,6 +84,15 @@ class BestRuns {
   std::int64_t next_pose_ns_ = 0;
   /// The run kept for this level and trolley: its time (0: none) and its poses.
   double kept_seconds_ = 0;
+  /// A finish faster than the kept one, kept at the frame's end.
+  double won_seconds_ = 0;
+  /// The level's run as it stood at its finish: on its own from the level's start, and whole.
+  struct Won {
+    scenario::Replay own, whole;
+  };
+  std::optional<Won> won_;
+  /// Whether the level's own run was played to see that it ends as the run did, and did.
+  bool checked_ = false, own_plays_ = false;
 
   std::vector<scenario::GhostPose> ghost_;
 };

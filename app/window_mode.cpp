@@ -377,6 +377,7 @@ struct WindowPlay {
 
   /// Writes the run so far as a replay in the data folder's replays/, named by the moment, and
   /// says where: the file a player attaches to a bug report, which plays the run again headless.
+  /// It holds the level being played from its start where that plays alike, else the whole run.
   void keep_replay() {
     const std::time_t now = std::time(nullptr);
     char stamp[32] = "run";
@@ -387,7 +388,7 @@ struct WindowPlay {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
-    if (ec || !scenario::write_file_atomically(file, recorder.finish().to_text(), error)) {
+    if (ec || !scenario::write_file_atomically(file, best_runs.run_so_far().to_text(), error)) {
       rt.log_error("Could not keep the run's replay: " +
                    (ec ? "cannot make " + folder.string() + ": " + ec.message() : error));
       return;

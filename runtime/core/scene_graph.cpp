@@ -22,6 +22,7 @@ void SceneGraph::begin_scene(int index, std::string name) {
 void SceneGraph::finish_scene() {
   if (active_) discard(*active_);
   active_ = std::move(building_);
+  ++scenes_made_;
   update_list_dirty_ = true;
   // Copy: a hook may create top-level objects, which then join live on their own.
   const std::vector<GameObject*> roots = active_->roots;

@@ -43,6 +43,8 @@ class SceneGraph {
   /// Discards the active scene (on_disable of its live scripts, then its objects), makes the
   /// built scene active and runs awake and on_enable of its active scripts.
   void finish_scene();
+  /// How many scenes have been made active so far.
+  long scenes_made() const { return scenes_made_; }
 
   Scene* active() const { return active_.get(); }
   Scene& survivors() { return survivors_; }
@@ -120,6 +122,7 @@ class SceneGraph {
   std::unique_ptr<Scene> building_;
   std::vector<Script*> update_list_;
   bool update_list_dirty_ = true;
+  long scenes_made_ = 0;
   std::vector<Script*> pending_start_;
   std::vector<GameObject*> pending_destroy_;
   /// Asked to survive while their scene was being built; moved once it is live.

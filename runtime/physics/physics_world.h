@@ -121,9 +121,12 @@ class PhysicsWorld {
 
  private:
   Movers movers() const;
+  /// A fresh state for a scene made since the last step.
+  void renew_for_new_scene();
 
   Runtime& rt_;
   std::unique_ptr<PhysicsState> world_;
+  long scenes_made_ = 0;
   float walk_heading_ = 0;
 };
 

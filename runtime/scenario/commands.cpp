@@ -320,6 +320,16 @@ Command set(const Args& a, CommandContext& ctx) {
     c.run = [&rt, key = a[1].text, value = int_arg(a[2])] { rt.prefs().set_int(key, value); };
     return c;
   }
+  if (!a.empty() && a[0].text == "timescale" && !a[0].quoted) {
+    // What a level loaded under a paused one starts with: a replay of the level sets it so.
+    arity(a, 2, "set timescale VALUE");
+    const auto scale = parse_float(a[1].text);
+    if (!scale || *scale < 0 || *scale > 100)
+      throw SyntaxError("bad time scale " + in_quotes(a[1].text) + "; expected 0 to 100");
+    c.before_boot_in_setup = true;
+    c.run = [&rt, scale = *scale] { rt.set_time_scale(scale); };
+    return c;
+  }
   if (!a.empty() && a[0].text == "speed" && !a[0].quoted) {
     arity(a, 2, "set speed VALUE|none");
     std::optional<float> speed;
@@ -333,7 +343,7 @@ Command set(const Args& a, CommandContext& ctx) {
     c.run = [speed] { VehicleController::set_speed_override(speed); };
     return c;
   }
-  arity(a, 2, "set pref KEY INT, set speed VALUE or set CLASS.FIELD VALUE");
+  arity(a, 2, "set pref KEY INT, set speed VALUE, set timescale VALUE or set CLASS.FIELD VALUE");
   const FieldArg f = field_arg(a[0], rt);
   c.before_boot_in_setup = f.field->is_static;
   c.run = [&rt, f, value = field_value(f, a[1], false), name = a[0].text] {

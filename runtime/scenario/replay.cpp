@@ -463,6 +463,32 @@ Replay ReplayRecorder::finish() const {
   return r;
 }
 
+Replay ReplayRecorder::finish_from(long mark, const std::vector<std::string>& setup) const {
+  Replay r = finish();
+  r.lines.clear();
+  r.inputs.clear();
+  for (const Replay::Line& l : replay_.lines) {
+    const std::string word = first_word(l.text);
+    if (l.frame < 0 &&
+        (word == "consent" || word == "ads" || word == "device" || word == "setting"))
+      r.lines.push_back(l);
+  }
+  for (const std::string& line : setup) r.lines.push_back({-1, line});
+  for (const Replay::Line& l : replay_.lines)
+    if (l.frame >= mark) r.lines.push_back({l.frame - mark, l.text});
+  // The input held at the mark, then each change after it.
+  for (const Replay::Input& i : replay_.inputs) {
+    Replay::Input moved = i;
+    moved.frame = std::max(0L, i.frame - mark);
+    if (moved.frame == 0 && !r.inputs.empty())
+      r.inputs.back() = moved;
+    else
+      r.inputs.push_back(moved);
+  }
+  r.end_frame -= mark;
+  return r;
+}
+
 void play_back(runtime::GameSession& session, const Replay& replay) {
   session.input().play_back([&rt = session.runtime(), &physics = session.physics(),
                              inputs = replay.inputs, next = std::size_t{0},

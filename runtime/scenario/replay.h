@@ -112,6 +112,12 @@ class ReplayRecorder {
   void note_finger(int slot, char phase, float x, float y);
   /// The run as recorded so far, ended now.
   Replay finish() const;
+  /// The run from the end of frame `mark` on, ended now, as a replay of its own that starts
+  /// with `setup` (the progress, statics and scene at the mark) after the services' set-up
+  /// lines of the whole run (`consent`, `ads`, `device`, `setting`); its frames count from the
+  /// mark. It plays as the run did only if `setup` rebuilds the game as it stood then: play it
+  /// to see.
+  Replay finish_from(long mark, const std::vector<std::string>& setup) const;
 
  private:
   runtime::GameSession& session_;
