@@ -1,13 +1,11 @@
 #include "runtime/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
-
-#include <algorithm>
 
 #include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/ground_field.h"
 #include "runtime/physics/knocks.h"
 
 namespace furrow::runtime {
@@ -105,16 +103,10 @@ void BulletWorld::set_ground(std::shared_ptr<const HeightField> field) {
     add_ground(btTransform::getIdentity());
     return;
   }
-  const HeightField& f = *field_;
-  const auto [lo, hi] = std::minmax_element(f.heights.begin(), f.heights.end());
-  // Bullet centres the field on its origin: its middle in x and z, halfway between its lowest
-  // and highest samples in y. Its squares are cut as the field's own (ground.h).
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(f.cols, f.rows, f.heights.data(), *lo,
-                                                           *hi, 1, true);
-  shape->setLocalScaling(btVector3(f.step, 1, f.step));
+  auto shape = std::make_unique<GroundField>(*field_);
+  const btVector3 centre = shape->centre();
   ground_shape_ = std::move(shape);
-  add_ground(btTransform(btQuaternion::getIdentity(),
-                         btVector3((f.x0 + f.x1()) / 2, (*lo + *hi) / 2, (f.z0 + f.z1()) / 2)));
+  add_ground(btTransform(btQuaternion::getIdentity(), centre));
 }
 
 BulletWorld::~BulletWorld() {

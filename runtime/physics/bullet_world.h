@@ -28,7 +28,6 @@ class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
-class btHeightfieldTerrainShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 class btTransform;
