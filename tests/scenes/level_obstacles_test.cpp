@@ -245,9 +245,10 @@ TEST(ShippedLevelsTest, RoadsLeadToTheirFinishAndNothingElseDoes) {
   }
 }
 
-// Nothing a designer stands on the land (a hay stack, a shed, a block) stands in a stream's or
-// a ford's channel with its banks, nor on the road where it reaches a bridge or a ford: there
-// the road's fences close in or its water runs, and a stack there pokes through the rails.
+// Nothing a designer stands on the land (a hay stack, a shed, a block, a farm gate) stands in a
+// stream's or a ford's channel with its banks, nor on the road where it reaches a bridge or a
+// ford: there the road's fences close in or its water runs, and a stack there pokes through
+// the rails.
 TEST(ShippedLevelsTest, NothingStandsInWaterOrOnACrossingsApproach) {
   const LayoutFile file = read_level_layouts(level_layout_file());
   ASSERT_TRUE(file.ok()) << file.errors.front();
@@ -278,6 +279,11 @@ TEST(ShippedLevelsTest, NothingStandsInWaterOrOnACrossingsApproach) {
       EXPECT_GE(approach, kRoom) << "a stack or shed at " << b.base.x << " " << b.base.z
                                  << " stands where the road reaches a bridge or a ford";
     }
+    // Nor does a farm gate stand in a ford or where the road's fences close in to a bridge.
+    for (const FarmGate& g : l.scenery.gates)
+      for (const RoadCrossing& c : road_crossings(l))
+        EXPECT_GE(std::fabs(g.along - c.along), bridge_length(c) / 2 + kNarrowingRun)
+            << "the gate at " << g.along << " m stands at the crossing at " << c.along << " m";
   }
 }
 
