@@ -10,6 +10,9 @@
 
 #include "app/replay_watch.h"
 #include "level/ghost_switch.h"
+#include "platform/level_plan.h"
+#include "platform/vehicle_layout.h"
+#include "runtime/scenario/ghost_motion.h"
 #include "state/level_kinds.h"
 #include "state/scene_names.h"
 #include "state/statics.h"
@@ -115,6 +118,7 @@ void BestRuns::start_level() {
   runtime::Runtime& rt = game_.runtime();
   poses_.clear();
   ghost_.clear();
+  ghost_wheels_.clear();
   kept_seconds_ = 0;
   won_.reset();
   const int level = mainmanu_statics::levelno;
@@ -147,6 +151,7 @@ void BestRuns::start_level() {
   }
   kept_seconds_ = kept->run_seconds;
   ghost_ = std::move(kept->poses);
+  ghost_wheels_ = scenario::ghost_wheels(ghost_, kTractorSpec.wheelbase_m());
 }
 
 void BestRuns::sample() {
@@ -240,12 +245,22 @@ std::vector<GhostBody> BestRuns::ghosts() const {
   const std::size_t i = static_cast<std::size_t>(at);
   const float t = static_cast<float>(at - static_cast<double>(i));
   const scenario::GhostPose &a = ghost_[i], &b = ghost_[i + 1];
+  const scenario::GhostWheels &wa = ghost_wheels_[i], &wb = ghost_wheels_[i + 1];
+  const auto mix = [t](float x, float y) { return x + (y - x) * t; };
   const GameObject* trolley = game_.physics().trolley_object();
+  const LevelPlan* plan = tractor->get_component<LevelPlan>();
   std::vector<GhostBody> out{
-      {tractor, lerp(a.tractor_at, b.tractor_at, t), nlerp(a.tractor_turn, b.tractor_turn, t), 0}};
+      {tractor, lerp(a.tractor_at, b.tractor_at, t), nlerp(a.tractor_turn, b.tractor_turn, t), 0,
+       mix(wa.tractor_m, wb.tractor_m), mix(wa.steer_degrees, wb.steer_degrees),
+       plan ? std::span(plan->carried) : std::span<const GameObject* const>{}}};
   if (trolley && a.trolley && b.trolley)
-    out.push_back({trolley, lerp(a.trolley_at, b.trolley_at, t),
-                   nlerp(a.trolley_turn, b.trolley_turn, t), 0});
+    out.push_back({trolley,
+                   lerp(a.trolley_at, b.trolley_at, t),
+                   nlerp(a.trolley_turn, b.trolley_turn, t),
+                   0,
+                   mix(wa.trolley_m, wb.trolley_m),
+                   0,
+                   {}});
   // The nearest any part of the ghost comes to any part of the player's rig.
   float apart = 1e9f;
   for (const GhostBody& g : out)

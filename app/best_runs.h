@@ -12,24 +12,30 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "runtime/scenario/ghost_motion.h"
 #include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
 
 namespace furrow::app {
 
 /// A body of the ghost: the live `root`'s subtree drawn again standing at `at`, turned by
-/// `turn`, see-through at `opacity`.
+/// `turn`, see-through at `opacity`, its wheels rolled by `rolled_m` and steered by
+/// `steer_degrees` as the run went, without the subtrees of `leave_out`.
 struct GhostBody {
   const GameObject* root = nullptr;
   Vec3 at;
   Quat turn;
   float opacity = 0;
+  float rolled_m = 0;
+  float steer_degrees = 0;
+  std::span<const GameObject* const> leave_out;
 };
 
 class BestRuns {
@@ -95,6 +101,8 @@ class BestRuns {
   bool checked_ = false, own_plays_ = false;
 
   std::vector<scenario::GhostPose> ghost_;
+  /// How the ghost's wheels stand at each of its poses.
+  std::vector<scenario::GhostWheels> ghost_wheels_;
 };
 
 }  // namespace furrow::app

@@ -127,7 +127,7 @@ void BM_PlanLevelFrameWithGhost(benchmark::State& state) {
                                  static_cast<const GameObject*>(g.troli2)}) {
     const Transform& t = body->transform();
     if (state.range(0) != 0)
-      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f});
+      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f, 3, 10, {}});
   }
   Planning p;
   for (auto _ : state) p.frame(registry, ghosts);
