@@ -103,6 +103,7 @@ void BestRuns::frame() {
   }
   if (won_seconds_ > 0) keep_best();
   if (rt.pending_scene()) {
+    shorten_kept();
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
@@ -183,25 +184,46 @@ void BestRuns::level_won(int level, int trolley, double seconds) {
   // no faster.
   if (kept_seconds_ > 0 && std::llround(seconds * 1000) >= std::llround(kept_seconds_ * 1000))
     return;
-  // Kept once the frame's scripts are done: keeping plays the level again to check it.
+  // Kept once the frame's scripts are done.
   won_seconds_ = seconds;
 }
 
 void BestRuns::keep_best() {
   const double seconds = std::exchange(won_seconds_, 0.0);
-  scenario::Replay run = last_run().first;
+  // Playing the level's own run to check it would stall the frame the level is won on, so
+  // until it is checked the whole run, which plays as it was recorded, is kept; the next scene
+  // load, behind its loading, checks it and keeps the shorter form where that plays alike.
+  const bool checked = checked_;
+  scenario::Replay run = checked ? last_run().first : won_->whole;
   run.run_seconds = seconds;
   run.poses = poses_;
+  if (!keep(run)) return;
+  // This play's ghost stays the one it started with; the next play races this run.
+  kept_seconds_ = seconds;
+  if (!checked) to_shorten_ = std::move(run);
+}
+
+void BestRuns::shorten_kept() {
+  std::optional<scenario::Replay> whole = std::exchange(to_shorten_, std::nullopt);
+  if (!whole || !won_) return;
+  last_run();
+  if (!own_plays_) return;
+  scenario::Replay own = won_->own;
+  own.run_seconds = whole->run_seconds;
+  own.poses = std::move(whole->poses);
+  keep(own);
+}
+
+bool BestRuns::keep(const scenario::Replay& run) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::string why;
   if (ec || !scenario::write_file_atomically(file_of(level_, trolley_), run.to_text(), why)) {
     game_.runtime().log_error("Could not keep the best run of level " + std::to_string(level_) +
                               ": " + (ec ? ec.message() : why));
-    return;
+    return false;
   }
-  // This play's ghost stays the one it started with; the next play races this run.
-  kept_seconds_ = seconds;
+  return true;
 }
 
 std::pair<scenario::Replay, long> BestRuns::last_run() {
