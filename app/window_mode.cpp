@@ -37,6 +37,7 @@
 #include "runtime/session/game_session.h"
 #include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_session.h"
+#include "scenes/ui/ui_kit.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -158,7 +159,8 @@ struct ScreenshotWindow::Impl {
       std::vector<render::Ghost> ghosts;
       if (best)
         for (const GhostBody& g : best->ghosts())
-          ghosts.push_back({g.root, g.at, g.turn, g.opacity});
+          ghosts.push_back(
+              {g.root, g.at, g.turn, g.opacity, g.rolled_m, g.steer_degrees, g.leave_out});
       scene.set_ghosts(std::move(ghosts));
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);
@@ -220,6 +222,19 @@ bool ScreenshotWindow::save(runtime::Runtime& rt, ui::UiSession& session, const 
 }
 
 namespace {
+
+/// A line over a watched run saying what it is and what a click does; made again after each
+/// scene the run loads.
+void label_watch(runtime::Runtime& watched) {
+  using scenes::kit::At;
+  if (watched.find_path("watching_replay")) return;
+  GameObject& top = create_object("watching_replay");
+  scenes::kit::fill(top);
+  // Low between the steering arrows and the pedals, which the watched run still shows.
+  GameObject& card = scenes::kit::card(top, "card", At::bottom, {0, -36}, {600, 60});
+  scenes::kit::text(card, "line", "Replay - click: another view - Esc: back", At::centre, {0, 0},
+                    {570, 52}, 26);
+}
 
 /// The game playing in the window: everything one frame of the loop needs, so that the desktop's
 /// loop and the browser's frame callback run the same frame.
@@ -429,6 +444,7 @@ struct WindowPlay {
           if (auto* g = static_cast<gameplay*>(watched.runtime().find_script("gameplay")))
             g->camerain_out();
       }
+      label_watch(watched.runtime());
       watched.ui().set_screen(view->screen());
       view->draw(watched.runtime(), watched.ui());
       view->window->present();

@@ -187,6 +187,21 @@ struct PhysicsState : SceneListener {
   GameObject* walker = nullptr;
   GameObject* walker_rig = nullptr;
 
+  /// The tractor's components a step reads, looked up once rather than by type every step (the
+  /// tractor carries dozens). An object's components are only ever added to, so the same tractor
+  /// with as many components still has these.
+  struct TractorKit {
+    Handle<GameObject> of;
+    std::size_t count = 0;
+    std::vector<VehicleController*> controllers;
+    const BoxCollider* box = nullptr;
+    const Rigidbody* rigid = nullptr;
+    ImplementDraught* draught = nullptr;
+    KnockFeedback* feedback = nullptr;
+    WheelSpray* spray = nullptr;
+  };
+  TractorKit kit_;
+
   struct Tractor {
     Handle<GameObject> owner;
     std::unique_ptr<WheeledBody> body;
@@ -229,6 +244,23 @@ struct PhysicsState : SceneListener {
   SceneGraph& graph() { return rt.graph(); }
   static std::uint64_t key(Handle<BoxCollider> h) {
     return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+  }
+
+  /// The present tractor's kit.
+  const TractorKit& kit() {
+    if (kit_.of == tractor_handle && kit_.count == tractor->components().size()) return kit_;
+    kit_ = TractorKit();
+    kit_.of = tractor_handle;
+    kit_.count = tractor->components().size();
+    for (const auto& component : tractor->components())
+      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
+        kit_.controllers.push_back(vc);
+    kit_.box = tractor->get_component<BoxCollider>();
+    kit_.rigid = tractor->get_component<Rigidbody>();
+    kit_.draught = tractor->get_component<ImplementDraught>();
+    kit_.feedback = tractor->get_component<KnockFeedback>();
+    kit_.spray = tractor->get_component<WheelSpray>();
+    return kit_;
   }
 
   void drop_trolley() {
@@ -380,8 +412,8 @@ struct PhysicsState : SceneListener {
       tractor_body.reset();
     }
     if (!present(tractor)) return;
-    const auto* box = tractor->get_component<BoxCollider>();
-    const bool kinematic = tractor->get_component<Rigidbody>()->is_kinematic();
+    const auto* box = kit().box;
+    const bool kinematic = kit().rigid->is_kinematic();
     const Pose at = pose_of(*tractor);
     bool moved = false;
     if (!tractor_body) {
@@ -509,9 +541,7 @@ struct PhysicsState : SceneListener {
     if (!tractor_body) return;
     const bool frozen = tractor_body->body->frozen();
     bool engine = false;
-    for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
-        engine = engine || vc->engine_running();
+    for (const VehicleController* vc : kit().controllers) engine = engine || vc->engine_running();
     const PlayerInput idle;
     const PlayerInput& in = walker_body || frozen ? idle : input;
     WheeledBody& body = *tractor_body->body;
@@ -522,12 +552,11 @@ struct PhysicsState : SceneListener {
       body.apply(command);
     }
     // The front wheels show the steering the driver holds; the sounds follow gears and brakes.
-    for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get())) {
-        vc->set_steer_degrees(command.steer_deg);
-        vc->set_gear(drive.gear);
-        vc->set_braking(frozen ? 0 : command.driver_brake);
-      }
+    for (VehicleController* vc : kit().controllers) {
+      vc->set_steer_degrees(command.steer_deg);
+      vc->set_gear(drive.gear);
+      vc->set_braking(frozen ? 0 : command.driver_brake);
+    }
     if (trolley_body && !trolley_body->body->frozen()) {
       // A trolley's wheels roll freely: only the rolling resistance of its own weight.
       trolley_body->body->apply(
@@ -543,7 +572,7 @@ struct PhysicsState : SceneListener {
   // A lowered implement drags as its draught says: against the engine's pull while it pulls, as
   // a brake while the tractor rolls on without throttle.
   void drag_implement(DriveCommand& command, float forward_speed) {
-    auto* draught = tractor->get_component<ImplementDraught>();
+    auto* draught = kit().draught;
     if (!draught) return;
     float drag = 0;
     if (draught->lowered() && present(draught->implement) && draught->top_kmh > 0) {
@@ -564,7 +593,7 @@ struct PhysicsState : SceneListener {
 
   // After the step's contacts: whether the implement took a patch a moment ago, and its spray.
   void note_work() {
-    auto* draught = tractor_body ? tractor->get_component<ImplementDraught>() : nullptr;
+    auto* draught = tractor_body ? kit().draught : nullptr;
     if (!draught) return;
     bool took = false;
     for (const TriggerContacts::Entry& e : contacts.entries()) {
@@ -636,9 +665,7 @@ struct PhysicsState : SceneListener {
   }
 
   void set_load_on_board(float share) {
-    for (const auto& component : tractor->components())
-      if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
-        vc->set_load_on_board(share);
+    for (VehicleController* vc : kit().controllers) vc->set_load_on_board(share);
   }
 
   void write_back() {
@@ -652,9 +679,7 @@ struct PhysicsState : SceneListener {
       float kmh = std::fabs(tractor_body->body->forward_speed()) * 3.6f;
       // What the springs still settle is no speed: a standing tractor reads 0.
       if (kmh < kStandingKmh || tractor_body->body->frozen()) kmh = 0;
-      for (const auto& component : tractor->components())
-        if (auto* vc = dynamic_cast<VehicleController*>(component.get()))
-          vc->set_physics_speed(kmh);
+      for (VehicleController* vc : kit().controllers) vc->set_physics_speed(kmh);
     }
     if (trolley_body) {
       Transform& tf = trolley->transform();
@@ -689,7 +714,7 @@ struct PhysicsState : SceneListener {
         tractor_body ? &tractor_body->body->body() : nullptr,
         trolley_body ? &trolley_body->body->body() : nullptr};
     knock_sensor.sense(bullet.dispatcher(), bodies, knocks);
-    auto* said = tractor_body ? tractor->get_component<KnockFeedback>() : nullptr;
+    auto* said = tractor_body ? kit().feedback : nullptr;
     bool trolley_knocked = false;
     for (std::size_t i = first; i < knocks.size(); ++i) {
       const Knock& k = knocks[i];
@@ -699,8 +724,7 @@ struct PhysicsState : SceneListener {
                                : nullptr;
       feedback.knock(said, k, solid ? &solid->game_object() : nullptr);
       if (!k.hard()) continue;
-      for (const auto& component : tractor->components())
-        if (auto* vc = dynamic_cast<VehicleController*>(component.get())) vc->add_hard_knock();
+      for (VehicleController* vc : kit().controllers) vc->add_hard_knock();
     }
     knocked = knocks.size() > first;
     sense_clank(said, trolley_knocked);
@@ -710,7 +734,7 @@ struct PhysicsState : SceneListener {
 
   // What the tractor's wheels throw up where they roll, and the view shaken by rough ground.
   void throw_from_wheels(KnockFeedback* said) {
-    auto* spray = tractor_body ? tractor->get_component<WheelSpray>() : nullptr;
+    auto* spray = tractor_body ? kit().spray : nullptr;
     if (!spray) return;
     WheeledBody& body = *tractor_body->body;
     const auto wheels = body.frozen() ? std::vector<std::optional<Vec3>>{} : body.ground_contacts();

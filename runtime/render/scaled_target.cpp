@@ -78,15 +78,17 @@ FrameTarget ScaledTarget::begin(int width, int height, EdgeInsets cut, float sca
 #endif
   const int w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, std::max(1, width));
   const int h = std::clamp(static_cast<int>(std::lround(height * scale)), 1, std::max(1, height));
-  offscreen_ = w != width || h != height || samples != window_samples;
-  if (offscreen_ && window_samples > 0 && !program_ && !failed_) {
+  const bool stretched = w != width || h != height;
+  offscreen_ = stretched || samples != window_samples;
+  if (offscreen_ && (stretched || window_samples > 0) && !program_ && !failed_) {
     std::string error;
     program_ = build_program(kVertex, kFragment, error);
-    // A driver that cannot build even this draws the world straight into the window.
     failed_ = program_ == 0;
     glGenVertexArrays(1, &vao_);
   }
-  offscreen_ = offscreen_ && !failed_;
+  // A driver that cannot build even this stretches by a blit, or, into a multisampled window,
+  // which takes no blit, draws the world straight into the window.
+  offscreen_ = offscreen_ && !(failed_ && window_samples > 0);
   if (!offscreen_) return {0, width, height, cut};
 
   if (w != width_ || h != height_ || samples != samples_) {
@@ -131,12 +133,14 @@ void ScaledTarget::finish() {
     const GLenum samples = GL_COLOR_ATTACHMENT0;
     glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &samples);
   }
-  // A window without samples of its own takes the picture by a blit, the drivers' quickest copy;
-  // a multisampled one cannot be blitted into, and has it drawn.
-  if (window_samples_ == 0) {
+  // A picture of the window's own size goes over by a blit, the drivers' quickest copy; a
+  // stretched one is drawn, which a software driver does in less time than a filtered blit (a
+  // tenth of a phone-sized frame in SwiftShader), and so is one into a multisampled window,
+  // which cannot be blitted into.
+  const bool stretched = width_ != window_width_ || height_ != window_height_;
+  if (window_samples_ == 0 && (!stretched || !program_)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolved_ : drawn_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool stretched = width_ != window_width_ || height_ != window_height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_width_, window_height_,
                       GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -217,7 +217,9 @@ class SceneView {
   std::size_t warmed_ = 0;
   bool warm_ = false;
   /// Stand-ins of the minimap's picture and a field's cells, and instances that draw nothing.
-  GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_cells_ = 0, warm_instances_ = 0;
+  GLuint warm_fbo_ = 0, warm_colour_ = 0, warm_depth_ = 0, warm_instances_ = 0;
+  /// Cells textures of 1 or 3 columns by 1 or 3 rows.
+  std::array<GLuint, 4> warm_cells_{};
   /// A vertex array over the unit square kept for the whole warm-up, re-pointed at every draw.
   GLuint warm_vao_ = 0;
   /// The minimap's picture of the world about its target, drawn a few times a second.

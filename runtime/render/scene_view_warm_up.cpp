@@ -90,9 +90,11 @@ bool SceneView::warm_up(const FrameTarget& target, double budget_ms) {
     glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warm_colour_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
-    const unsigned char cell = 0;
+    // A field's cells are as many as its rows and columns: either side a power of two or not.
+    const unsigned char cells[9] = {};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    warm_cells_ = new_cells_texture(1, 1, &cell);
+    for (std::size_t k = 0; k < warm_cells_.size(); ++k)
+      warm_cells_[k] = new_cells_texture(k & 1 ? 3 : 1, k & 2 ? 3 : 1, cells);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const float zeros[32] = {};
     glGenBuffers(1, &warm_instances_);
@@ -154,7 +156,7 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, still_depth_);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, warm_cells_);
+  glBindTexture(GL_TEXTURE_2D, warm_cells_[0]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, warm_colour_);
 
@@ -229,6 +231,13 @@ void SceneView::warm(const WarmUp& w, const FrameTarget& target) {
   // first in the list, re-points the kept array until it has gone over.
   const GLuint fresh = square_vao();
   draw(fresh, 0);
+  // A field's square, once for each kind of cells texture: only its pixels' code differs.
+  for (std::size_t k = 1; field_square && k < warm_cells_.size(); ++k) {
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, warm_cells_[k]);
+    glActiveTexture(GL_TEXTURE0);
+    draw(fresh, 0);
+  }
   glBindVertexArray(0);
   glDeleteVertexArrays(1, &fresh);
   for (int i = 0, times = w.pass == P::shadow ? kRepointsToGoOver : 1; i < times; ++i)
@@ -249,10 +258,11 @@ void SceneView::end_warm_up() {
   glDeleteFramebuffers(1, &warm_fbo_);
   glDeleteTextures(1, &warm_colour_);
   glDeleteRenderbuffers(1, &warm_depth_);
-  glDeleteTextures(1, &warm_cells_);
+  glDeleteTextures(static_cast<GLsizei>(warm_cells_.size()), warm_cells_.data());
+  warm_cells_ = {};
   glDeleteBuffers(1, &warm_instances_);
   glDeleteVertexArrays(1, &warm_vao_);
-  warm_fbo_ = warm_colour_ = warm_depth_ = warm_cells_ = warm_instances_ = warm_vao_ = 0;
+  warm_fbo_ = warm_colour_ = warm_depth_ = warm_instances_ = warm_vao_ = 0;
   warm_ups_ = {};
   warmed_ = 0;
 }
