@@ -21,6 +21,15 @@ namespace {
 constexpr long kSoftwareFlushTriangles = 3000;
 constexpr float kFarPlane = 700.0f;
 
+// The shaders' own curve to the screen's sRGB (shaders.cpp), for a colour cleared rather than
+// drawn.
+float to_srgb(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+  const float curve = 0.662002687f * s1 + 0.684122060f * s2 - 0.323583601f * s3 - 0.0225411470f * c;
+  return c < 0.0031308f ? c * 12.92f : curve;
+}
+
 /// The variant bits that a material brings.
 int material_variant(MaterialId id) {
   const looks::Material& m = looks::AssetRegistry::get().material(id);
@@ -472,7 +481,11 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, width, height);
-  // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
+  // Colour too: a phone's GPU then never reads the last frame back. The sky below the horizon is
+  // its horizon colour, and that is what a pinhole in the land shows where the sky pass does not
+  // reach.
+  const Colour low_sky = light.air->horizon;
+  glClearColor(to_srgb(low_sky.r), to_srgb(low_sky.g), to_srgb(low_sky.b), 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   begin_pass(view_proj, light, view.eye, true);
   if (view.close_up) pass_.variant |= shaders::kSoftShadows;
