@@ -10,6 +10,9 @@
 
 #include "app/replay_watch.h"
 #include "level/ghost_switch.h"
+#include "platform/level_plan.h"
+#include "platform/vehicle_layout.h"
+#include "runtime/scenario/ghost_motion.h"
 #include "state/level_kinds.h"
 #include "state/scene_names.h"
 #include "state/statics.h"
@@ -100,6 +103,7 @@ void BestRuns::frame() {
   }
   if (won_seconds_ > 0) keep_best();
   if (rt.pending_scene()) {
+    shorten_kept();
     loading_ = true;
     level_ = 0;
     start_ns_ = now;
@@ -115,6 +119,7 @@ void BestRuns::start_level() {
   runtime::Runtime& rt = game_.runtime();
   poses_.clear();
   ghost_.clear();
+  ghost_wheels_.clear();
   kept_seconds_ = 0;
   won_.reset();
   const int level = mainmanu_statics::levelno;
@@ -147,6 +152,7 @@ void BestRuns::start_level() {
   }
   kept_seconds_ = kept->run_seconds;
   ghost_ = std::move(kept->poses);
+  ghost_wheels_ = scenario::ghost_wheels(ghost_, kTractorSpec.wheelbase_m());
 }
 
 void BestRuns::sample() {
@@ -178,25 +184,46 @@ void BestRuns::level_won(int level, int trolley, double seconds) {
   // no faster.
   if (kept_seconds_ > 0 && std::llround(seconds * 1000) >= std::llround(kept_seconds_ * 1000))
     return;
-  // Kept once the frame's scripts are done: keeping plays the level again to check it.
+  // Kept once the frame's scripts are done.
   won_seconds_ = seconds;
 }
 
 void BestRuns::keep_best() {
   const double seconds = std::exchange(won_seconds_, 0.0);
-  scenario::Replay run = last_run().first;
+  // Playing the level's own run to check it would stall the frame the level is won on, so
+  // until it is checked the whole run, which plays as it was recorded, is kept; the next scene
+  // load, behind its loading, checks it and keeps the shorter form where that plays alike.
+  const bool checked = checked_;
+  scenario::Replay run = checked ? last_run().first : won_->whole;
   run.run_seconds = seconds;
   run.poses = poses_;
+  if (!keep(run)) return;
+  // This play's ghost stays the one it started with; the next play races this run.
+  kept_seconds_ = seconds;
+  if (!checked) to_shorten_ = std::move(run);
+}
+
+void BestRuns::shorten_kept() {
+  std::optional<scenario::Replay> whole = std::exchange(to_shorten_, std::nullopt);
+  if (!whole || !won_) return;
+  last_run();
+  if (!own_plays_) return;
+  scenario::Replay own = won_->own;
+  own.run_seconds = whole->run_seconds;
+  own.poses = std::move(whole->poses);
+  keep(own);
+}
+
+bool BestRuns::keep(const scenario::Replay& run) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::string why;
   if (ec || !scenario::write_file_atomically(file_of(level_, trolley_), run.to_text(), why)) {
     game_.runtime().log_error("Could not keep the best run of level " + std::to_string(level_) +
                               ": " + (ec ? ec.message() : why));
-    return;
+    return false;
   }
-  // This play's ghost stays the one it started with; the next play races this run.
-  kept_seconds_ = seconds;
+  return true;
 }
 
 std::pair<scenario::Replay, long> BestRuns::last_run() {
@@ -240,12 +267,22 @@ std::vector<GhostBody> BestRuns::ghosts() const {
   const std::size_t i = static_cast<std::size_t>(at);
   const float t = static_cast<float>(at - static_cast<double>(i));
   const scenario::GhostPose &a = ghost_[i], &b = ghost_[i + 1];
+  const scenario::GhostWheels &wa = ghost_wheels_[i], &wb = ghost_wheels_[i + 1];
+  const auto mix = [t](float x, float y) { return x + (y - x) * t; };
   const GameObject* trolley = game_.physics().trolley_object();
+  const LevelPlan* plan = tractor->get_component<LevelPlan>();
   std::vector<GhostBody> out{
-      {tractor, lerp(a.tractor_at, b.tractor_at, t), nlerp(a.tractor_turn, b.tractor_turn, t), 0}};
+      {tractor, lerp(a.tractor_at, b.tractor_at, t), nlerp(a.tractor_turn, b.tractor_turn, t), 0,
+       mix(wa.tractor_m, wb.tractor_m), mix(wa.steer_degrees, wb.steer_degrees),
+       plan ? std::span(plan->carried) : std::span<const GameObject* const>{}}};
   if (trolley && a.trolley && b.trolley)
-    out.push_back({trolley, lerp(a.trolley_at, b.trolley_at, t),
-                   nlerp(a.trolley_turn, b.trolley_turn, t), 0});
+    out.push_back({trolley,
+                   lerp(a.trolley_at, b.trolley_at, t),
+                   nlerp(a.trolley_turn, b.trolley_turn, t),
+                   0,
+                   mix(wa.trolley_m, wb.trolley_m),
+                   0,
+                   {}});
   // The nearest any part of the ghost comes to any part of the player's rig.
   float apart = 1e9f;
   for (const GhostBody& g : out)

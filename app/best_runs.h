@@ -2,34 +2,42 @@
 // The best run of each level and trolley, and its ghost. When a level is won faster than the run
 // kept for that level and trolley (or none is kept), the run's replay is kept in the data
 // folder as best-runs/levelL-trolleyT.replay (trolley 0 on a field level), written whole or not
-// at all, with the rig's poses from the level's start. The next time that level is played with
-// that trolley, its tractor and trolley drive beside the player as a ghost: drawn see-through
-// from the kept poses, never a body, so they touch and trigger nothing; they fade out close to
-// the player's own rig, and show only while the pause panel's switch shows them
-// (level/ghost_switch.h). A kept file that is
-// damaged is ignored with its reason in the log, and replaced by the next finish.
+// at all, with the rig's poses from the level's start: at the finish the whole run since the
+// game started, and from the next scene load on, behind its loading, the level's run on its
+// own where playing it shows that it ends alike (a check that would stall the finish). The next
+// time that level is played with that trolley, its tractor and trolley drive beside the player as a
+// ghost: drawn see-through from the kept poses, never a body, so they touch and trigger nothing;
+// they fade out close to the player's own rig, and show only while the pause panel's switch shows
+// them (level/ghost_switch.h). A kept file that is damaged is ignored with its reason in the log,
+// and replaced by the next finish.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "runtime/scenario/ghost_motion.h"
 #include "runtime/scenario/replay.h"
 #include "runtime/session/game_session.h"
 
 namespace furrow::app {
 
 /// A body of the ghost: the live `root`'s subtree drawn again standing at `at`, turned by
-/// `turn`, see-through at `opacity`.
+/// `turn`, see-through at `opacity`, its wheels rolled by `rolled_m` and steered by
+/// `steer_degrees` as the run went, without the subtrees of `leave_out`.
 struct GhostBody {
   const GameObject* root = nullptr;
   Vec3 at;
   Quat turn;
   float opacity = 0;
+  float rolled_m = 0;
+  float steer_degrees = 0;
+  std::span<const GameObject* const> leave_out;
 };
 
 class BestRuns {
@@ -65,6 +73,10 @@ class BestRuns {
   void sample();
   void level_won(int level, int trolley, double seconds);
   void keep_best();
+  /// Swaps a whole run kept at a finish for the level's own run where that plays alike.
+  void shorten_kept();
+  /// Writes `run` as this level and trolley's best; false, with the reason in the log, if not.
+  bool keep(const scenario::Replay& run);
 
   runtime::GameSession& game_;
   const std::filesystem::path folder_;
@@ -93,8 +105,12 @@ class BestRuns {
   std::optional<Won> won_;
   /// Whether the level's own run was played to see that it ends as the run did, and did.
   bool checked_ = false, own_plays_ = false;
+  /// The best run kept whole at its finish, its level's own run not yet checked.
+  std::optional<scenario::Replay> to_shorten_;
 
   std::vector<scenario::GhostPose> ghost_;
+  /// How the ghost's wheels stand at each of its poses.
+  std::vector<scenario::GhostWheels> ghost_wheels_;
 };
 
 }  // namespace furrow::app

@@ -159,7 +159,8 @@ struct ScreenshotWindow::Impl {
       std::vector<render::Ghost> ghosts;
       if (best)
         for (const GhostBody& g : best->ghosts())
-          ghosts.push_back({g.root, g.at, g.turn, g.opacity});
+          ghosts.push_back(
+              {g.root, g.at, g.turn, g.opacity, g.rolled_m, g.steer_degrees, g.leave_out});
       scene.set_ghosts(std::move(ghosts));
       scene.draw(*registry, view, rt.last_game_dt(), static_cast<float>(rt.game_ns() * 1e-9),
                  target);

@@ -127,7 +127,7 @@ void BM_PlanLevelFrameWithGhost(benchmark::State& state) {
                                  static_cast<const GameObject*>(g.troli2)}) {
     const Transform& t = body->transform();
     if (state.range(0) != 0)
-      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f});
+      ghosts.push_back({body, t.position() + Vec3{6, 0, 4}, t.rotation(), 0.45f, 3, 10, {}});
   }
   Planning p;
   for (auto _ : state) p.frame(registry, ghosts);
@@ -294,6 +294,14 @@ double process_cpu_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+/// The calling thread's CPU time so far, in milliseconds: a frame's own work on the main thread
+/// (the game, the planning, the driver's compiling and binning), whatever else the machine runs.
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Real frames in a 1280x720 window, as the player gets them: plan, shadow map, world, sky,
 /// particles, minimap, then the HUD or menu over it and the swap; a menu's opaque backdrop
 /// spares the world, as in play. CPU time is the main thread's: planning, the UI's layout, and
@@ -435,9 +443,10 @@ BENCHMARK(BM_DrawField)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->U
 /// shaders built as the frames first ask for them) or warmed up first as the splash does: the
 /// tractor drives on, the headlights go on, the view goes into the cab and out again, and then
 /// all of that once more (a second time costs nothing new). Reports the median and the worst
-/// frame, and the shader programs the frames had to build; FURROW_BENCH_SLOW_FRAMES=1 lists the
-/// frames over twice the median. Mesa keeps compiled shaders on disk between runs: run with
-/// MESA_SHADER_CACHE_DISABLE=true for a player's first start.
+/// frame by the wall clock and by the main thread's CPU time (`cpu_`), and the shader programs
+/// the frames had to build; FURROW_BENCH_SLOW_FRAMES=1 lists the frames over twice the median. Mesa
+/// keeps compiled shaders on disk between runs: run with MESA_SHADER_CACHE_DISABLE=true for a
+/// player's first start.
 void BM_FirstLevelFrames(benchmark::State& state) {
   Screen& screen = Screen::get();
   if (!screen.view) {
@@ -471,7 +480,7 @@ void BM_FirstLevelFrames(benchmark::State& state) {
     session.set_screen({w, h, {}});
     auto* game = static_cast<gameplay*>(rt.find_script("gameplay"));
     Transform& tractor = game->game_object().transform();
-    std::vector<double> frame_ms;
+    std::vector<double> frame_ms, frame_cpu_ms;
     int built = 0;
     constexpr int kFrames = 600;
     for (int i = 0; i < kFrames; ++i) {
@@ -481,6 +490,7 @@ void BM_FirstLevelFrames(benchmark::State& state) {
       if (i == 520 || i == 560) game->camerain_out();
       tractor.set_position(tractor.position() + tractor.rotation().rotate({0, 0, 1}) * (5.6f / 60));
       const auto started = std::chrono::steady_clock::now();
+      const double cpu_started = thread_cpu_ms();
       rt.step_frame();
       registry.refresh();
       const render::CameraView v = rig.update(registry, 1.0f / 60, 0);
@@ -489,34 +499,45 @@ void BM_FirstLevelFrames(benchmark::State& state) {
       screen.ui->draw(w, h);
       screen.window->present();
       glFinish();
+      frame_cpu_ms.push_back(thread_cpu_ms() - cpu_started);
       frame_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
               .count());
       built += view.stats().programs_built;
     }
-    std::vector<double> sorted = frame_ms;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    if (std::getenv("FURROW_BENCH_SLOW_FRAMES"))
-      for (int i = 0; i < kFrames; ++i)
-        if (frame_ms[i] > 2 * median)
-          std::fprintf(stderr, "slow frame %d: %.1f ms\n", i, frame_ms[i]);
+    // The wall clock as the player sees it, and the main thread's CPU time, which the other
+    // programs on a busy machine sway far less.
+    auto report = [&](const std::vector<double>& ms, const std::string& prefix) {
+      std::vector<double> sorted = ms;
+      std::sort(sorted.begin(), sorted.end());
+      const double median = sorted[sorted.size() / 2];
+      if (std::getenv("FURROW_BENCH_SLOW_FRAMES"))
+        for (int i = 0; i < kFrames; ++i)
+          if (ms[i] > 2 * median)
+            std::fprintf(stderr, "slow frame %d (%s): %.1f ms\n", i,
+                         prefix.empty() ? "wall" : "cpu", ms[i]);
+      state.counters[prefix + "median_ms"] = median;
+      state.counters[prefix + "worst_ms"] = sorted.back();
+      state.counters[prefix + "worst_over_median"] = median > 0 ? sorted.back() / median : 0;
+      state.counters[prefix + "frames_over_2x"] = static_cast<double>(
+          std::count_if(ms.begin(), ms.end(), [&](double m) { return m > 2 * median; }));
+    };
+    report(frame_ms, "");
+    report(frame_cpu_ms, "cpu_");
     state.counters["warm_up_ms"] = warm_ms;
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = sorted.back();
-    state.counters["worst_over_median"] = median > 0 ? sorted.back() / median : 0;
-    state.counters["frames_over_2x"] = static_cast<double>(std::count_if(
-        frame_ms.begin(), frame_ms.end(), [&](double ms) { return ms > 2 * median; }));
     state.counters["programs_built"] = built;
     state.counters["peak_rss_MB"] = status_mb("VmHWM");
   }
 }
-// Level 3, a trolley route; level 9, the largest field.
+// Level 1, the first; level 3, a trolley route; level 9, the largest field; level 20, a night
+// in the rain.
 BENCHMARK(BM_FirstLevelFrames)
     ->Args({3, 0})
     ->Args({3, 1})
     ->Args({9, 0})
     ->Args({9, 1})
+    ->Args({1, 1})
+    ->Args({20, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -35,6 +35,10 @@ class LevelPlan : public Component {
   GameObject* tractor = nullptr;
   /// The driver on foot: what meets the tractor's entry zone when walking.
   GameObject* driver = nullptr;
+  /// What the tractor carries beyond its bare body and wheels (its implements, the cab's
+  /// inside with its needle and steering wheel): a best run's ghost, which keeps the rig's poses
+  /// alone, leaves them out rather than show the live rig's.
+  std::vector<const GameObject*> carried;
   std::vector<Goal> levels;
 
   /// The level being played: the first whose root is active in the hierarchy, or null.

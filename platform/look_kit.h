@@ -106,9 +106,14 @@ MeshId deck_mesh(float width, float length);
 MeshId stone_arch_mesh(float width, float length, float drop);
 MeshId stone_parapet_mesh(float width, float length, float height);
 MeshId cattle_grid_mesh(float width, float depth);
-/// A stream's water `width` wide along the line `line` gives (its surface at each point), made
-/// when first drawn.
-MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width);
+/// A point of a stream's water: its surface on the stream's middle line, and how far the water
+/// reaches to the left and the right of the line's way there.
+struct WaterPoint {
+  Vec3 at;
+  float left = 0, right = 0;
+};
+/// A stream's water along the line `line` gives, made when first drawn.
+MeshId water_mesh(std::function<std::vector<WaterPoint>()> line);
 
 /// The drawn land of `land`, in world coordinates: its grid in pieces (the same triangles that
 /// are driven on), then the far grass round it to the horizon; made once per land, each piece

@@ -120,8 +120,10 @@ LookKit make_kit() {
   k.marker = add(marker);
   k.water = add(water);
   Material shallow = water;
-  shallow.tint = {0.42f, 0.47f, 0.4f};
-  shallow.opacity = 0.58f;
+  // Bluer than the bed under it, and opaque enough to read as water in a dusk's or a night's
+  // dim light, with the bed's browns still showing through.
+  shallow.tint = {0.26f, 0.42f, 0.52f};
+  shallow.opacity = 0.7f;
   k.shallow_water = add(shallow);
 
   k.tractor_body = add([] { return tractor_body(); });
@@ -239,8 +241,8 @@ MeshId cattle_grid_mesh(float w, float d) {
   return sized(32, w, d, 0, [=] { return cattle_grid(w, d); });
 }
 
-MeshId water_mesh(std::function<std::vector<Vec3>()> line, float width) {
-  return add([line = std::move(line), width] { return water_strip(line(), width); });
+MeshId water_mesh(std::function<std::vector<WaterPoint>()> line) {
+  return add([line = std::move(line)] { return water_strip(line()); });
 }
 
 MeshId plough_zone_mesh(float w, float d) {

@@ -424,15 +424,16 @@ MeshData bridge_deck(float w, float l) {
   return b.build();
 }
 
-MeshData water_strip(const std::vector<Vec3>& line, float width) {
+MeshData water_strip(const std::vector<WaterPoint>& line) {
   MeshData out;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const Vec3 a = line[i == 0 ? 0 : i - 1], c = line[i + 1 < line.size() ? i + 1 : i];
+    const Vec3 a = line[i == 0 ? 0 : i - 1].at, c = line[i + 1 < line.size() ? i + 1 : i].at;
     const float dx = c.x - a.x, dz = c.z - a.z, len = std::max(std::hypot(dx, dz), 1e-3f);
-    const Vec3 side{dz / len * width / 2, 0, -dx / len * width / 2};
-    for (int s : {-1, 1}) {
+    // Left of the way is (-dz, dx).
+    const Vec3 left{-dz / len, 0, dx / len};
+    for (const float reach : {line[i].left, -line[i].right}) {
       Vertex v;
-      v.position = line[i] + side * static_cast<float>(s);
+      v.position = line[i].at + left * reach;
       v.normal = {0, 1, 0};
       v.colour = {1, 1, 1};
       v.u = -1;  // no texture: the water's own colour

@@ -50,8 +50,8 @@ MeshData stone_arch(float width, float length, float drop, float span);
 MeshData stone_parapet(float width, float length, float height);
 /// A cattle grid's steel bars across the road over their dark pit, between kerbs, at y = 0.
 MeshData cattle_grid(float width, float depth);
-/// Water along `line` (its surface at each point), `width` wide, lying flat across.
-MeshData water_strip(const std::vector<Vec3>& line, float width);
+/// Water along `line`, reaching as far to each side as each point says, lying flat across.
+MeshData water_strip(const std::vector<WaterPoint>& line);
 /// One piece of a trolley's load, filling a box of that size standing on its origin.
 MeshData cargo(CargoKind kind, float width, float depth, float height);
 MeshData tree(int variant);

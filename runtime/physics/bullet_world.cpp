@@ -1,13 +1,14 @@
 #include "runtime/physics/bullet_world.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/math.h"
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/ground_field.h"
 #include "runtime/physics/knocks.h"
 
 namespace furrow::runtime {
@@ -31,6 +32,18 @@ btDefaultCollisionConstructionInfo pool_sizes() {
   info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
   info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
   return info;
+}
+
+// The statics are filed for rays on squares of the ground this wide, metres.
+constexpr float kStaticCell = 16.0f;
+
+int cell_of(float v) {
+  return static_cast<int>(std::floor(v / kStaticCell));
+}
+
+std::uint64_t cell_key(int x, int z) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(z);
 }
 
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter;
@@ -105,16 +118,10 @@ void BulletWorld::set_ground(std::shared_ptr<const HeightField> field) {
     add_ground(btTransform::getIdentity());
     return;
   }
-  const HeightField& f = *field_;
-  const auto [lo, hi] = std::minmax_element(f.heights.begin(), f.heights.end());
-  // Bullet centres the field on its origin: its middle in x and z, halfway between its lowest
-  // and highest samples in y. Its squares are cut as the field's own (ground.h).
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(f.cols, f.rows, f.heights.data(), *lo,
-                                                           *hi, 1, true);
-  shape->setLocalScaling(btVector3(f.step, 1, f.step));
+  auto shape = std::make_unique<GroundField>(*field_);
+  const btVector3 centre = shape->centre();
   ground_shape_ = std::move(shape);
-  add_ground(btTransform(btQuaternion::getIdentity(),
-                         btVector3((f.x0 + f.x1()) / 2, (*lo + *hi) / 2, (f.z0 + f.z1()) / 2)));
+  add_ground(btTransform(btQuaternion::getIdentity(), centre));
 }
 
 BulletWorld::~BulletWorld() {
@@ -140,9 +147,60 @@ void BulletWorld::set_statics(const std::vector<StaticSolid>& solids, const Boun
   for (auto& s : statics_) world_->removeRigidBody(&s->body);
   statics_.clear();
   for (std::size_t i = 0; i < solids.size(); ++i) add_static(solids[i], static_cast<int>(i));
-  if (!area) return;
-  const float x0 = area->min.x - kWallMargin, x1 = area->max.x + kWallMargin;
-  const float z0 = area->min.z - kWallMargin, z1 = area->max.z + kWallMargin;
+  if (area) add_walls(*area);
+  file_statics();
+}
+
+void BulletWorld::file_statics() {
+  cells_.clear();
+  bounds_.clear();
+  looked_.assign(statics_.size(), 0);
+  rays_ = 0;
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    btVector3 lo, hi;
+    statics_[i]->body.getCollisionShape()->getAabb(statics_[i]->body.getWorldTransform(), lo, hi);
+    bounds_.push_back({from_bt(lo), from_bt(hi)});
+    for (int x = cell_of(lo.x()); x <= cell_of(hi.x()); ++x)
+      for (int z = cell_of(lo.z()); z <= cell_of(hi.z()); ++z)
+        cells_[cell_key(x, z)].push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+StaticHit BulletWorld::cast_to_statics(Vec3 from, Vec3 to) {
+  const btVector3 a = to_bt(from), b = to_bt(to);
+  btCollisionWorld::ClosestRayResultCallback hit(a, b);
+  const btTransform from_at(btQuaternion::getIdentity(), a), to_at(btQuaternion::getIdentity(), b);
+  const auto test = [&](btCollisionObject& o) {
+    btCollisionWorld::rayTestSingle(from_at, to_at, &o, o.getCollisionShape(),
+                                    o.getWorldTransform(), hit);
+  };
+  test(*ground_);
+  if (++rays_ == 0) std::fill(looked_.begin(), looked_.end(), 0);
+  const Vec3 lo{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+  const Vec3 hi{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+  // A static whose bounds the ray's own do not meet cannot be hit.
+  const auto apart = [&](const Bounds& b) {
+    return b.max.x < lo.x || b.min.x > hi.x || b.max.y < lo.y || b.min.y > hi.y || b.max.z < lo.z ||
+           b.min.z > hi.z;
+  };
+  for (int x = cell_of(lo.x); x <= cell_of(hi.x); ++x)
+    for (int z = cell_of(lo.z); z <= cell_of(hi.z); ++z) {
+      const auto cell = cells_.find(cell_key(x, z));
+      if (cell == cells_.end()) continue;
+      for (std::uint32_t i : cell->second) {
+        if (looked_[i] == rays_) continue;
+        looked_[i] = rays_;
+        if (!apart(bounds_[i])) test(statics_[i]->body);
+      }
+    }
+  if (!hit.hasHit()) return {};
+  return {hit.m_collisionObject, from_bt(hit.m_hitPointWorld), from_bt(hit.m_hitNormalWorld),
+          hit.m_closestHitFraction};
+}
+
+void BulletWorld::add_walls(const Bounds& area) {
+  const float x0 = area.min.x - kWallMargin, x1 = area.max.x + kWallMargin;
+  const float z0 = area.min.z - kWallMargin, z1 = area.max.z + kWallMargin;
   const float t = kWallThickness / 2, h = kWallHeight / 2;
   const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
   const float hx = (x1 - x0) / 2 + kWallThickness, hz = (z1 - z0) / 2 + kWallThickness;

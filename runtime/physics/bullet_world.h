@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/contact.h"
@@ -23,12 +24,12 @@
 #include "runtime/physics/oriented_box.h"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
-class btHeightfieldTerrainShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 class btTransform;
@@ -48,6 +49,13 @@ inline constexpr int kStatic = 2;
 inline constexpr int kCharacter = 32;
 inline constexpr int kVehicle = 64;
 }  // namespace collision_group
+
+/// Where a ray first meets a static thing: what, where, its surface's normal and how far along.
+struct StaticHit {
+  const btCollisionObject* object = nullptr;
+  Vec3 point, normal;
+  float fraction = 1;
+};
 
 /// The ground's user index: no obstacle.
 inline constexpr int kGroundIndex = -2;
@@ -83,6 +91,11 @@ class BulletWorld {
   /// it.
   float ground_height(float x, float z) const;
 
+  /// The first static thing (the ground, a solid, a wall) on the ray from `from` to `to`, as
+  /// Bullet's ray test over the statics finds it, but looking only at those filed near the ray
+  /// (a wheel's ray is short, and a level holds thousands of fence pieces).
+  StaticHit cast_to_statics(Vec3 from, Vec3 to);
+
   /// Adds a body of a moving thing with the vehicles' collision group.
   void add_vehicle_body(btRigidBody& body);
 
@@ -90,6 +103,8 @@ class BulletWorld {
   struct Static;
   void add_static(const StaticSolid& solid, int index);
   void add_ground(const btTransform& at);
+  void add_walls(const Bounds& area);
+  void file_statics();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -101,6 +116,12 @@ class BulletWorld {
   std::unique_ptr<btRigidBody> ground_;
   std::shared_ptr<const HeightField> field_;
   std::vector<std::unique_ptr<Static>> statics_;
+  /// The statics by the square of the ground they stand over (kStaticCell metres a side), by
+  /// their index; the bounds of each, and the last ray that looked at it.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<Bounds> bounds_;
+  std::vector<std::uint32_t> looked_;
+  std::uint32_t rays_ = 0;
 };
 
 }  // namespace furrow::runtime

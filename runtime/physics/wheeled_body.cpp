@@ -15,22 +15,19 @@ namespace {
 // Wheel rays see the ground and the static obstacles only.
 class GroundRaycaster : public btVehicleRaycaster {
  public:
-  explicit GroundRaycaster(btDynamicsWorld& world) : world_(world) {}
+  explicit GroundRaycaster(BulletWorld& world) : world_(world) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
-    btCollisionWorld::ClosestRayResultCallback hit(from, to);
-    hit.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
-    hit.m_collisionFilterMask = collision_group::kStatic;
-    world_.rayTest(from, to, hit);
-    if (!hit.hasHit()) return nullptr;
-    result.m_hitPointInWorld = hit.m_hitPointWorld;
-    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-    result.m_distFraction = hit.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+    const StaticHit hit = world_.cast_to_statics(from_bt(from), from_bt(to));
+    if (!hit.object) return nullptr;
+    result.m_hitPointInWorld = to_bt(hit.point);
+    result.m_hitNormalInWorld = to_bt(hit.normal).normalized();
+    result.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
   }
 
  private:
-  btDynamicsWorld& world_;
+  BulletWorld& world_;
 };
 
 }  // namespace
@@ -67,8 +64,7 @@ struct WheeledBody::Parts {
   std::unique_ptr<btRaycastVehicle> vehicle;
   std::vector<WheelSpec> wheels;
 
-  Parts(BulletWorld& world, const BodySpec& spec)
-      : box(to_bt(spec.box_half)), raycaster(world.world()) {}
+  Parts(BulletWorld& world, const BodySpec& spec) : box(to_bt(spec.box_half)), raycaster(world) {}
 };
 
 WheeledBody::WheeledBody(BulletWorld& world, const BodySpec& spec, const DriveTuning& t,

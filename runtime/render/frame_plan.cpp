@@ -112,11 +112,15 @@ void FramePlan::clear() {
   fields.clear();
 }
 
-Mat4 FramePlanner::model_of(const DrawItem& item) const {
+Mat4 FramePlanner::model_of(const DrawItem& item, const Ghost* ghost) const {
   const MeshRenderer& r = *item.renderer;
   const Transform& t = r.game_object().transform();
   Quat turn = t.rotation();
-  if (item.wheel) {
+  if (item.wheel && ghost) {
+    const float roll = std::fmod(ghost->rolled_m / item.wheel->radius_m * kDegrees, 360.0f);
+    const float steer = item.wheel->steers ? ghost->steer_degrees : 0;
+    turn = turn * Quat::angle_axis(steer, kUp) * Quat::angle_axis(roll, kRight);
+  } else if (item.wheel) {
     const auto it = wheels_.find(&r);
     const float roll = it == wheels_.end() ? 0 : it->second.degrees;
     const float steer =
@@ -247,11 +251,15 @@ void cover(FramePlan::Footprint& f, const Mat4& sun, Vec3 c, float radius) {
 
 namespace {
 
-/// The ghost whose root is the nearest of `object`'s own ancestors (itself included), or null.
+/// The ghost whose root is the nearest of `object`'s own ancestors (itself included), or null,
+/// also where a ghost leaves out an ancestor on the way there.
 const Ghost* ghost_of(const GameObject* object, std::span<const Ghost> ghosts) {
   for (; object; object = object->parent())
-    for (const Ghost& g : ghosts)
+    for (const Ghost& g : ghosts) {
+      if (std::find(g.leave_out.begin(), g.leave_out.end(), object) != g.leave_out.end())
+        return nullptr;
       if (g.root == object) return &g;
+    }
   return nullptr;
 }
 
@@ -313,7 +321,7 @@ void FramePlanner::collect(const DrawRegistry& registry, const Mat4& view_proj,
         g && g->opacity > 0.01f) {
       const Quat turn = g->turn * g->root->transform().rotation().inverse();
       const Vec3 at = g->at - turn.rotate(g->root->transform().position());
-      const Mat4 moved = multiply(rigid(at, turn), m);
+      const Mat4 moved = multiply(rigid(at, turn), item.wheel ? model_of(item, g) : m);
       if (view.sphere_visible({moved[12], moved[13], moved[14]}, radius + mesh.centre.length()))
         transparent_groups_[group_key(shown, ghost_material(g->opacity))].push_back(moved);
     }

@@ -63,12 +63,18 @@ struct FramePlan {
 /// A run's ghost: the live subtree of `root` drawn again with `root` standing at `at`, turned
 /// by `turn`, see-through at `opacity` (0 to 1) and throwing no shadow. It is only drawn: it
 /// touches and triggers nothing. A part under a deeper ghost's root follows that one (a trolley
-/// hitched inside the tractor's subtree).
+/// hitched inside the tractor's subtree). Its wheels are its own: they roll by `rolled_m`, the
+/// metres it has travelled, and the steered ones turn by `steer_degrees`, whatever the live
+/// rig's do. The subtrees of `leave_out` (what the live rig carries that the run did not show:
+/// its implement, the cab's inside) are not drawn in it.
 struct Ghost {
   const GameObject* root = nullptr;
   Vec3 at;
   Quat turn;
   float opacity = 0.4f;
+  float rolled_m = 0;
+  float steer_degrees = 0;
+  std::span<const GameObject* const> leave_out;
 };
 
 class FramePlanner {
@@ -103,8 +109,9 @@ class FramePlanner {
     float owed = 0;
     bool seen = false;
   };
-  /// The object's world matrix with its part's own motion.
-  Mat4 model_of(const DrawItem& item) const;
+  /// The object's world matrix with its part's own motion; a ghost's wheels roll and steer
+  /// by `ghost`'s own.
+  Mat4 model_of(const DrawItem& item, const Ghost* ghost = nullptr) const;
   void advance_particles(const DrawRegistry& registry, float dt);
 
   std::unordered_map<const MeshRenderer*, Wheel> wheels_;

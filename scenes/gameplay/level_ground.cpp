@@ -313,20 +313,32 @@ float LevelLand::channel(float x, float z) const {
   return cut;
 }
 
-std::vector<Vec3> LevelLand::water_line(std::size_t index) const {
-  std::vector<Vec3> out;
+std::vector<looks::WaterPoint> LevelLand::water_line(std::size_t index) const {
+  std::vector<looks::WaterPoint> out;
   const Stream& s = streams_.at(index);
+  const bool ford = s.crossing == CrossingKind::ford;
+  const float widest = s.width / 2 + (ford ? kFordWet : kChannelBank);
+  // How far from (x, z) along (ux, uz) the drawn land stays below `level`; the water's edge
+  // then tucks this far under the bank, so that no gap shows between them.
+  constexpr float kFeel = 0.25f, kTuck = 0.3f;
+  auto reach = [&](float x, float z, float ux, float uz, float level) {
+    float r = 0;
+    while (r < widest && height_on_grid(x + ux * (r + kFeel), z + uz * (r + kFeel)) < level)
+      r += kFeel;
+    return r > 0 ? std::min(widest, r + kTuck) : 0.0f;
+  };
   for (std::size_t i = 1; i < s.line.size(); ++i) {
     const GroundPoint a = s.line[i - 1], b = s.line[i];
     const float len = std::hypot(b.x - a.x, b.z - a.z);
-    const int n = std::max(1, static_cast<int>(std::ceil(len / kGridStep)));
-    for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+    if (len < 1e-3f) continue;
+    const float ux = (b.x - a.x) / len, uz = (b.z - a.z) / len;
+    const int n = std::max(1, static_cast<int>(std::ceil(len / (kGridStep / 2))));
+    for (int k = out.empty() ? 0 : 1; k <= n; ++k) {
       const float t = static_cast<float>(k) / n;
       const float x = a.x + (b.x - a.x) * t, z = a.z + (b.z - a.z) * t;
-      out.push_back({x,
-                     s.crossing == CrossingKind::ford ? surface(x, z) - kFordWaterDrop
-                                                      : height(x, z) + kWaterDepth,
-                     z});
+      const float level = ford ? surface(x, z) - kFordWaterDrop : height(x, z) + kWaterDepth;
+      // Left of the way is (-uz, ux).
+      out.push_back({{x, level, z}, reach(x, z, -uz, ux, level), reach(x, z, uz, -ux, level)});
     }
   }
   return out;
@@ -463,10 +475,7 @@ LevelGround level_ground(const LevelLayout& l) {
     ground.land = std::make_shared<const LazyHeightField>(
         shape->frame(), [shape](float x, float z) { return shape->height(x, z); });
     for (std::size_t i = 0; i < l.streams.size(); ++i)
-      ground.waters.push_back(looks::water_mesh(
-          [shape, i] { return shape->water_line(i); },
-          l.streams[i].width +
-              (l.streams[i].crossing == CrossingKind::ford ? 2 * LevelLand::kFordWet : 0.0f)));
+      ground.waters.push_back(looks::water_mesh([shape, i] { return shape->water_line(i); }));
   }
   return ground;
 }

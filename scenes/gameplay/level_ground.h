@@ -17,6 +17,7 @@
 
 #include "platform/assets.h"
 #include "platform/ground.h"
+#include "platform/look_kit.h"
 #include "scenes/gameplay/level_layout.h"
 
 namespace furrow::scenes {
@@ -44,8 +45,10 @@ class LevelLand {
   static constexpr float kFordRamp = 12;
   /// On the road the ford's water reaches this far up each ramp past the stream's width.
   static constexpr float kFordWet = 5.3f;
-  /// The water of stream `index`: its middle line every few metres at its surface.
-  std::vector<Vec3> water_line(std::size_t index) const;
+  /// The water of stream `index`: its middle line every few metres at its surface, and how far
+  /// it reaches to each side there: as far as the drawn land lies below it, a little under the
+  /// banks, and no wider than its channel (a ford's, on the road, its dip).
+  std::vector<looks::WaterPoint> water_line(std::size_t index) const;
   /// A pond's water lies this far below the land round it, and its hollow this deep.
   static constexpr float kPondDrop = 0.9f;
   static constexpr float kPondDepth = 2.5f;

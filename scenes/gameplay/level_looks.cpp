@@ -11,6 +11,7 @@
 #include "platform/contact.h"
 #include "platform/ground.h"
 #include "platform/implement.h"
+#include "platform/level_plan.h"
 #include "platform/look_kit.h"
 #include "platform/looks.h"
 #include "platform/math.h"
@@ -80,7 +81,7 @@ void dress_tractor(gameplay& g) {
   // In the cab: the needle shows the speed from 0 (lower left) to 30 km/h (lower right), the
   // HUD's speedometer's range, so the two needles agree; the wheel turns five times as far as
   // the front wheels.
-  part(t, "cab", {}, kit.cab_interior);
+  GameObject& cab = part(t, "cab", {}, kit.cab_interior);
   GameObject& needle = part(t, "speed_needle", looks::kDialHub, kit.dial_needle);
   needle.transform().set_local_rotation(Quat::angle_axis(120, {0, 0, 1}));
   auto& dial = needle.add_component<DialLook>();
@@ -95,6 +96,10 @@ void dress_tractor(gameplay& g) {
   steering.degrees_per_unit = -5;
   steering.max_degrees = 200;
   tractor_wheels(t, g.eng);
+  // A best run's ghost is the bare rig: what would show the live one's implement, steering
+  // and speed stays out of it.
+  if (auto* plan = t.get_component<LevelPlan>())
+    plan->carried = {g.kara1, g.kara2, g.craw, &cab, &needle, &wheel};
 
   // The headlights: glowing lenses and two spot lights tipped to light the ground ahead. The
   // beams are light alone, no model of their own, so nothing of them pokes through a fence.

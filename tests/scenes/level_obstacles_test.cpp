@@ -245,6 +245,48 @@ TEST(ShippedLevelsTest, RoadsLeadToTheirFinishAndNothingElseDoes) {
   }
 }
 
+// Nothing a designer stands on the land (a hay stack, a shed, a block, a farm gate) stands in a
+// stream's or a ford's channel with its banks, nor on the road where it reaches a bridge or a
+// ford: there the road's fences close in or its water runs, and a stack there pokes through
+// the rails.
+TEST(ShippedLevelsTest, NothingStandsInWaterOrOnACrossingsApproach) {
+  const LayoutFile file = read_level_layouts(level_layout_file());
+  ASSERT_TRUE(file.ok()) << file.errors.front();
+  for (const LevelLayout& l : file.levels) {
+    SCOPED_TRACE("level " + std::to_string(l.level));
+    for (const Block& b : l.blocks) {
+      if (b.kind == BlockKind::fence) continue;
+      float water = std::numeric_limits<float>::infinity();
+      for (const Stream& s : l.streams)
+        for (std::size_t i = 1; i < s.line.size(); ++i) {
+          const GroundPoint a = s.line[i - 1], e = s.line[i];
+          const float leg = std::hypot(e.x - a.x, e.z - a.z);
+          for (float t = 0; t <= leg; t += 0.5f)
+            water = std::min(water, distance_to_box(b, {a.x + (e.x - a.x) * t / leg,
+                                                        a.z + (e.z - a.z) * t / leg}) -
+                                        s.width / 2 - kBankReach);
+        }
+      float approach = std::numeric_limits<float>::infinity();
+      for (const RoadCrossing& c : road_crossings(l)) {
+        const float reach = bridge_length(c) / 2 + kNarrowingRun;
+        for (float along = c.along - reach; along <= c.along + reach; along += 0.5f) {
+          const RoutePlace p = route_place(l.route, along);
+          approach = std::min(approach, distance_to_box(b, {p.x, p.z}) - road_reach(l));
+        }
+      }
+      EXPECT_GE(water, 0) << "a stack or shed at " << b.base.x << " " << b.base.z
+                          << " stands in water";
+      EXPECT_GE(approach, kRoom) << "a stack or shed at " << b.base.x << " " << b.base.z
+                                 << " stands where the road reaches a bridge or a ford";
+    }
+    // Nor does a farm gate stand in a ford or where the road's fences close in to a bridge.
+    for (const FarmGate& g : l.scenery.gates)
+      for (const RoadCrossing& c : road_crossings(l))
+        EXPECT_GE(std::fabs(g.along - c.along), bridge_length(c) / 2 + kNarrowingRun)
+            << "the gate at " << g.along << " m stands at the crossing at " << c.along << " m";
+  }
+}
+
 TEST(ShippedLevelsTest, FieldsAreFencedWithTheirPloughZoneAsGateAndRoomToTurn) {
   const LayoutFile file = read_level_layouts(level_layout_file());
   ASSERT_TRUE(file.ok()) << file.errors.front();

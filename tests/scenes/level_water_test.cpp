@@ -61,19 +61,33 @@ TEST(LevelWater, AFordDipsTheRoadIntoShallowWaterWithItsChannelDeepOffTheRoad) {
   const LevelLayout l = road_through(true);
   const LevelGround ground = level_ground(l);
   const LevelLand& land = *ground.shape;
-  const std::vector<Vec3> water = land.water_line(0);
-  auto water_at = [&](float x) {
-    const auto it = std::min_element(water.begin(), water.end(), [x](Vec3 a, Vec3 b) {
-      return std::fabs(a.x - x) < std::fabs(b.x - x);
+  const std::vector<looks::WaterPoint> water = land.water_line(0);
+  auto point_at = [&](float x) {
+    return *std::min_element(water.begin(), water.end(), [x](const auto& a, const auto& b) {
+      return std::fabs(a.at.x - x) < std::fabs(b.at.x - x);
     });
-    return it->y;
   };
+  auto water_at = [&](float x) { return point_at(x).at.y; };
   const float bed = land.height(0, 60), road = land.surface(0, 60);
   EXPECT_NEAR(road - bed, LevelLand::kFordDip, 0.02f) << "the road dips into the ford";
   EXPECT_GT(water_at(0) - bed, 0.15f) << "a wheel wades";
   EXPECT_LT(water_at(0) - bed, 0.35f) << "but only a hand deep";
   // Off the road, past its fences, the channel is a stream's.
   EXPECT_GT(water_at(20) - land.height(20, 60.5f), 0.45f);
+  // The water spans the road's dip, but off the road it fills its channel only, never lying on
+  // the grass beside it: the land is below it everywhere it is drawn, but for its edges' tuck
+  // under the banks.
+  EXPECT_GT(point_at(0).left + point_at(0).right, 5 + 2 * 4.0f);
+  for (const float x : {-30.0f, -20.0f, 20.0f, 30.0f}) {
+    const looks::WaterPoint p = point_at(x);
+    EXPECT_GT(p.left + p.right, 5) << "at x " << x;
+    EXPECT_LT(p.left + p.right, 5 + 2 * 2.5f) << "at x " << x;
+  }
+  const float ux = 80 / std::hypot(80.0f, 4.0f), uz = 4 / std::hypot(80.0f, 4.0f);
+  for (const looks::WaterPoint& p : water)
+    for (const float side : {p.left - 0.3f, -p.right + 0.3f})
+      EXPECT_LT(land.height_on_grid(p.at.x - uz * side, p.at.z + ux * side), p.at.y + 0.01f)
+          << "at x " << p.at.x;
   // The ramps in and out are no steeper than a road may be.
   for (float z = 40; z < 80; z += 1) {
     const float rise = std::fabs(land.height(0, z + 1) - land.height(0, z));

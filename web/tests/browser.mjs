@@ -278,6 +278,23 @@ export async function playLevelOne(page, shotPrefix = "level") {
   await until(page, "scene", "gameplay", 20000);
 }
 
+/// The driver walked to the tractor's door with the stick, bottom left, as a player would from
+/// what the level's first view shows: it looks past the driver at the tractor, the cab up and a
+/// little to the right of him, so the stick is pushed that way and held until he stands by the
+/// door. `cdp` is the page's CDP session; the finger lifts once he is there.
+export async function walkToTheCab(page, cdp, shotName) {
+  const box = await page.locator("#canvas").boundingBox();
+  const stick = { x: box.x + 0.099 * box.width, y: box.y + 0.776 * box.height, id: 1 };
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [stick] });
+  await cdp.send("Input.dispatchTouchEvent", {
+    type: "touchMove",
+    touchPoints: [{ ...stick, x: stick.x + 15, y: stick.y - 45 }],
+  });
+  await until(page, "character.character_enter_count", "1", 30000);
+  if (shotName) await shoot(page, shotName);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
 /// The page hidden and shown again, as when a phone's player switches apps and comes back.
 export function setPageHidden(page, hidden) {
   return page.evaluate((h) => {

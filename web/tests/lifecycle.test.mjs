@@ -16,6 +16,7 @@ import {
   tapPastAds,
   until,
   useSite,
+  walkToTheCab,
 } from "./browser.mjs";
 
 const run = useSite();
@@ -60,14 +61,7 @@ test("turned upright mid-level the game pauses as its player would, and turned b
   const cdp = await context.newCDPSession(page);
   await page.evaluate(() => window.furrowGame.read("scene"));
   const box = await page.locator("#canvas").boundingBox();
-  const stick = { x: box.x + 0.099 * box.width, y: box.y + 0.776 * box.height, id: 1 };
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [stick] });
-  await cdp.send("Input.dispatchTouchEvent", {
-    type: "touchMove",
-    touchPoints: [{ ...stick, x: stick.x + 45, y: stick.y - 15 }],
-  });
-  await until(page, "character.character_enter_count", "1", 30000);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await walkToTheCab(page, cdp);
   await tapButton(page, "character.entr_exit_btn");
   await until(page, "gameplay.drive_canvas", "active");
   await tapButton(page, "gameplay.start_engine");

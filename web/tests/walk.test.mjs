@@ -18,6 +18,7 @@ import {
   tapPastAds,
   until,
   useSite,
+  walkToTheCab,
 } from "./browser.mjs";
 
 const run = useSite();
@@ -75,15 +76,7 @@ test("a phone player earns coins, plays level 1 by touch, and finds the coins af
   const box = await page.locator("#canvas").boundingBox();
   const cdp = await context.newCDPSession(page);
   const at = (fx, fy, id = 1) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height, id });
-  const stick = at(0.099, 0.776);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [stick] });
-  await cdp.send("Input.dispatchTouchEvent", {
-    type: "touchMove",
-    touchPoints: [{ ...stick, x: stick.x + 45, y: stick.y - 15 }],
-  });
-  await until(page, "character.character_enter_count", "1", 30000);
-  await shoot(page, "17-at-the-cab");
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await walkToTheCab(page, cdp, "17-at-the-cab");
   await tapButton(page, "character.entr_exit_btn");
   await until(page, "gameplay.drive_canvas", "active");
   await tapButton(page, "gameplay.start_engine");

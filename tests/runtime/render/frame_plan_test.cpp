@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
+#include <span>
 
 #include "platform/look_kit.h"
 #include "platform/looks.h"
+#include "platform/vehicle.h"
 #include "runtime/core/runtime.h"
 #include "runtime/core/scene_graph.h"
 #include "runtime/looks/asset_registry.h"
@@ -240,6 +245,106 @@ TEST(FramePlan, BuildsTheModelsOfWhatIsShownOnly) {
   plan_from_origin(registry);
   EXPECT_EQ(assets.built_count(), built + 1);
   EXPECT_FALSE(assets.mesh(looks::fence_mesh(1, 31.5f, 1)).vertices.empty());
+}
+
+/// A steered wheel on a rig, and an implement the rig carries, in a loaded scene.
+struct Rig {
+  runtime::Runtime rt;
+  GameObject* body = nullptr;
+  GameObject* implement = nullptr;
+  VehicleController* drive = nullptr;
+  std::unique_ptr<DrawRegistry> registry;
+  Rig() {
+    rt.register_scene({1, "rig", [&] {
+                         const auto& kit = looks::look_kit();
+                         body = &create_object("rig");
+                         body->transform().set_local_position({0, 0, 20});
+                         drive = &body->add_component<VehicleController>();
+                         GameObject& wheel = body->create_child("wheel");
+                         wheel.transform().set_local_position({1, 0.5f, 1.5f});
+                         wheel.add_component<MeshRenderer>().set_mesh(kit.front_wheel);
+                         auto& look = wheel.add_component<WheelLook>();
+                         look.vehicle = drive;
+                         look.carrier = body;
+                         look.radius_m = 0.5f;
+                         look.steers = true;
+                         implement = &body->create_child("plough");
+                         implement->add_component<MeshRenderer>().set_mesh(kit.plough_working);
+                       }});
+    rt.load_scene_now(1);
+    registry = std::make_unique<DrawRegistry>(rt.graph());
+    registry->refresh();
+  }
+};
+
+/// The turn part of the only model drawn in `ranges`.
+std::array<float, 9> only_turn(const FramePlan& plan, const std::vector<DrawRange>& ranges) {
+  std::array<float, 9> turn{};
+  EXPECT_EQ(ranges.size(), 1u);
+  if (ranges.size() != 1 || ranges[0].count != 1) return turn;
+  const float* m = &plan.instances[ranges[0].first * 16];
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) turn[static_cast<std::size_t>(c * 3 + r)] = m[c * 4 + r];
+  return turn;
+}
+
+void expect_turn_near(const std::array<float, 9>& a, const std::array<float, 9>& b, bool near) {
+  float most = 0;
+  for (std::size_t i = 0; i < 9; ++i) most = std::max(most, std::fabs(a[i] - b[i]));
+  if (near)
+    EXPECT_LT(most, 1e-4f);
+  else
+    EXPECT_GT(most, 0.1f);
+}
+
+// A ghost's wheels roll and steer as the ghost went, never as the player's do, and it leaves out
+// what the live rig carries: a player standing still beside a driving ghost keeps their wheels
+// still, and a player driving beside a standing ghost does not turn the ghost's.
+TEST(FramePlan, AGhostsWheelsFollowItsOwnTravel) {
+  Rig rig;
+  FramePlanner planner;
+  FramePlan plan;
+  const GameObject* carried[] = {rig.implement};
+  Ghost ghost{rig.body, {6, 0, 30}, Quat::angle_axis(30, {0, 1, 0}), 0.45f, 0, 0, carried};
+  auto frame = [&] {
+    planner.advance(*rig.registry, 1.0f / 60);
+    rig.registry->refresh();
+    planner.collect(*rig.registry, view_from_origin(), nullptr, plan, std::span(&ghost, 1));
+  };
+  frame();
+  frame();
+  // The implement shows on the live rig alone; the ghost is its wheel.
+  ASSERT_EQ(plan.opaque.size(), 2u);
+  const auto live_before = [&] {
+    FramePlan live;
+    FramePlanner still;
+    still.advance(*rig.registry, 0);
+    rig.registry->refresh();
+    still.collect(*rig.registry, view_from_origin(), nullptr, live);
+    for (const DrawRange& r : live.opaque)
+      if (r.mesh == looks::look_kit().front_wheel) return only_turn(live, {r});
+    return std::array<float, 9>{};
+  }();
+  const auto ghost_before = only_turn(plan, plan.transparent);
+
+  // The ghost drives a metre and steers; the player stands.
+  ghost.rolled_m = 1;
+  ghost.steer_degrees = 20;
+  frame();
+  expect_turn_near(only_turn(plan, plan.transparent), ghost_before, false);
+  const auto ghost_driven = only_turn(plan, plan.transparent);
+  for (const DrawRange& r : plan.opaque)
+    if (r.mesh == looks::look_kit().front_wheel)
+      expect_turn_near(only_turn(plan, {r}), live_before, true);
+
+  // The player drives two metres and steers the other way; the ghost stands.
+  rig.body->transform().set_local_position({0, 0, 22});
+  rig.drive->set_steer_degrees(-25);
+  frame();
+  expect_turn_near(only_turn(plan, plan.transparent), ghost_driven, true);
+  for (const DrawRange& r : plan.opaque)
+    if (r.mesh == looks::look_kit().front_wheel)
+      expect_turn_near(only_turn(plan, {r}), live_before, false);
 }
 
 }  // namespace

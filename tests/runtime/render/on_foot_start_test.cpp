@@ -3,11 +3,13 @@
 // the hint card over the top of the picture covers none of it, on a 16:9 window, a 20:9 phone and a
 // 4:3 screen, on a trolley level and on a field level. Driving, the card has room under what shows
 // at the top (the pointer's ring at its largest) and clear of every control, the speedometer and
-// the minimap. The box the driver carries shows from behind him. Each case prints its figures.
+// the minimap. The box the driver carries shows from behind him. The frame the stick walks him in
+// stays the first view's across a pause and a turn of the phone. Each case prints its figures.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -124,6 +126,72 @@ TEST(OnFootStart, TheFirstViewShowsTheTractorBesideTheDriverAndClearOfTheHint) {
           << "the hint covers the tractor, level " << level << " at " << w << "x" << h;
     }
   }
+}
+
+// Turned upright mid-level and back: the driver's own pause panel comes up, the picture goes
+// upright and sideways again, a stalled page hands the rig one long frame, and the panel goes.
+// Through it all the view and the frame the stick walks in stay the first view's, which shows the
+// cab's door ahead of the driver and a little to his right (the stick pushed that way on screen
+// walks him there), however far he has walked since.
+TEST(OnFootStart, TheWalkingFrameHoldsAcrossAPauseAndATurnOfThePhone) {
+  const auto scene = level_scene(1);
+  runtime::Runtime& rt = *scene;
+  auto& driver = *static_cast<character*>(rt.find_script("character"));
+  const GameObject* door = rt.find_with_tag("entring");
+  ASSERT_NE(door, nullptr);
+  DrawRegistry registry(rt.graph());
+  CameraRig rig;
+  float walk_frame = 0;
+  // Frames as the window plays them, each handing the view's walking frame back.
+  const auto play = [&](int frames, float dt, float aspect) {
+    CameraView view;
+    for (int frame = 0; frame < frames; ++frame) {
+      rt.step_frame();
+      registry.refresh();
+      view = rig.update(registry, dt, walk_frame, aspect);
+      walk_frame = view.walk_frame;
+    }
+    return view;
+  };
+  constexpr float kSideways = 20.0f / 9, kUpright = 9.0f / 20;
+  const CameraView first = play(30, 1.0f / 60, kSideways);
+  ASSERT_TRUE(first.on_foot);
+  const float looks = heading_of(first.target - first.eye);
+  const float to_door = std::remainder(
+      heading_of(door->transform().position() - driver.characterr->transform().position()) -
+          walk_frame,
+      360.0f);
+  std::printf("the stick walks along %.1f degrees, the door %.1f degrees right of its up\n",
+              walk_frame, to_door);
+  EXPECT_GT(to_door, 5.0f);
+  EXPECT_LT(to_door, 35.0f);
+  // A few steps towards the door first, so that the view's turn made again from where he stands
+  // now would look another way.
+  Transform& walker = driver.characterr->transform();
+  const float h = (walk_frame + to_door) * kPi / 180;
+  walker.set_position(walker.position() + Vec3{std::sin(h), 0, std::cos(h)} * 2.0f);
+  play(30, 1.0f / 60, kSideways);
+
+  struct Moment {
+    const char* what;
+    bool paused;
+    int frames;
+    float dt, aspect;
+  };
+  const Moment moments[] = {{"paused", true, 30, 1.0f / 60, kSideways},
+                            {"turned upright", true, 30, 1.0f / 60, kUpright},
+                            {"a stalled page", true, 1, 2.0f, kUpright},
+                            {"turned back", true, 30, 1.0f / 60, kSideways},
+                            {"resumed", false, 30, 1.0f / 60, kSideways}};
+  driver.pause_btn();
+  for (const Moment& m : moments) {
+    if (!m.paused) driver.resume();
+    const CameraView view = play(m.frames, m.dt, m.aspect);
+    EXPECT_TRUE(view.on_foot) << m.what;
+    EXPECT_NEAR(walk_frame, first.walk_frame, 0.01f) << m.what;
+    EXPECT_NEAR(heading_of(view.target - view.eye), looks, 0.5f) << m.what;
+  }
+  driver.resume();
 }
 
 bool within(const GameObject* o, const GameObject* root) {
