@@ -22,6 +22,8 @@ using Mat4 = std::array<float, 16>;
 
 Mat4 multiply(const Mat4& a, const Mat4& b);
 /// The game's frame is left-handed (x right, y up, z ahead); so is this view.
+/// The inverse of `m`; `m` itself when it has none.
+Mat4 inverse(const Mat4& m);
 Mat4 look_at(Vec3 eye, Vec3 target, Vec3 up = {0, 1, 0});
 Mat4 perspective(float fov_y_degrees, float aspect, float near_plane, float far_plane);
 /// A box of view space: x in -half_w..half_w, y in -half_h..half_h, z (ahead) in near..far.

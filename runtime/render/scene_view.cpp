@@ -12,6 +12,7 @@
 #include "runtime/render/gl_program.h"
 #include "runtime/render/scene_view_shared.h"
 #include "runtime/render/shaders.h"
+#include "runtime/render/sky_bound.h"
 
 namespace furrow::render {
 
@@ -20,45 +21,13 @@ namespace {
 constexpr long kSoftwareFlushTriangles = 3000;
 constexpr float kFarPlane = 700.0f;
 
-Mat4 inverse(const Mat4& m) {
-  // Cofactor expansion; enough for the sky's one inverse a frame.
-  Mat4 inv{};
-  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
-           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
-           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
-           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
-            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
-           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
-           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
-           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
-            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
-  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
-           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
-            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
-            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-  const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
-  if (std::fabs(det) < 1e-12f) return m;
-  for (float& v : inv) v /= det;
-  return inv;
+// The shaders' own curve to the screen's sRGB (shaders.cpp), for a colour cleared rather than
+// drawn.
+float to_srgb(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+  const float curve = 0.662002687f * s1 + 0.684122060f * s2 - 0.323583601f * s3 - 0.0225411470f * c;
+  return c < 0.0031308f ? c * 12.92f : curve;
 }
 
 /// The variant bits that a material brings.
@@ -342,13 +311,20 @@ void SceneView::draw_see_through(const FramePlan& plan) {
   }
 }
 
-void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
+void SceneView::draw_sky(const DrawRegistry& registry, const Mat4& view_proj, Vec3 eye,
+                         const Lighting& light, const FrameTarget& target) {
+  const int height = target.height;
+  const Mat4 inv = inverse(view_proj);
+  const int floor_row = sky_floor(registry, inv, eye, height);
+  if (floor_row >= height) return;
+  // Below the row where the land meets the sky every pixel is covered: not even tested.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, floor_row, target.width, height - floor_row);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(sky_.id);
-  const Mat4 inv = inverse(view_proj);
   glUniformMatrix4fv(sky_.at("inverse_view_proj"), 1, GL_FALSE, inv.data());
   uniform(sky_.at("zenith"), light.air->zenith);
   uniform(sky_.at("horizon"), light.air->horizon);
@@ -362,6 +338,27 @@ void SceneView::draw_sky(const Mat4& view_proj, const Lighting& light) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+int SceneView::sky_floor(const DrawRegistry& registry, const Mat4& inverse_view_proj, Vec3 eye,
+                         int height) {
+  const GroundShape* ground = nullptr;
+  for (const GroundShape* g : registry.grounds())
+    if (g->land) {
+      ground = g;
+      break;
+    }
+  // No land of its own (a menu's backdrop, a bare test scene): the whole screen, as ever.
+  if (!ground) return 0;
+  const std::shared_ptr<const HeightField>& field = ground->land->field();
+  if (field != sky_land_) {
+    sky_land_ = field;
+    sky_land_lowest_ = field->heights.empty()
+                           ? 0.0f
+                           : *std::min_element(field->heights.begin(), field->heights.end());
+  }
+  return sky_floor_row(inverse_view_proj, eye, kFarPlane, height, *field, sky_land_lowest_);
 }
 
 void SceneView::draw_drops(float amount, float aspect) {
@@ -484,12 +481,16 @@ void SceneView::draw(const DrawRegistry& registry, const CameraView& view, float
   if (light.has_sun) draw_shadow_map(plan_, light.shadow_view_proj);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, width, height);
-  // Colour too, though the sky covers it all: a phone's GPU then never reads the last frame back.
+  // Colour too: a phone's GPU then never reads the last frame back. The sky below the horizon is
+  // its horizon colour, and that is what a pinhole in the land shows where the sky pass does not
+  // reach.
+  const Colour low_sky = light.air->horizon;
+  glClearColor(to_srgb(low_sky.r), to_srgb(low_sky.g), to_srgb(low_sky.b), 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   begin_pass(view_proj, light, view.eye, true);
   if (view.close_up) pass_.variant |= shaders::kSoftShadows;
   draw_world(plan_);
-  draw_sky(view_proj, light);
+  draw_sky(registry, view_proj, view.eye, light, target);
   draw_see_through(plan_);
   draw_particles(plan_, view_proj, view);
   if (view.close_up && light.air->rain > 0) draw_drops(light.air->rain, aspect);

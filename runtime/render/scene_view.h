@@ -8,7 +8,7 @@
 //   1. plan (CPU): move the animated parts, cull, group            (frame_plan.h)
 //   2. shadow map: the sun's depth of what casts, in a box about the view's target
 //   3. opaque items (small first, the ground last), patch chunks and ribbons, lit and fogged
-//   4. the sky gradient where nothing was drawn
+//   4. the sky gradient where nothing was drawn, above the row where the land meets it
 //   5. see-through items, then particles, blended
 //   6. the minimap, if a minimap camera is live: a picture drawn from above a few times a
 //      second, panned with its target in between
@@ -171,7 +171,10 @@ class SceneView {
   void draw_items(std::span<const DrawRange> ranges, Program* depth_only = nullptr);
   void draw_world(const FramePlan& plan);
   void draw_see_through(const FramePlan& plan);
-  void draw_sky(const Mat4& view_proj, const Lighting& light);
+  void draw_sky(const DrawRegistry& registry, const Mat4& view_proj, Vec3 eye,
+                const Lighting& light, const FrameTarget& target);
+  /// The first row the sky can show on (sky_bound.h) over the level's land.
+  int sky_floor(const DrawRegistry& registry, const Mat4& inverse_view_proj, Vec3 eye, int height);
   /// Rain running down the cab's glass, `amount` 0 to 1.
   void draw_drops(float amount, float aspect);
   void draw_particles(const FramePlan& plan, const Mat4& view_proj, const CameraView& view);
@@ -234,6 +237,9 @@ class SceneView {
     Atmosphere air;
   };
   Program shadow_, sky_, particle_, map_, drops_;
+  /// The land the sky's bound was last taken over, and its lowest sample.
+  std::shared_ptr<const HeightField> sky_land_;
+  float sky_land_lowest_ = 0;
   MapCache map_cache_;
   GpuMesh unit_square_;
   std::vector<GpuMesh> meshes_;
