@@ -57,35 +57,27 @@
     statusText.textContent = `Loading… ${Math.round(share * 100)}%`;
   };
 
-  // The download's bytes as they come, counted into the bar.
-  const counted = async (f) => {
+  const download = async (f) => {
     const response = await fetch(f.name);
     if (!response.ok) throw new Error(`${f.name}: ${response.status} ${response.statusText}`);
     // The length on the line: packed when the server packed it, else the file's own.
     f.sent = Number(response.headers.get("Content-Length")) || f.size;
     const reader = response.body.getReader();
-    return new ReadableStream({
-      async pull(controller) {
-        const { done, value } = await reader.read();
-        if (done) {
-          controller.close();
-          return;
-        }
-        f.loaded += value.byteLength;
-        showProgress();
-        controller.enqueue(value);
-      },
-    });
-  };
-  const download = async (f) => new Response(await counted(f)).arrayBuffer();
-  // The game's code is compiled while it downloads, where the browser can; else once it is in.
-  const compile = async (f) => {
-    const stream = await counted(f);
-    if (WebAssembly.compileStreaming) {
-      const headers = { "Content-Type": "application/wasm" };
-      return { module: await WebAssembly.compileStreaming(new Response(stream, { headers })) };
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      f.loaded += value.byteLength;
+      showProgress();
     }
-    return { binary: await new Response(stream).arrayBuffer() };
+    const whole = new Uint8Array(f.loaded);
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.byteLength;
+    }
+    return whole.buffer;
   };
 
   // -- the phone and the store -----------------------------------------------------------------
@@ -113,22 +105,12 @@
     if (!document.createElement("canvas").getContext("webgl2")) {
       throw new Error("This browser has no WebGL 2, which the game needs.");
     }
-    const [wasm, data] = await Promise.all([compile(files.wasm), download(files.data)]);
+    const [wasm, data] = await Promise.all([download(files.wasm), download(files.data)]);
     statusText.textContent = "Starting…";
-    const compiled = wasm.module;
     const module = await createFurrow({
       canvas,
       arguments: ["--data-dir", DATA_DIR],
-      wasmBinary: wasm.binary,
-      instantiateWasm: compiled
-        ? (imports, done) => {
-            WebAssembly.instantiate(compiled, imports).then(
-              (instance) => done(instance, compiled),
-              (error) => fail(`The game could not start: ${error && error.message}`),
-            );
-            return {};
-          }
-        : undefined,
+      wasmBinary: wasm,
       getPreloadedPackage: () => data,
       preRun: [storage.mount],
       print: (line) => console.log(line),
