@@ -317,6 +317,15 @@ export const looks = {
 export async function consent(page) {
   const middle = { x: 458, y: 206, w: 400, h: 200 };
   await tapColourWhenShown(page, "00-consent", looks.consent, middle);
+  // A tap the form did not take (it came while the page was still being set up behind it) is
+  // tapped again, as a player would tap a button that did not answer.
+  for (let tries = 0; tries < 5; tries++) {
+    await page.waitForTimeout(1500);
+    if ((await read(page, "scene")) !== "bootstrap") return;
+    const at = findColour(PNG.sync.read(await page.screenshot()), looks.consent, middle);
+    if (!at) return;
+    await page.touchscreen.tap(at.x, at.y);
+  }
 }
 
 /// Taps the button bound to CLASS.OPERATION until `subject` reads `want`, closing any full-screen
